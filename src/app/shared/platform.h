@@ -1,0 +1,55 @@
+#pragma once
+
+#include "message_sink.h"
+#include "clipboard_access.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace kestrel {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+enum class HelpTopic { Contents, Search, HowToUse };
+
+// Everything the program takes from the desktop. QtPlatform is the real one;
+// tests use a scripted one that records messages and answers from a queue.
+class Platform : public MessageSink, public ClipboardAccess {
+public:
+    // title empty = the application's name.
+    virtual MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                 const QString& title = {}) = 0;
+    // Empty text = cancelled.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    virtual void beep() = 0;
+    // Nested calls count; the pointer is normal again when every busy() is matched by idle().
+    virtual void busy() = 0;
+    virtual void idle() = 0;
+    // Empty when the system has no default printer.
+    virtual QString defaultPrinterName() = 0;
+    virtual void openHelp(HelpTopic topic) = 0;
+    virtual QDateTime now() = 0;
+    // A random number in 0 .. bound-1, from a generator seeded from the clock.
+    virtual std::uint32_t random(std::uint32_t bound) = 0;
+
+    // MessageSink: a data problem in an OK box.
+    void showMessage(MsgIcon icon, const QString& text) override { messageBox(text, MsgButtons::Ok, icon); }
+};
+
+// The busy pointer for the lifetime of a scope.
+class BusyGuard {
+public:
+    explicit BusyGuard(Platform& p) : p_(p) { p_.busy(); }
+    ~BusyGuard() { p_.idle(); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    Platform& p_;
+};
+
+} // namespace kestrel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "season.h"
+
+#include <QString>
+
+namespace kestrel {
+
+enum class PrintDest { Printer = 0, Clipboard = 1, Cancelled = 9 };
+
+// The season and the values that windows hand to one another during a run.
+// The main window owns it and passes a reference to every window it opens.
+struct AppState {
+    Season season;
+    QString DefaultIniFile;
+    QString IniFile;
+    QString HelpFile;
+
+    int CurrentWeek = FirstWeek;
+    int CurrentPlayer = 0;
+    int SelectedTeam = 0;
+
+    // Print settings, kept for the run.
+    bool PickSheetJob = false;
+    PrintDest PrintDestination = PrintDest::Printer;
+    int PrintCopies = 1;
+    bool AppendToClipboard = false;
+
+    // Remembered view choices; -1 = not chosen yet in this run.
+    int LastStandingsPeriod = -1;
+    int PickSummaryFilter = -1;
+    bool HideConfidence = false;
+
+    bool IsCurrentSeason() const { return IniFile == DefaultIniFile; }
+};
+
+// CurrentWeek as read from the file, kept within 1 .. MaxWeeks.
+int CapCurrentWeek(int week, int maxWeeks);
+
+} // namespace kestrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "constants.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kestrel {
+
+using SlotRow = std::array<std::int16_t, SlotCount>;       // [slot 0 .. LastSlot]
+using GameFlags = std::array<bool, MaxGames + 1>;           // [game 1 .. MaxGames], 0 unused
+using PickRow = std::array<std::int16_t, TieBreakIndex + 1>; // [game 1 .. MaxGames], [TieBreakIndex] = guess
+using ConfidenceRow = std::array<std::int16_t, MaxGames + 1>; // [game 1 .. MaxGames]
+
+// The in-memory model of one season file. Week arrays are indexed 1 .. MaxWeeks
+// and pool arrays 1 .. MaxPlayers; index 0 exists but is never used.
+struct Season {
+    // GENERAL settings held in memory.
+    int MaxPlayers = DefaultMaxPlayers;
+    int MaxWeeks = DefaultMaxWeeks;
+    int LastRegularWeek = DefaultLastRegularWeek;
+    int PoolSort = 0;      // 0 Percentage, 1 Total Wins, 2 Tie Break, 3 Confidence Points
+    int TieBreak = 0;      // 0 Total Points, 1 Winning Margin
+    bool TieBust = false;
+    bool IgnoreSpread = false;
+    int SpreadEntry = 0;   // 0 Underdog, 1 Favorite
+    bool ConvertHalves = false;
+
+    // Team tables, entry 0 = no team.
+    std::array<QString, LastTeam + 1> TeamLocation;
+    std::array<QString, LastTeam + 1> TeamShortName;
+    std::array<int, LastTeam + 1> TeamHelmet{};
+    std::array<std::array<int, PositionCount>, DivisionCount> DivisionSlots{};
+
+    // Week data: [week][slot] or [week][game].
+    std::vector<SlotRow> Schedule;
+    std::vector<SlotRow> Scores;
+    std::vector<SlotRow> Spread;
+    std::vector<GameFlags> Overtime;
+
+    // Pool data: [player][week][game].
+    std::vector<std::vector<PickRow>> Picks;
+    std::vector<std::vector<ConfidenceRow>> Confidence;
+
+    // Game positions at the end of a week that the stored pick records do not cover.
+    int MissingGameSlots = 0;
+
+    Season();
+
+    // Sizes every week array to 1 .. MaxWeeks and every pool array to 1 .. MaxPlayers, all zero.
+    void SizeWeekArrays();
+    void SizePoolArrays();
+};
+
+// Visitor and home slot of game g.
+constexpr std::pair<int, int> GameSlots(int game) { return {2 * (game - 1), 2 * (game - 1) + 1}; }
+
+bool IsPlayed(const Season& s, int week, int game);
+bool IsScheduled(const Season& s, int week, int game);
+
+} // namespace kestrel
