@@ -10,6 +10,8 @@
 
 namespace kestrel {
 
+struct IniIndex;
+
 // Outcome of a write or delete; failures carry a reason fit to show the user.
 struct IniResult {
     bool ok = true;
@@ -29,6 +31,11 @@ public:
 
     // An empty document for path; nothing is read.
     explicit IniFile(QString path = {});
+    IniFile(const IniFile& other);
+    IniFile& operator=(const IniFile& other);
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
+    ~IniFile();
 
     // Parses the file at path; a missing or unreadable file gives an empty document.
     static IniFile load(const QString& path);
@@ -45,6 +52,11 @@ public:
     std::optional<QString> value(QStringView section, QStringView key) const;
     // The same as raw bytes, for ASCII names; the view lives as long as this document is unchanged.
     std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
+    // Looking a section up once for many keys: -1 when the section is missing.
+    int sectionHandle(std::string_view section) const;
+    std::optional<std::string_view> rawValue(int sectionHandle, std::string_view key) const;
+    // The name of a section as the file spells it.
+    QString sectionName(int sectionHandle) const;
     bool hasSection(QStringView section) const;
 
     // In-memory edits; save() writes them. A value with a line break is refused.
@@ -93,7 +105,7 @@ private:
     Encoding encoding_ = Encoding::Utf8;
     bool existed_ = false;
     bool modified_ = false;
-    int mainSectionCount_ = 0;
+    std::shared_ptr<IniIndex> index_;
 };
 
 // Several edits of one file saved with one rename; the dialogs' way of saving.

@@ -1,0 +1,225 @@
+#include "loaders.h"
+
+#include "settings_access.h"
+#include "teams.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kestrel {
+
+namespace {
+
+constexpr std::size_t MaxValueBytes = 255;
+// Hand-edited week counts beyond this would only make every table enormous.
+constexpr int MaxWeeksLimit = 99;
+
+// "Week" + w without blanks or leading zeros.
+struct WeekKey {
+    char text[16];
+    std::size_t length;
+    WeekKey(const char* prefix, int week)
+    {
+        const std::size_t p = std::char_traits<char>::length(prefix);
+        std::copy(prefix, prefix + p, text);
+        const auto r = std::to_chars(text + p, text + sizeof text, week);
+        length = static_cast<std::size_t>(r.ptr - text);
+    }
+    std::string_view view() const { return {text, length}; }
+};
+
+bool asciiOnly(std::string_view v)
+{
+    return std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The record as the settings reader returns it (255 characters at most), one
+// byte per character. Records are digits; in the rare record with other text,
+// each non-ASCII character becomes one byte that reads as no number, or, for
+// confidence records, the letter it upper-cases to.
+std::string_view record(const IniFile& doc, int section, std::string_view key, std::string& scratch,
+                        bool confidence = false)
+{
+    const auto v = doc.rawValue(section, key);
+    if (!v)
+        return {};
+    if (asciiOnly(*v))
+        return v->size() > MaxValueBytes ? v->substr(0, MaxValueBytes) : *v;
+    const QString text = doc.value(doc.sectionName(section), QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())))
+                             .value_or(QString())
+                             .left(static_cast<qsizetype>(MaxValueBytes));
+    scratch.clear();
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            scratch += static_cast<char>(c.unicode());
+            continue;
+        }
+        const int n = confidence ? CharToConfidence(QStringView(&c, 1)) : 0;
+        scratch += n > 0 ? ConfidenceToChar(n).at(0).toLatin1() : '\x7f';
+    }
+    return scratch;
+}
+
+// Basic's Mid$: the part of r from 0-based position start, at most length characters.
+std::string_view mid(std::string_view r, std::size_t start, std::size_t length)
+{
+    if (start >= r.size())
+        return {};
+    return r.substr(start, length);
+}
+
+void loadSlotRecords(const IniFile& doc, const char* section, std::size_t width, std::vector<SlotRow>& rows,
+                     int maxWeeks, bool teamNumbers, const YieldFn& yield)
+{
+    const int sec = doc.sectionHandle(section);
+    std::string scratch;
+    for (int w = FirstWeek; w <= maxWeeks; ++w) {
+        SlotRow& row = rows[static_cast<std::size_t>(w)];
+        row.fill(0);
+        const std::string_view r = record(doc, sec, WeekKey("Week", w).view(), scratch);
+        for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+            int v = ValField(mid(r, width * static_cast<std::size_t>(slot), width));
+            // A team number outside the table loads as no team, so it can never index outside it.
+            if (teamNumbers && (v < NoTeam || v > LastTeam))
+                v = NoTeam;
+            if (v != 0)
+                row[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(v);
+        }
+        if (yield)
+            yield();
+    }
+}
+
+} // namespace
+
+QString ConfidenceToChar(int n)
+{
+    if (n >= 0 && n <= 9)
+        return QString(QChar(u'0' + n));
+    if (n >= 10 && n <= 36)
+        return QString(QChar(char16_t(n + 55)));
+    return QStringLiteral("0");
+}
+
+int CharToConfidence(QStringView text)
+{
+    if (text.size() != 1)
+        return 0;
+    const char16_t c = text[0].toUpper().unicode();
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'Z')
+        return c - 55;
+    return 0;
+}
+
+int DecodePickRecord(std::string_view r, PickRow& picks)
+{
+    const int length = static_cast<int>(r.size());
+    const int covered = length - 2;
+    const int missing = std::clamp(MaxGames - covered, 0, MaxGames);
+    for (int g = FirstGame; g <= MaxGames - missing; ++g) {
+        const int v = ValField(mid(r, static_cast<std::size_t>(g - 1), 1));
+        if (v != 0)
+            picks[static_cast<std::size_t>(g)] = static_cast<std::int16_t>(v);
+    }
+    const int tie = ValField(r.substr(r.size() >= 2 ? r.size() - 2 : 0));
+    if (tie != 0)
+        picks[TieBreakIndex] = static_cast<std::int16_t>(tie);
+    return missing;
+}
+
+void LoadSettings(Season& s, const IniFile& doc, bool startUp)
+{
+    const QString g = QStringLiteral("GENERAL");
+    s.MaxPlayers = ReadIniInt(doc, g, QStringLiteral("MaxPlayers"), DefaultMaxPlayers);
+    if (s.MaxPlayers <= 0)
+        s.MaxPlayers = DefaultMaxPlayers;
+    s.TieBreak = ReadIniInt(doc, g, QStringLiteral("TieBreak"), 0);
+    s.TieBust = ReadIniBool(doc, g, QStringLiteral("TieBust"), false);
+    s.PoolSort = ReadIniInt(doc, g, QStringLiteral("PoolSort"), 0);
+    s.IgnoreSpread = ReadIniBool(doc, g, QStringLiteral("IgnoreSpread"), false);
+    if (startUp) {
+        s.SpreadEntry = ReadIniInt(doc, g, QStringLiteral("SpreadEntry"), 0);
+        s.ConvertHalves = ReadIniBool(doc, g, QStringLiteral("ConvertHalves"), false);
+    }
+    s.LastRegularWeek = ReadIniInt(doc, g, QStringLiteral("LastRegularWeek"), DefaultLastRegularWeek);
+    s.MaxWeeks = ReadIniInt(doc, g, QStringLiteral("MaxWeeks"), DefaultMaxWeeks);
+    // No weeks at all (or a negative count) cannot be shown or sized; a hand-edited
+    // count in the thousands would only blow up every table.
+    if (s.MaxWeeks < FirstWeek)
+        s.MaxWeeks = DefaultMaxWeeks;
+    s.MaxWeeks = std::min(s.MaxWeeks, MaxWeeksLimit);
+}
+
+void LoadSchedule(Season& s, const IniFile& doc, const YieldFn& yield)
+{
+    s.Schedule.assign(static_cast<std::size_t>(s.MaxWeeks + 1), SlotRow{});
+    loadSlotRecords(doc, "SCHEDULES", 2, s.Schedule, s.MaxWeeks, true, yield);
+}
+
+void LoadSpread(Season& s, const IniFile& doc, const YieldFn& yield)
+{
+    s.Spread.assign(static_cast<std::size_t>(s.MaxWeeks + 1), SlotRow{});
+    loadSlotRecords(doc, "SPREAD", 3, s.Spread, s.MaxWeeks, false, yield);
+}
+
+void LoadResults(Season& s, const IniFile& doc, const YieldFn& yield)
+{
+    s.Scores.assign(static_cast<std::size_t>(s.MaxWeeks + 1), SlotRow{});
+    loadSlotRecords(doc, "RESULTS", 2, s.Scores, s.MaxWeeks, false, {});
+    s.Overtime.assign(static_cast<std::size_t>(s.MaxWeeks + 1), GameFlags{});
+    const int sec = doc.sectionHandle("OVERTIME");
+    std::string scratch;
+    for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
+        const std::string_view o = record(doc, sec, WeekKey("Week", w).view(), scratch);
+        for (int g = FirstGame; g <= MaxGames; ++g)
+            s.Overtime[static_cast<std::size_t>(w)][static_cast<std::size_t>(g)] = ValField(mid(o, static_cast<std::size_t>(g - 1), 1)) == 1;
+        if (yield)
+            yield();
+    }
+}
+
+void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
+{
+    s.SizePoolArrays();
+    std::string scratch;
+    for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
+        const int sec = doc.sectionHandle(WeekKey("PLAYER", p).view());
+        const auto name = doc.rawValue(sec, "Name");
+        if (!name || name->empty())
+            continue; // no player: all-zero picks and confidence values
+        for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
+            PickRow& picks = s.Picks[static_cast<std::size_t>(p)][static_cast<std::size_t>(w)];
+            ConfidenceRow& conf = s.Confidence[static_cast<std::size_t>(p)][static_cast<std::size_t>(w)];
+            picks.fill(0);
+            std::fill(conf.begin() + FirstGame, conf.end(), std::int16_t{1});
+            const std::string_view r = record(doc, sec, WeekKey("Week", w).view(), scratch);
+            // The last non-empty record read, in player and week order, decides it.
+            if (!r.empty())
+                s.MissingGameSlots = DecodePickRecord(r, picks);
+            const std::string_view c = record(doc, sec, WeekKey("Conf", w).view(), scratch, true);
+            for (int g = FirstGame; g <= MaxGames && static_cast<std::size_t>(g) <= c.size(); ++g) {
+                const char16_t ch = static_cast<unsigned char>(c[static_cast<std::size_t>(g - 1)]);
+                const int v = CharToConfidence(QStringView(&ch, 1));
+                if (v > 0)
+                    conf[static_cast<std::size_t>(g)] = static_cast<std::int16_t>(v);
+            }
+        }
+        // Yield per player: per week and player would cost more than the load itself.
+        if (yield)
+            yield();
+    }
+}
+
+void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield)
+{
+    LoadSettings(s, doc, startUp);
+    LoadTeams(s, doc, sink);
+    LoadSchedule(s, doc, yield);
+    LoadSpread(s, doc, yield);
+    LoadPicks(s, doc, yield);
+    LoadResults(s, doc, yield);
+}
+
+} // namespace kestrel
