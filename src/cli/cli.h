@@ -1,0 +1,39 @@
+#pragma once
+
+#include "message_sink.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace kestrel::cli {
+
+// Exit statuses of kestrel-cli.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailed = 1;  // the operation itself failed (e.g. a write)
+inline constexpr int ExitUsage = 2;   // bad input: unknown command or option, missing arguments or file
+
+struct Context {
+    QString seasonFile;   // the season file the command works on
+    QString programDir;
+};
+
+// Loader messages go to stderr.
+class StderrSink final : public MessageSink {
+public:
+    void showMessage(MsgIcon, const QString& text) override;
+};
+
+void PrintOut(const QString& text);  // UTF-8 to stdout, as is
+void PrintError(const QString& text); // UTF-8 to stderr plus a line end
+
+// Takes "--name VALUE" out of args; nullopt when absent, sets error when the value is missing.
+std::optional<QString> TakeOption(QStringList& args, const QString& name, bool& error);
+
+// The commands; args are what follows the command word.
+int RunIniCommand(const QStringList& args, const Context& ctx);
+int RunExportCommand(const QStringList& args, const Context& ctx);
+
+} // namespace kestrel::cli

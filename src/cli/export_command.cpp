@@ -1,0 +1,210 @@
+#include "cli.h"
+
+#include "app_state.h"
+#include "loaders.h"
+#include "season_files.h"
+#include "settings_access.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace kestrel::cli {
+
+namespace {
+
+// A small writer that keeps the keys in the order scripts read them in;
+// arrays of numbers stay on one line.
+class JsonWriter {
+public:
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    void key(const char* k)
+    {
+        separate();
+        out_ += quoted(QString::fromLatin1(k)) + QStringLiteral(": ");
+        afterKey_ = true;
+    }
+    void value(const QString& s) { scalar(quoted(s)); }
+    void value(int n) { scalar(QString::number(n)); }
+    void value(bool b) { scalar(b ? QStringLiteral("true") : QStringLiteral("false")); }
+    template <typename Range>
+    void numbers(const Range& r, int first, int last)
+    {
+        separate();
+        QString line = QStringLiteral("[");
+        for (int i = first; i <= last; ++i) {
+            if (i > first)
+                line += QStringLiteral(", ");
+            line += QString::number(static_cast<int>(r[static_cast<std::size_t>(i)]));
+        }
+        out_ += line + QLatin1Char(']');
+        afterKey_ = false;
+        counts_.back()++;
+    }
+    void flags(const GameFlags& f)
+    {
+        separate();
+        QString line = QStringLiteral("[");
+        for (int g = FirstGame; g <= MaxGames; ++g)
+            line += (g > FirstGame ? QStringLiteral(", ") : QString()) + (f[static_cast<std::size_t>(g)] ? QStringLiteral("true") : QStringLiteral("false"));
+        out_ += line + QLatin1Char(']');
+        afterKey_ = false;
+        counts_.back()++;
+    }
+    QString text() const { return out_ + QLatin1Char('\n'); }
+
+private:
+    static QString quoted(const QString& s)
+    {
+        // QJsonDocument does the escaping; strip the array brackets around it.
+        const QByteArray a = QJsonDocument(QJsonArray{QJsonValue(s)}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(a.mid(1, a.size() - 2));
+    }
+    void separate()
+    {
+        if (afterKey_)
+            return;
+        if (!counts_.empty()) {
+            if (counts_.back() > 0)
+                out_ += QLatin1Char(',');
+            out_ += QLatin1Char('\n') + QString(static_cast<qsizetype>(2 * counts_.size()), QLatin1Char(' '));
+        }
+    }
+    void scalar(const QString& s)
+    {
+        separate();
+        out_ += s;
+        afterKey_ = false;
+        counts_.back()++;
+    }
+    void open(char c)
+    {
+        separate();
+        out_ += QLatin1Char(c);
+        afterKey_ = false;
+        if (!counts_.empty())
+            counts_.back()++;
+        counts_.push_back(0);
+    }
+    void close(char c)
+    {
+        const bool empty = counts_.back() == 0;
+        counts_.pop_back();
+        if (!empty)
+            out_ += QLatin1Char('\n') + QString(static_cast<qsizetype>(2 * counts_.size()), QLatin1Char(' '));
+        out_ += QLatin1Char(c);
+    }
+
+    QString out_;
+    std::vector<int> counts_;
+    bool afterKey_ = false;
+};
+
+} // namespace
+
+int RunExportCommand(const QStringList& args, const Context& ctx)
+{
+    if (!args.isEmpty()) {
+        PrintError(QStringLiteral("kestrel-cli: export takes no arguments (got %1)").arg(args.first()));
+        return ExitUsage;
+    }
+    if (!QFileInfo(ctx.seasonFile).isFile()) {
+        PrintError(QStringLiteral("kestrel-cli: no season file at %1").arg(ctx.seasonFile));
+        return ExitUsage;
+    }
+    const auto doc = CachedIniFile(ctx.seasonFile);
+    Season s;
+    StderrSink sink;
+    LoadWholeSeason(s, *doc, true, sink);
+    const int currentWeek = CapCurrentWeek(ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), FirstWeek), s.MaxWeeks);
+
+    JsonWriter j;
+    j.beginObject();
+    j.key("seasonName");
+    j.value(SeasonName(ctx.seasonFile, ctx.seasonFile, sink));
+    j.key("settings");
+    j.beginObject();
+    j.key("MaxPlayers"); j.value(s.MaxPlayers);
+    j.key("MaxWeeks"); j.value(s.MaxWeeks);
+    j.key("LastRegularWeek"); j.value(s.LastRegularWeek);
+    j.key("CurrentWeek"); j.value(currentWeek);
+    j.key("PoolSort"); j.value(s.PoolSort);
+    j.key("TieBreak"); j.value(s.TieBreak);
+    j.key("TieBust"); j.value(s.TieBust);
+    j.key("IgnoreSpread"); j.value(s.IgnoreSpread);
+    j.key("SpreadEntry"); j.value(s.SpreadEntry);
+    j.key("ConvertHalves"); j.value(s.ConvertHalves);
+    j.endObject();
+
+    j.key("teams");
+    j.beginArray();
+    for (int t = NoTeam + 1; t <= LastTeam; ++t) {
+        j.beginObject();
+        j.key("team"); j.value(t);
+        j.key("location"); j.value(s.TeamLocation[t]);
+        j.key("shortName"); j.value(s.TeamShortName[t]);
+        j.key("helmet"); j.value(s.TeamHelmet[t]);
+        j.endObject();
+    }
+    j.endArray();
+
+    j.key("divisions");
+    j.beginArray();
+    for (const auto& d : s.DivisionSlots)
+        j.numbers(d, FirstPosition, LastPosition);
+    j.endArray();
+
+    j.key("weeks");
+    j.beginArray();
+    for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
+        const auto wi = static_cast<std::size_t>(w);
+        j.beginObject();
+        j.key("week"); j.value(w);
+        j.key("schedule"); j.numbers(s.Schedule[wi], FirstSlot, LastSlot);
+        j.key("scores"); j.numbers(s.Scores[wi], FirstSlot, LastSlot);
+        j.key("spread"); j.numbers(s.Spread[wi], FirstSlot, LastSlot);
+        j.key("overtime"); j.flags(s.Overtime[wi]);
+        j.endObject();
+    }
+    j.endArray();
+
+    j.key("players");
+    j.beginArray();
+    for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
+        const QString name = ReadIniString(*doc, QStringLiteral("PLAYER") + QString::number(p), QStringLiteral("Name"), QString());
+        if (name.isEmpty())
+            continue;
+        const auto pi = static_cast<std::size_t>(p);
+        j.beginObject();
+        j.key("player"); j.value(p);
+        j.key("name"); j.value(name);
+        j.key("picks");
+        j.beginArray();
+        for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
+            j.numbers(s.Picks[pi][static_cast<std::size_t>(w)], FirstGame, MaxGames);
+        j.endArray();
+        j.key("tieBreak");
+        std::vector<int> guesses(static_cast<std::size_t>(s.MaxWeeks + 1));
+        for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
+            guesses[static_cast<std::size_t>(w)] = s.Picks[pi][static_cast<std::size_t>(w)][TieBreakIndex];
+        j.numbers(guesses, FirstWeek, s.MaxWeeks);
+        j.key("confidence");
+        j.beginArray();
+        for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
+            j.numbers(s.Confidence[pi][static_cast<std::size_t>(w)], FirstGame, MaxGames);
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+    j.key("missingGameSlots");
+    j.value(s.MissingGameSlots);
+    j.endObject();
+    PrintOut(j.text());
+    return ExitOk;
+}
+
+} // namespace kestrel::cli

@@ -1,0 +1,82 @@
+// kestrel-cli: the season file, its reports and its settings from a shell.
+
+#include "cli.h"
+
+#include "constants.h"
+#include "season_files.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <functional>
+#include <map>
+
+using namespace kestrel;
+using namespace kestrel::cli;
+
+namespace {
+
+using Command = std::function<int(const QStringList&, const Context&)>;
+
+const std::map<QString, Command>& commands()
+{
+    static const std::map<QString, Command> table = {
+        {QStringLiteral("ini"), RunIniCommand},
+        {QStringLiteral("export"), RunExportCommand},
+    };
+    return table;
+}
+
+void printUsage()
+{
+    QString names;
+    for (const auto& [name, run] : commands())
+        names += QStringLiteral("  ") + name + QLatin1Char('\n');
+    PrintError(QStringLiteral("usage: kestrel-cli [--season PATH | --season-dir DIR] COMMAND [ARGS]\n"
+                              "commands:\n") + names.chopped(1));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        printUsage();
+        return ExitOk;
+    }
+    if (args.contains(QStringLiteral("--version"))) {
+        PrintOut(QStringLiteral("kestrel-cli %1\n").arg(QLatin1String(ApplicationVersion)));
+        return ExitOk;
+    }
+
+    // Global options stand before the command word.
+    Context ctx;
+    ctx.programDir = QCoreApplication::applicationDirPath();
+    QString season, seasonDir;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString opt = args.takeFirst();
+        if ((opt == QLatin1String("--season") || opt == QLatin1String("--season-dir")) && !args.isEmpty()) {
+            (opt == QLatin1String("--season") ? season : seasonDir) = args.takeFirst();
+            continue;
+        }
+        PrintError(QStringLiteral("kestrel-cli: unknown option or missing value: %1").arg(opt));
+        return ExitUsage;
+    }
+    if (args.isEmpty()) {
+        printUsage();
+        return ExitUsage;
+    }
+    ctx.seasonFile = !season.isEmpty() ? QFileInfo(season).absoluteFilePath()
+                                       : FindSeasonFiles(seasonDir, ctx.programDir).DefaultIniFile;
+
+    const QString name = args.takeFirst();
+    const auto it = commands().find(name);
+    if (it == commands().end()) {
+        PrintError(QStringLiteral("kestrel-cli: unknown command %1").arg(name));
+        printUsage();
+        return ExitUsage;
+    }
+    return it->second(args, ctx);
+}
