@@ -1,0 +1,345 @@
+#include "report_output.h"
+
+#include "spread_text.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QIODevice>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrel {
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+// Line break, "[New Page]", line break, line break: 16 characters.
+const QString PageMarker = QStringLiteral("\r\n[New Page]\r\n\r\n");
+
+// A family name as the database lists it may carry " [foundry]".
+QString bareFamily(const QString& family)
+{
+    const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+    return bracket > 0 ? family.left(bracket) : family;
+}
+
+QString installedFamily(const QStringList& families, const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return {};
+    for (const QString& f : families)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    for (const QString& f : families)
+        if (bareFamily(f).compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return {};
+}
+
+} // namespace
+
+void ApplyReportStyle(QFont& font, ReportStyle style, bool on)
+{
+    switch (style) {
+    case ReportStyle::Emphasis: font.setBold(on); break;
+    case ReportStyle::Style7: font.setItalic(on); break;
+    case ReportStyle::Style8: font.setUnderline(on); break;
+    }
+}
+
+QString ResolveReportFont(const QString& requested)
+{
+    const QStringList families = QFontDatabase::families();
+    if (families.isEmpty())
+        return requested;
+    if (QString f = installedFamily(families, requested); !f.isEmpty())
+        return f;
+
+    // Qt's own substitution table first, then what the font configuration
+    // matches. A name it does not know at all still matches its default
+    // family; that is a fallback, not a substitute, so it is told apart by
+    // matching a name that cannot exist.
+    for (const QString& s : QFont::substitutes(requested))
+        if (QString f = installedFamily(families, s); !f.isEmpty())
+            return f;
+    if (!requested.trimmed().isEmpty()) {
+        const QString matched = QFontInfo(QFont(requested)).family();
+        const QString fallback = QFontInfo(QFont(QStringLiteral("Kestrel No Such Family 7f3c"))).family();
+        if (matched.compare(fallback, Qt::CaseInsensitive) != 0)
+            if (QString f = installedFamily(families, matched); !f.isEmpty())
+                return f;
+    }
+    return families.first();
+}
+
+// ---------------------------------------------------------------------------
+
+class ReportOutput::Impl {
+public:
+    virtual ~Impl() = default;
+    virtual PrintDest destination() const = 0;
+    virtual void printLine(int column, const QString& text) = 0;
+    virtual void printText(int column, const QString& text) = 0;
+    virtual void newPage() = 0;
+    virtual void endDocument() = 0;
+    virtual void setFontName(const QString&) {}
+    virtual void setFontSize(int) {}
+    virtual void setStyle(ReportStyle, bool) {}
+    virtual void moveRight(int) {}
+    virtual void moveDown(int) {}
+    virtual QString buffer() const { return {}; }
+    virtual QFont font() const { return {}; }
+};
+
+namespace {
+
+// Everything is discarded; the print dialog never lets a cancelled job through.
+class DiscardOutput final : public ReportOutput::Impl {
+public:
+    PrintDest destination() const override { return PrintDest::Cancelled; }
+    void printLine(int, const QString&) override {}
+    void printText(int, const QString&) override {}
+    void newPage() override {}
+    void endDocument() override {}
+};
+
+// The clipboard document. Also the plain-text document of the command line,
+// which differs only in where the finished text goes.
+class TextOutput final : public ReportOutput::Impl {
+public:
+    TextOutput(ClipboardAccess* clipboard, std::function<void(const QString&)> deliver, bool convertHalves)
+        : clipboard_(clipboard), deliver_(std::move(deliver)), convertHalves_(convertHalves) {}
+
+    PrintDest destination() const override { return PrintDest::Clipboard; }
+
+    void printLine(int column, const QString& text) override
+    {
+        printText(column, text);
+        buffer_ += Crlf;
+    }
+
+    void printText(int column, const QString& text) override
+    {
+        if (column > 0) {
+            const qsizetype lastBreak = buffer_.lastIndexOf(Crlf);
+            const qsizetype lineLength = lastBreak < 0 ? buffer_.size() : buffer_.size() - (lastBreak + 2);
+            if (lineLength < column - 1)
+                buffer_ += QString(column - 1 - lineLength, QLatin1Char(' '));
+        }
+        buffer_ += text;
+    }
+
+    void newPage() override { buffer_ += PageMarker; }
+
+    void endDocument() override
+    {
+        QString doc = std::exchange(buffer_, QString());
+        if (doc.endsWith(PageMarker))
+            doc.chop(PageMarker.size());
+        if (convertHalves_)
+            doc = HalvesToDecimal(doc);
+        if (clipboard_) {
+            const QString old = clipboard_->clipboardText();
+            if (!old.isEmpty())
+                doc = old + Crlf + Crlf + doc;
+            clipboard_->setClipboardText(doc);
+        } else if (deliver_) {
+            doc.replace(Crlf, QStringLiteral("\n"));
+            deliver_(doc);
+        }
+    }
+
+    QString buffer() const override { return buffer_; }
+
+private:
+    ClipboardAccess* clipboard_;
+    std::function<void(const QString&)> deliver_;
+    bool convertHalves_;
+    QString buffer_;
+};
+
+// The printer: a print position in device units from the top left of the
+// printable area, moved by text, line ends and the two move commands.
+class PrinterOutput final : public ReportOutput::Impl {
+public:
+    explicit PrinterOutput(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer))
+    {
+        font_.setFamily(ResolveReportFont(QStringLiteral("Arial")));
+        font_.setPointSize(10);
+    }
+
+    ~PrinterOutput() override
+    {
+        if (painter_.isActive())
+            painter_.end();
+    }
+
+    PrintDest destination() const override { return PrintDest::Printer; }
+
+    void printLine(int column, const QString& text) override
+    {
+        printText(column, text);
+        x_ = 0;
+        y_ += metrics().lineSpacing();
+    }
+
+    void printText(int column, const QString& text) override
+    {
+        if (!begin())
+            return;
+        const QFontMetricsF fm = metrics();
+        if (y_ > 0 && y_ + fm.lineSpacing() > printer_->height()) {
+            printer_->newPage();
+            y_ = 0;
+        }
+        if (column > 0) {
+            // A column the position has already passed: print where the
+            // position is, as the text document does.
+            x_ = std::max(x_, (column - 1) * fm.averageCharWidth());
+        }
+        if (!text.isEmpty()) {
+            painter_.setFont(font_);
+            painter_.drawText(QPointF(x_, y_ + fm.ascent()), text);
+            x_ += fm.horizontalAdvance(text);
+        }
+    }
+
+    // Deferred until something is printed on the new page, so that the
+    // NewPage after a report's last page does not leave a blank sheet.
+    void newPage() override
+    {
+        ++pendingPages_;
+        x_ = 0;
+        y_ = 0;
+    }
+
+    void endDocument() override
+    {
+        pendingPages_ = 0;
+        if (painter_.isActive())
+            painter_.end();
+        x_ = y_ = 0;
+    }
+
+    void setFontName(const QString& name) override { font_.setFamily(ResolveReportFont(name)); }
+    void setFontSize(int points) override
+    {
+        if (points > 0)
+            font_.setPointSize(points);
+    }
+    void setStyle(ReportStyle style, bool on) override { ApplyReportStyle(font_, style, on); }
+    void moveRight(int twips) override { x_ = std::max(0.0, x_ + twipsToDevice(twips)); }
+    void moveDown(int twips) override { y_ = std::max(0.0, y_ + twipsToDevice(twips)); }
+
+    QFont font() const override { return font_; }
+
+private:
+    bool begin()
+    {
+        if (!painter_.isActive()) {
+            if (!painter_.begin(printer_.get()))
+                return false;
+        }
+        for (; pendingPages_ > 0; --pendingPages_)
+            printer_->newPage();
+        return true;
+    }
+
+    QFontMetricsF metrics() const { return QFontMetricsF(font_, printer_.get()); }
+    double twipsToDevice(int twips) const { return twips * printer_->resolution() / 1440.0; }
+
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    QFont font_;
+    double x_ = 0;
+    double y_ = 0;
+    int pendingPages_ = 0;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+ReportOutput::ReportOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ReportOutput::ReportOutput(ReportOutput&&) noexcept = default;
+ReportOutput& ReportOutput::operator=(ReportOutput&&) noexcept = default;
+ReportOutput::~ReportOutput() = default;
+
+ReportOutput ReportOutput::ForDestination(PrintDest dest, const QString& printerName,
+                                          ClipboardAccess& clipboard, bool convertHalves)
+{
+    switch (dest) {
+    case PrintDest::Printer: return ToPrinter(printerName);
+    case PrintDest::Clipboard: return ToClipboard(clipboard, convertHalves);
+    case PrintDest::Cancelled: break;
+    }
+    return ReportOutput(std::make_unique<DiscardOutput>());
+}
+
+ReportOutput ReportOutput::ToPrinter(const QString& printerName, const QString& jobName)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printerName.isEmpty())
+        printer->setPrinterName(printerName);
+    printer->setDocName(jobName);
+    return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer)));
+}
+
+ReportOutput ReportOutput::ToPdfFile(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setDocName(QStringLiteral("Kestrel"));
+    return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer)));
+}
+
+ReportOutput ReportOutput::ToClipboard(ClipboardAccess& clipboard, bool convertHalves)
+{
+    return ReportOutput(std::make_unique<TextOutput>(&clipboard, nullptr, convertHalves));
+}
+
+ReportOutput ReportOutput::ToText(std::function<void(const QString&)> deliver, bool convertHalves)
+{
+    return ReportOutput(std::make_unique<TextOutput>(nullptr, std::move(deliver), convertHalves));
+}
+
+ReportOutput ReportOutput::ToDevice(QIODevice& device, bool convertHalves)
+{
+    return ToText([&device](const QString& doc) { device.write(doc.toUtf8()); }, convertHalves);
+}
+
+void ReportOutput::operator()(int command, int number, const QString& text)
+{
+    if (command < 0 || command > static_cast<int>(ReportCommand::MoveDown))
+        return;
+    (*this)(static_cast<ReportCommand>(command), number, text);
+}
+
+void ReportOutput::operator()(ReportCommand command, int number, const QString& text)
+{
+    Impl& d = *impl_;
+    switch (command) {
+    case ReportCommand::PrintLine: d.printLine(number, text); break;
+    case ReportCommand::PrintText: d.printText(number, text); break;
+    case ReportCommand::NewPage: d.newPage(); break;
+    case ReportCommand::EndDocument: d.endDocument(); break;
+    case ReportCommand::SetFontName: d.setFontName(text); break;
+    case ReportCommand::SetFontSize: d.setFontSize(number); break;
+    case ReportCommand::SetEmphasis: d.setStyle(ReportStyle::Emphasis, number != 0); break;
+    case ReportCommand::SetStyle7: d.setStyle(ReportStyle::Style7, number != 0); break;
+    case ReportCommand::SetStyle8: d.setStyle(ReportStyle::Style8, number != 0); break;
+    case ReportCommand::MoveRight: d.moveRight(number); break;
+    case ReportCommand::MoveDown: d.moveDown(number); break;
+    }
+}
+
+PrintDest ReportOutput::destination() const { return impl_->destination(); }
+QString ReportOutput::clipboardBuffer() const { return impl_->buffer(); }
+QFont ReportOutput::font() const { return impl_->font(); }
+
+} // namespace kestrel
