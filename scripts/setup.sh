@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs the Debian packages Kestrel needs; skips what is installed already.
+#   scripts/setup.sh          packages to build and run the program
+#   scripts/setup.sh test     also what the tests need (sanitizers, fuzzer, printing, PDF tools)
+set -eu
+
+BUILD="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libinih-dev fonts-liberation"
+TEST="clang libclang-rt-14-dev xvfb xauth imagemagick poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf"
+
+wanted=$BUILD
+[ "${1:-}" = "test" ] && wanted="$BUILD $TEST"
+
+missing=""
+for pkg in $wanted; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing="$missing $pkg"
+done
+[ -z "$missing" ] && exit 0
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+echo "Installing:$missing"
+as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# shellcheck disable=SC2086
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
