@@ -294,8 +294,14 @@ namespace {
 // Names are matched with ASCII letters folded; short names avoid the heap.
 struct FoldedName {
     std::string text;
-    explicit FoldedName(std::string_view s) : text(s)
+    explicit FoldedName(std::string_view s)
     {
+        // Names are looked up trimmed, as they are read from the file.
+        while (!s.empty() && isBlank(s.front()))
+            s.remove_prefix(1);
+        while (!s.empty() && isBlank(s.back()))
+            s.remove_suffix(1);
+        text = s;
         for (char& c : text)
             c = fold(c);
     }
@@ -423,6 +429,9 @@ IniResult IniFile::set(QStringView sectionIn, QStringView keyIn, QStringView val
     const QString value = withoutLeadingBlanks(valueIn);
     if (key.contains(QLatin1Char('=')))
         return IniResult::failure(QStringLiteral("The key name %1 cannot contain \"=\".").arg(key));
+    // Such a line would read back as a section header.
+    if (key.startsWith(QLatin1Char('[')))
+        return IniResult::failure(QStringLiteral("The key name %1 cannot start with \"[\".").arg(key));
 
     if (hasNonAscii(section) || hasNonAscii(key) || hasNonAscii(value)) {
         const std::string_view all(data_.constData(), static_cast<std::size_t>(data_.size()));
