@@ -1,0 +1,114 @@
+#pragma once
+
+#include "ini_file.h"
+#include "season.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace kestrel {
+
+// The range of weeks the standings cover, ending at the chosen week.
+enum class StandingsPeriod { OneWeek = 0, ToDate = 1, Postseason = 2 };
+
+// What the week's tie-break game is taken to be: its real result, or a
+// what-if outcome.
+enum class Possibility { Actual = 0, Visitor = 1, Home = 2, Tie = 3 };
+
+// PoolSort values of the season file.
+inline constexpr int PoolSortPercentage = 0;
+inline constexpr int PoolSortTotalWins = 1;
+inline constexpr int PoolSortTieBreak = 2;
+inline constexpr int PoolSortConfidence = 3;
+// TieBreak values of the season file.
+inline constexpr int TieBreakTotalPoints = 0;
+inline constexpr int TieBreakWinningMargin = 1;
+
+// The qualification rule of To Date standings.
+struct MinimumRule {
+    int MinimumCount = 0;
+    bool CountByWeeks = false;
+};
+// Weeks win over games; a games minimum not above 0 means no minimum.
+MinimumRule MakeMinimumRule(int minPoolWeeks, int minPoolGames);
+
+struct StandingsOptions {
+    StandingsPeriod Period = StandingsPeriod::OneWeek;
+    Possibility possibility = Possibility::Actual;
+    bool ConfidenceAlways = false;
+    int MinimumCount = 0;
+    bool CountByWeeks = false;
+};
+
+struct PlayerStanding {
+    QString Name;
+    int Wins = 0;
+    int Losses = 0;
+    int Ties = 0;
+    float Percentage = 0;
+    float TieBreakAverage = 0;
+    int TieBreakWeeks = 0;
+    int Busts = 0;
+    int Weeks = 0;
+    float Points = 0;
+
+    int Games() const { return Wins + Losses + Ties; }
+};
+
+// The chosen week's last game pair, which labels and enables the possibility
+// choices. All zero when no player has a name.
+struct LastGameInfo {
+    int Visitor = 0;
+    int Home = 0;
+    int VisitorScore = 0;
+    int HomeScore = 0;
+    // Score plus spread (the spread left out when IgnoreSpread is on); only
+    // set when the game is scheduled and played.
+    float AdjustedVisitor = 0;
+    float AdjustedHome = 0;
+
+    bool Scheduled() const { return Visitor != NoTeam && Home != NoTeam; }
+    bool Played() const { return VisitorScore != 0 || HomeScore != 0; }
+};
+
+struct Standings {
+    std::vector<PlayerStanding> Players; // [player 1 .. MaxPlayers]; index 0 unused
+    LastGameInfo LastGame;
+};
+
+struct StandingsLine {
+    QString Text;
+    int PlayerKey = 0; // 0 for the minimum separator
+};
+
+// Player names by number ([1 .. maxPlayers], index 0 empty), key "Name" of
+// section "PLAYER" + n.
+std::vector<QString> ReadPlayerNames(const IniFile& doc, int maxPlayers);
+std::vector<QString> ReadPlayerNames(const QString& iniFile, int maxPlayers);
+
+// First week of the period's range; the last is always the chosen week.
+int FirstWeekOfPeriod(StandingsPeriod period, int week);
+
+// Grades every named player's picks over the period ending at week.
+Standings ComputeStandings(const Season& season, const std::vector<QString>& names, int week,
+                           const StandingsOptions& options);
+
+// Player numbers in ranking order: named players only, stable on ties.
+std::vector<int> RankPlayers(const Season& season, const Standings& standings, const StandingsOptions& options);
+
+// The ranked lines: "  1) " + FormatStandingLine, and at most one minimum separator.
+std::vector<StandingsLine> RankAndListStandings(const Season& season, const Standings& standings,
+                                                const StandingsOptions& options);
+
+// The fixed-width line of one player, without the position.
+QString FormatStandingLine(const PlayerStanding& player, bool tieBust);
+
+// A single-precision value shown with the given decimals, rounded as the
+// report patterns always have: first to 7 significant digits, then that
+// decimal half away from zero. Without leadingZero a value under 1 starts at
+// the point (".5").
+QString FormatSingle(float value, int decimals, bool leadingZero);
+
+} // namespace kestrel
