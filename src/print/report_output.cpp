@@ -270,10 +270,10 @@ ReportOutput& ReportOutput::operator=(ReportOutput&&) noexcept = default;
 ReportOutput::~ReportOutput() = default;
 
 ReportOutput ReportOutput::ForDestination(PrintDest dest, const QString& printerName,
-                                          ClipboardAccess& clipboard, bool convertHalves)
+                                          ClipboardAccess& clipboard, bool convertHalves, const QString& jobName)
 {
     switch (dest) {
-    case PrintDest::Printer: return ToPrinter(printerName);
+    case PrintDest::Printer: return ToPrinter(printerName, jobName);
     case PrintDest::Clipboard: return ToClipboard(clipboard, convertHalves);
     case PrintDest::Cancelled: break;
     }

@@ -57,7 +57,8 @@ public:
     // a destination that discards everything (the dialog never lets a job
     // through then).
     static ReportOutput ForDestination(PrintDest dest, const QString& printerName,
-                                       ClipboardAccess& clipboard, bool convertHalves);
+                                       ClipboardAccess& clipboard, bool convertHalves,
+                                       const QString& jobName = QStringLiteral("Kestrel"));
 
     // The named printer (empty: the system's default printer). The job starts
     // with the first command that prints and is sent by EndDocument.

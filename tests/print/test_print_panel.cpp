@@ -1,0 +1,455 @@
+// The print dialog and PrinterReady, driven through their widgets.
+#include "print_panel.h"
+#include "scripted_platform.h"
+#include "settings_access.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace kestrel;
+using kestrel::testing::ScriptedPlatform;
+
+namespace {
+
+template <class W>
+W* child(QWidget& dialog, const char* name)
+{
+    W* w = dialog.findChild<W*>(QLatin1String(name));
+    if (!w)
+        qWarning("no child %s", name);
+    return w;
+}
+
+void clickSpin(QWidget& dialog, const char* spin, const char* arrow)
+{
+    QWidget* s = child<QWidget>(dialog, spin);
+    QTest::mouseClick(s->findChild<QToolButton*>(QLatin1String(arrow)), Qt::LeftButton);
+}
+
+// Clicks as a user does; a disabled control ignores the click.
+void click(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+const QString Question = QStringLiteral("The Comment has been changed.\r\n\r\nDo you want to save the changes?");
+const QString Unset = QStringLiteral("<unset>");
+
+} // namespace
+
+class TestPrintPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void reportLayout();
+    void pickSheetLayout();
+    void preselectedDestination_data();
+    void preselectedDestination();
+    void enableRules();
+    void copiesSpin();
+    void okSettles_data();
+    void okSettles();
+    void weekChoiceBecomesCurrentWeek();
+    void commentOnClose_data();
+    void commentOnClose();
+    void commentQuestionCancelKeepsDialogOpen();
+    void enteringCommentPutsCaretAtEnd();
+    void printerReady_data();
+    void printerReady();
+
+private:
+    void writeComment(const QString& comment);
+    QString storedComment() const { return ReadIniString("GENERAL", "Comment", Unset, app_.IniFile); }
+
+    QTemporaryDir dir_;
+    AppState app_;
+    ScriptedPlatform platform_;
+};
+
+void TestPrintPanel::init()
+{
+    app_ = AppState();
+    app_.DefaultIniFile = app_.IniFile = dir_.filePath("KESTREL.INI");
+    QFile::remove(app_.IniFile);
+    QFile f(app_.IniFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[GENERAL]\r\nMaxWeeks=21\r\n");
+    f.close();
+    app_.season.MaxPlayers = 12;
+    platform_ = ScriptedPlatform();
+}
+
+void TestPrintPanel::writeComment(const QString& comment)
+{
+    QVERIFY(WriteIniString("GENERAL", "Comment", comment, app_.IniFile));
+}
+
+void TestPrintPanel::reportLayout()
+{
+    app_.PickSheetJob = false;
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    QCOMPARE(panel.windowTitle(), QString("Print"));
+    for (const char* name : {"fraWeek", "fraComment", "chk3dOneForEach", "lbxWeek", "txtComment"}) {
+        auto* w = panel.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(!w || !w->isVisible(), name);
+    }
+    for (const char* name : {"fraPrintDest", "opt3dPrintDest_0", "opt3dPrintDest_1", "chk3dAppend", "fraCopies",
+                             "lbxCopies", "spnCopies", "cmdOK", "cmdCancel"})
+        QVERIFY2(child<QWidget>(panel, name)->isVisible(), name);
+    // 960 and 615 twips, 1680 twips, 2415 twips.
+    QCOMPARE(child<QWidget>(panel, "fraCopies")->y(), 64);
+    QCOMPARE(child<QWidget>(panel, "fraCopies")->height(), 41);
+    QCOMPARE(child<QWidget>(panel, "cmdOK")->y(), 112);
+    QCOMPARE(child<QWidget>(panel, "cmdCancel")->y(), 112);
+    QCOMPARE(panel.height(), 161);
+    QCOMPARE(child<QGroupBox>(panel, "fraCopies")->title(), QString("&Copies"));
+    QCOMPARE(child<QRadioButton>(panel, "opt3dPrintDest_1")->text(), QString("Clip&board"));
+}
+
+void TestPrintPanel::pickSheetLayout()
+{
+    app_.PickSheetJob = true;
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    QCOMPARE(panel.windowTitle(), QString("Print Pick Sheets"));
+    int lastTop = -1;
+    for (const char* name : {"fraPrintDest", "fraWeek", "fraComment", "fraCopies", "cmdOK"}) {
+        QWidget* w = child<QWidget>(panel, name);
+        QVERIFY2(w->isVisible(), name);
+        QVERIFY2(w->y() > lastTop, name);
+        QVERIFY2(w->geometry().bottom() < panel.height(), name);
+        lastTop = w->geometry().bottom();
+    }
+    QVERIFY(child<QWidget>(panel, "chk3dOneForEach")->isVisible());
+    QVERIFY(!child<QCheckBox>(panel, "chk3dOneForEach")->isChecked());
+    QCOMPARE(child<QPlainTextEdit>(panel, "txtComment")->toPlainText(), frmPrintPanel::DefaultComment());
+    auto* copies = child<QListWidget>(panel, "lbxCopies");
+    QCOMPARE(copies->count(), 12);
+    QCOMPARE(copies->item(0)->text(), QString("1"));
+    QCOMPARE(copies->item(11)->text(), QString("12"));
+    QCOMPARE(copies->currentRow(), 0);
+    QCOMPARE(platform_.busyDepth, 0);
+}
+
+void TestPrintPanel::preselectedDestination_data()
+{
+    QTest::addColumn<bool>("pickSheets");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<int>("option");
+    QTest::newRow("first print of a run") << false << int(PrintDest::Printer) << false << 0;
+    QTest::newRow("after a cancelled job") << false << int(PrintDest::Cancelled) << false << 0;
+    QTest::newRow("after a clipboard job") << false << int(PrintDest::Clipboard) << true << 1;
+    QTest::newRow("pick sheets after a clipboard job") << true << int(PrintDest::Clipboard) << false << 1;
+    QTest::newRow("pick sheets after a cancelled job") << true << int(PrintDest::Cancelled) << true << 0;
+}
+
+void TestPrintPanel::preselectedDestination()
+{
+    QFETCH(bool, pickSheets);
+    QFETCH(int, last);
+    QFETCH(bool, append);
+    QFETCH(int, option);
+    app_.PickSheetJob = pickSheets;
+    app_.PrintDestination = PrintDest(last);
+    app_.AppendToClipboard = append;
+    frmPrintPanel panel(app_, platform_);
+    const bool printer = option == 0;
+    QVERIFY(child<QRadioButton>(panel, option == 0 ? "opt3dPrintDest_0" : "opt3dPrintDest_1")->isChecked());
+    QCOMPARE(child<QCheckBox>(panel, "chk3dAppend")->isChecked(), append);
+    QCOMPARE(child<QCheckBox>(panel, "chk3dAppend")->isEnabled(), !printer);
+    QCOMPARE(child<QWidget>(panel, "lbxCopies")->isEnabled(), printer);
+    QCOMPARE(child<QWidget>(panel, "spnCopies")->isEnabled(), printer);
+    QCOMPARE(child<QWidget>(panel, "chk3dOneForEach")->isEnabled(), printer);
+}
+
+// Printer, one for each player, Clipboard, Printer again, then untick.
+void TestPrintPanel::enableRules()
+{
+    app_.PickSheetJob = true;
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    auto* oneForEach = child<QCheckBox>(panel, "chk3dOneForEach");
+    auto* copies = child<QListWidget>(panel, "lbxCopies");
+    auto* spin = child<QWidget>(panel, "spnCopies");
+
+    click(oneForEach);
+    QVERIFY(oneForEach->isChecked());
+    QVERIFY(!copies->isEnabled() && !spin->isEnabled());
+
+    click(child<QRadioButton>(panel, "opt3dPrintDest_1"));
+    QVERIFY(!copies->isEnabled() && !spin->isEnabled() && !oneForEach->isEnabled());
+    QVERIFY(child<QCheckBox>(panel, "chk3dAppend")->isEnabled());
+    click(oneForEach); // disabled: no effect
+    QVERIFY(oneForEach->isChecked());
+
+    click(child<QRadioButton>(panel, "opt3dPrintDest_0"));
+    QVERIFY(oneForEach->isEnabled());
+    QVERIFY(!copies->isEnabled() && !spin->isEnabled());
+    QVERIFY(!child<QCheckBox>(panel, "chk3dAppend")->isEnabled());
+
+    click(oneForEach);
+    QVERIFY(!oneForEach->isChecked());
+    QVERIFY(copies->isEnabled() && spin->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), copies);
+}
+
+void TestPrintPanel::copiesSpin()
+{
+    app_.season.MaxPlayers = 3;
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    auto* copies = child<QListWidget>(panel, "lbxCopies");
+    clickSpin(panel, "spnCopies", "down");
+    QCOMPARE(copies->currentRow(), 0);
+    QCOMPARE(platform_.beeps, 1);
+    clickSpin(panel, "spnCopies", "up");
+    clickSpin(panel, "spnCopies", "up");
+    QCOMPARE(copies->currentItem()->text(), QString("3"));
+    QCOMPARE(platform_.beeps, 1);
+    clickSpin(panel, "spnCopies", "up");
+    QCOMPARE(copies->currentItem()->text(), QString("3"));
+    QCOMPARE(platform_.beeps, 2);
+    clickSpin(panel, "spnCopies", "down");
+    QCOMPARE(copies->currentItem()->text(), QString("2"));
+}
+
+void TestPrintPanel::okSettles_data()
+{
+    QTest::addColumn<bool>("pickSheets");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("upSteps");
+    QTest::addColumn<bool>("oneForEach");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<int>("dest");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("appendAfter");
+    QTest::addColumn<QString>("clipboardAfter");
+
+    const int P = int(PrintDest::Printer), C = int(PrintDest::Clipboard);
+    QTest::newRow("printer, one copy") << false << 0 << 0 << false << false << P << 1 << false << "old";
+    QTest::newRow("printer, three copies") << false << 0 << 2 << false << false << P << 3 << false << "old";
+    QTest::newRow("printer, one for each player") << true << 0 << 2 << true << false << P << 0 << false << "old";
+    QTest::newRow("clipboard empties the clipboard") << false << 1 << 0 << false << false << C << 1 << false << "";
+    QTest::newRow("clipboard with append keeps it") << false << 1 << 0 << false << true << C << 1 << true << "old";
+    QTest::newRow("clipboard makes one copy whatever was chosen")
+        << true << 1 << 4 << true << false << C << 1 << false << "";
+}
+
+void TestPrintPanel::okSettles()
+{
+    QFETCH(bool, pickSheets);
+    QFETCH(int, option);
+    QFETCH(int, upSteps);
+    QFETCH(bool, oneForEach);
+    QFETCH(bool, append);
+    QFETCH(int, dest);
+    QFETCH(int, copies);
+    QFETCH(bool, appendAfter);
+    QFETCH(QString, clipboardAfter);
+
+    app_.PickSheetJob = pickSheets;
+    platform_.clipboard = "old";
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    // Copies and the one-sheet box are set while the printer is chosen.
+    for (int i = 0; i < upSteps; ++i)
+        clickSpin(panel, "spnCopies", "up");
+    if (oneForEach)
+        click(child<QCheckBox>(panel, "chk3dOneForEach"));
+    click(child<QRadioButton>(panel, option == 0 ? "opt3dPrintDest_0" : "opt3dPrintDest_1"));
+    if (append)
+        click(child<QCheckBox>(panel, "chk3dAppend"));
+    QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
+
+    QCOMPARE(panel.result(), int(QDialog::Accepted));
+    QVERIFY(!panel.isVisible());
+    QCOMPARE(int(app_.PrintDestination), dest);
+    QCOMPARE(app_.PrintCopies, copies);
+    QCOMPARE(app_.AppendToClipboard, appendAfter);
+    QCOMPARE(platform_.clipboard, clipboardAfter);
+    QCOMPARE(platform_.busyDepth, 0);
+    QVERIFY(platform_.messages.empty());
+}
+
+void TestPrintPanel::weekChoiceBecomesCurrentWeek()
+{
+    app_.PickSheetJob = true;
+    app_.CurrentWeek = 5;
+    frmPrintPanel panel(app_, platform_);
+    auto* weeks = child<QListWidget>(panel, "lbxWeek");
+    QCOMPARE(weeks->count(), 21);
+    QCOMPARE(weeks->currentRow(), 4);
+    weeks->setCurrentRow(7);
+    QCOMPARE(app_.CurrentWeek, 8);
+    clickSpin(panel, "spnWeek", "up");
+    QCOMPARE(app_.CurrentWeek, 9);
+}
+
+void TestPrintPanel::commentOnClose_data()
+{
+    QTest::addColumn<QString>("stored");  // Unset: no key in the file
+    QTest::addColumn<QString>("typed");   // Unset: left as shown
+    QTest::addColumn<bool>("ok");         // OK, else Cancel
+    QTest::addColumn<int>("answer");      // to the question, when asked
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("storedAfter");
+
+    const int Yes = int(MsgAnswer::Yes), No = int(MsgAnswer::No);
+    QTest::newRow("OK unchanged writes nothing") << Unset << Unset << true << 0 << false << Unset;
+    QTest::newRow("OK saves a changed comment trimmed")
+        << "Old note" << "  New note  " << true << 0 << false << "New note";
+    QTest::newRow("OK: blanks around the same text are no change")
+        << "Old note" << " Old note  " << true << 0 << false << "Old note";
+    QTest::newRow("OK: line breaks become blanks") << Unset << "two\nlines" << true << 0 << false << "two lines";
+    QTest::newRow("Cancel unchanged closes without asking") << "Old note" << Unset << false << 0 << false
+                                                            << "Old note";
+    QTest::newRow("Cancel changed, Yes saves") << "Old note" << "New note " << false << Yes << true << "New note";
+    QTest::newRow("Cancel changed, No keeps the stored comment")
+        << "Old note" << "New note" << false << No << true << "Old note";
+    QTest::newRow("Cancel changed from the default, No writes nothing")
+        << Unset << "New note" << false << No << true << Unset;
+}
+
+void TestPrintPanel::commentOnClose()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, storedAfter);
+
+    if (stored != Unset)
+        writeComment(stored);
+    app_.PickSheetJob = true;
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    auto* box = child<QPlainTextEdit>(panel, "txtComment");
+    QCOMPARE(box->toPlainText(), stored == Unset ? frmPrintPanel::DefaultComment() : stored);
+    if (typed != Unset)
+        box->setPlainText(typed);
+    if (asked)
+        platform_.answerNext(MsgAnswer(answer));
+    QTest::mouseClick(child<QPushButton>(panel, ok ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
+
+    QVERIFY(!panel.isVisible());
+    QCOMPARE(app_.PrintDestination, ok ? PrintDest::Printer : PrintDest::Cancelled);
+    QCOMPARE(storedComment(), storedAfter);
+    if (asked) {
+        QCOMPARE(platform_.messages.size(), size_t(1));
+        QCOMPARE(platform_.messages[0].text, Question);
+        QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
+        QCOMPARE(platform_.messages[0].shownTitle(), QString("Kestrel"));
+    } else {
+        QVERIFY(platform_.messages.empty());
+    }
+}
+
+// Cancel on the question keeps the dialog; a later OK sets the destination again.
+void TestPrintPanel::commentQuestionCancelKeepsDialogOpen()
+{
+    app_.PickSheetJob = true;
+    app_.PrintDestination = PrintDest::Clipboard;
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    child<QPlainTextEdit>(panel, "txtComment")->setPlainText("Bring cash");
+    platform_.answerNext(MsgAnswer::Cancel);
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QVERIFY(panel.isVisible());
+    QCOMPARE(platform_.messages.size(), size_t(1));
+    QCOMPARE(app_.PrintDestination, PrintDest::Cancelled);
+    QCOMPARE(storedComment(), Unset);
+
+    QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
+    QVERIFY(!panel.isVisible());
+    QCOMPARE(app_.PrintDestination, PrintDest::Clipboard);
+    QCOMPARE(storedComment(), QString("Bring cash"));
+    QCOMPARE(platform_.messages.size(), size_t(1));
+}
+
+void TestPrintPanel::enteringCommentPutsCaretAtEnd()
+{
+    app_.PickSheetJob = true;
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    auto* box = child<QPlainTextEdit>(panel, "txtComment");
+    QTextCursor start = box->textCursor();
+    start.setPosition(0);
+    box->setTextCursor(start);
+    child<QWidget>(panel, "lbxCopies")->setFocus();
+    box->setFocus(Qt::TabFocusReason);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->textCursor().position(), frmPrintPanel::DefaultComment().size());
+}
+
+void TestPrintPanel::printerReady_data()
+{
+    QTest::addColumn<QString>("button"); // cmdOK or cmdCancel
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("printer with a default printer") << "cmdOK" << 0 << "KestrelPDF" << true << false;
+    QTest::newRow("printer without a default printer") << "cmdOK" << 0 << "" << false << true;
+    QTest::newRow("clipboard needs no printer") << "cmdOK" << 1 << "" << true << false;
+    QTest::newRow("cancelled") << "cmdCancel" << 0 << "KestrelPDF" << false << false;
+    QTest::newRow("cancelled without a printer") << "cmdCancel" << 0 << "" << false << false;
+}
+
+void TestPrintPanel::printerReady()
+{
+    QFETCH(QString, button);
+    QFETCH(int, option);
+    QFETCH(QString, printer);
+    QFETCH(bool, ready);
+    QFETCH(bool, warned);
+
+    platform_.printerName = printer;
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* panel = QApplication::activeModalWidget();
+        QVERIFY(panel && panel->objectName() == "frmPrintPanel");
+        shown = true;
+        click(child<QRadioButton>(*panel, option == 0 ? "opt3dPrintDest_0" : "opt3dPrintDest_1"));
+        QTest::mouseClick(child<QPushButton>(*panel, qPrintable(button)), Qt::LeftButton);
+    });
+    QCOMPARE(PrinterReady(app_, platform_), ready);
+    QVERIFY(shown);
+    QVERIFY(!QApplication::activeModalWidget());
+    if (button == "cmdCancel")
+        QCOMPARE(app_.PrintDestination, PrintDest::Cancelled);
+    if (warned) {
+        QCOMPARE(platform_.messages.size(), size_t(1));
+        QCOMPARE(platform_.messages[0].text,
+                 QString("You must define a default Windows printer using Control Panel or Print Manager "
+                         "before you can print from Kestrel."));
+        QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(platform_.messages[0].buttons, MsgButtons::Ok);
+    } else {
+        QVERIFY(platform_.messages.empty());
+    }
+    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(platform_.unmatchedIdles, 0);
+}
+
+QTEST_MAIN(TestPrintPanel)
+#include "test_print_panel.moc"
