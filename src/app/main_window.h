@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app_state.h"
+#include "platform.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
+class QLabel;
+
+namespace kestrel {
+
+class frmAbout;
+class frmKestrel;
+class HelmetView;
+
+// The menu commands that open a window of their own.
+enum class MenuCommand {
+    FileOpen,
+    FilePrint,
+    EditPicks,
+    EditResults,
+    EditSchedule,
+    EditSpread,
+    EditPlayerlist,
+    EditTeamdetails,
+    ViewPickSummary,
+    ViewPoolStandings,
+    ViewNetResults,
+    ViewTables,
+    ViewNFLStats,
+    ViewTeamStats,
+    ToolsOptions,
+};
+
+// What the window of a menu command is given. The command runs under the
+// busy pointer; Ready() ends it and belongs just before the window goes
+// modal, after its own opening sequence. It ends by itself when the opener
+// returns.
+class CommandContext {
+public:
+    CommandContext(AppState& state, Platform& platform, frmKestrel& mainWindow);
+    ~CommandContext();
+    CommandContext(const CommandContext&) = delete;
+    CommandContext& operator=(const CommandContext&) = delete;
+
+    AppState& state;
+    Platform& platform;
+    frmKestrel& mainWindow;
+    QWidget* parent() const;
+
+    void Ready();
+
+private:
+    bool busy_ = true;
+};
+
+// Opens the window of a menu command.
+using Opener = std::function<void(CommandContext&)>;
+
+// The opener of a modal window built as Window(AppState&, Platform&, QWidget* parent).
+template <class Window>
+Opener ModalWindow()
+{
+    return [](CommandContext& c) {
+        Window window(c.state, c.platform, c.parent());
+        c.Ready();
+        window.exec();
+    };
+}
+
+// The main window: the helmets of the thirty teams by division and the menus
+// that open every other window. It owns the season for the whole run.
+class frmKestrel : public QMainWindow {
+    Q_OBJECT
+public:
+    frmKestrel(AppState& state, Platform& platform, QWidget* parent = nullptr);
+
+    // The start-up: finds the season files (seasonDir as given with
+    // --season-dir, may be empty), reads the settings and CurrentWeek, loads
+    // the season with progress texts on the splash, then closes the splash
+    // and shows the window.
+    void Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash = nullptr);
+
+    // Enables or disables the sixteen season commands (not the Help menu).
+    // A command whose window has no opener yet stays disabled.
+    void EnableMenus(bool flag);
+
+    // Loads teams, schedule, spread, picks and results of the season in use;
+    // progress, when given, gets the text of each step before it runs.
+    using ProgressFn = std::function<void(const QString&)>;
+    void LoadSeason(const ProgressFn& progress = {});
+    // Captions and pictures of the helmets from the team tables.
+    void ShowTeams();
+    // Places the helmets in six division columns, each ordered by location.
+    void ArrangeHelmets();
+    // Reloads everything after the season selection chose another file.
+    void ReloadSeason();
+    // "Kestrel - " + the season name.
+    void UpdateCaption();
+
+    // Hooks a window to its menu command; registering enables the item.
+    void SetOpener(MenuCommand command, Opener opener);
+    bool HasOpener(MenuCommand command) const;
+    QAction* MenuAction(MenuCommand command) const;
+    // Runs a command as its menu item does.
+    void RunCommand(MenuCommand command);
+
+    // The helmet picture shown for team (see helmet.h), for windows that show it too.
+    int HelmetPictureShown(int team) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildHelmets();
+    void AddCommand(QMenu* menu, MenuCommand command, const char* name, const QString& caption);
+    bool AnyPlayerNamed() const;
+    void ShowAbout();
+    void AfterCommand(const QString& iniFileBefore);
+
+    AppState& state_;
+    Platform& platform_;
+    QWidget* helmetArea_ = nullptr;
+    std::array<HelmetView*, LastTeam + 1> imgHelmet_{};
+    std::array<QLabel*, LastTeam + 1> lblHelmet_{};
+    std::map<MenuCommand, QAction*> actions_;
+    std::map<MenuCommand, Opener> openers_;
+    QAction* mnuFileExit_ = nullptr;
+    bool menusEnabled_ = true;
+};
+
+} // namespace kestrel

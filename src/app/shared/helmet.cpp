@@ -1,0 +1,231 @@
+#include "helmet.h"
+
+#include "constants.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+
+namespace kestrel {
+
+namespace {
+
+struct Scheme {
+    unsigned shell, stripe, trim, mask;
+};
+
+constexpr unsigned Grey = 0x9aa0a6;
+constexpr unsigned White = 0xffffff;
+
+// Base schemes, teams 1 .. 30.
+constexpr std::array<Scheme, LastTeam + 1> BaseSchemes{{
+    {0xc8c8c8, 0x808080, 0x808080, Grey},     // no team
+    {White, 0x97233f, 0x000000, Grey},        // Arizona
+    {0x1a1a1a, 0xc8102e, White, Grey},        // Atlanta
+    {0xc8102e, 0x00338d, White, 0x00338d},    // Buffalo
+    {0x0b162a, 0xe64100, White, 0x0b162a},    // Chicago
+    {0xfb4f14, 0x000000, 0x000000, Grey},     // Cincinnati
+    {0xff3c00, 0x4b2e1e, White, Grey},        // Cleveland
+    {0xb0b7bc, 0x003594, White, Grey},        // Dallas
+    {0x002244, 0xfb4f14, White, Grey},        // Denver
+    {0xb0b7bc, 0x0076b6, 0x000000, Grey},     // Detroit
+    {0xffb612, 0x203731, White, Grey},        // Green Bay
+    {0x6fa8dc, 0xc8102e, White, Grey},        // Houston
+    {White, 0x003a70, 0x003a70, 0x003a70},    // Indianapolis
+    {0xe31837, White, 0xffb81c, Grey},        // Kansas City
+    {0xa5acaf, 0x000000, 0x000000, Grey},     // LA Raiders
+    {0x002244, 0xc9a14a, White, Grey},        // St.Louis
+    {White, 0x008e97, 0xfc4c02, 0x008e97},    // Miami
+    {0x4f2683, White, 0xffc62f, Grey},        // Minnesota
+    {0xc0c0c0, 0x002244, 0xc60c30, Grey},     // New England
+    {0xd3bc8d, 0x000000, White, Grey},        // New Orleans
+    {0x0b2265, 0xa71930, White, Grey},        // NY Giants
+    {0x125740, White, White, Grey},           // NY Jets
+    {0x00823c, White, 0xa5acaf, Grey},        // Philadelphia
+    {0x101820, 0xffb612, White, Grey},        // Pittsburgh
+    {White, 0x002a5e, 0xffc20e, 0x002a5e},    // San Diego
+    {0xb3995d, 0xaa0000, White, Grey},        // San Francisco
+    {0x8fa3b3, 0x002a5c, 0x4da838, Grey},     // Seattle
+    {White, 0xf26722, 0xd50a0a, Grey},        // Tampa Bay
+    {0x773141, 0xffb612, White, Grey},        // Washington
+    {0x101820, 0x006778, 0xd7a22a, Grey},     // Jacksonville
+    {0xbfc0bf, 0x0085ca, 0x101820, Grey},     // Carolina
+}};
+
+struct Alternative {
+    int team;
+    Scheme first, second;
+};
+
+constexpr std::array<Alternative, 4> Alternatives{{
+    {6, {0x4b2e1e, 0xff3c00, White, Grey}, {White, 0xff3c00, 0x4b2e1e, Grey}},
+    {12, {0x003a70, White, White, Grey}, {White, 0x0b162a, 0x0b162a, Grey}},
+    {14, {0x000000, 0xa5acaf, White, Grey}, {White, 0x000000, 0xa5acaf, Grey}},
+    {18, {White, 0xc60c30, 0x002244, Grey}, {0x002244, 0xc60c30, 0xc0c0c0, Grey}},
+}};
+
+const Scheme* FindScheme(int picture)
+{
+    if (picture >= 1 && picture <= LastTeam)
+        return &BaseSchemes[static_cast<std::size_t>(picture)];
+    const int team = picture % 100;
+    const int alternative = picture / 100;
+    if (picture < 100 || (alternative != 1 && alternative != 2))
+        return nullptr;
+    for (const Alternative& a : Alternatives)
+        if (a.team == team)
+            return alternative == 1 ? &a.first : &a.second;
+    return nullptr;
+}
+
+QColor Rgb(unsigned rgb)
+{
+    return QColor::fromRgb(QRgb(0xff000000u | rgb));
+}
+
+} // namespace
+
+bool HelmetPictureExists(int picture)
+{
+    return FindScheme(picture) != nullptr;
+}
+
+int HelmetPictureIndex(int team, int helmet)
+{
+    if (team < 1 || team > LastTeam)
+        return 0;
+    if (helmet >= 1 && helmet <= 9) {
+        const int alternative = 100 * helmet + team;
+        if (HelmetPictureExists(alternative))
+            return alternative;
+    }
+    return team;
+}
+
+int HelmetPictureFor(const Season& season, int team)
+{
+    if (team < 1 || team > LastTeam)
+        return 0;
+    return HelmetPictureIndex(team, season.TeamHelmet[static_cast<std::size_t>(team)]);
+}
+
+HelmetColours HelmetPictureColours(int picture)
+{
+    const Scheme* s = FindScheme(picture);
+    if (!s)
+        s = &BaseSchemes[0];
+    return {Rgb(s->shell), Rgb(s->stripe), Rgb(s->trim), Rgb(s->mask)};
+}
+
+HelmetColours EmblemColours()
+{
+    // Slate and rust, the kestrel's own colours.
+    return {Rgb(0x5b6e8c), Rgb(0xb5532a), Rgb(0xf2e6d0), Rgb(0xd0d0d0)};
+}
+
+void DrawHelmet(QPainter& painter, const QRectF& target, const HelmetColours& colours)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / HelmetSize, target.height() / HelmetSize);
+
+    // Side view, facing right: dome, brow at the front, jaw flap down to the chin.
+    QPainterPath shell;
+    shell.moveTo(4.5, 24.5);
+    shell.cubicTo(1.0, 16.0, 5.0, 4.0, 16.5, 3.5);
+    shell.cubicTo(25.0, 3.2, 29.5, 9.5, 28.8, 15.5);
+    shell.lineTo(22.0, 16.5);
+    shell.cubicTo(20.5, 19.0, 21.5, 23.0, 23.5, 26.5);
+    shell.cubicTo(17.0, 28.5, 9.0, 28.0, 4.5, 24.5);
+    shell.closeSubpath();
+
+    const QColor outline = colours.shell.lightness() < 60 ? QColor(0x60, 0x60, 0x60) : QColor(0x20, 0x20, 0x20);
+    QLinearGradient shine(QPointF(8, 4), QPointF(20, 26));
+    shine.setColorAt(0.0, colours.shell.lighter(135));
+    shine.setColorAt(0.45, colours.shell);
+    shine.setColorAt(1.0, colours.shell.darker(125));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shine);
+    painter.drawPath(shell);
+
+    // Stripe over the crown, front to back, with thin trim lines beside it.
+    painter.save();
+    painter.setClipPath(shell);
+    QPainterPath crown;
+    crown.moveTo(2.0, 20.0);
+    crown.cubicTo(2.5, 9.0, 9.0, 3.5, 17.0, 3.5);
+    crown.cubicTo(24.0, 3.5, 28.5, 8.0, 29.5, 14.0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colours.trim, 5.2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawPath(crown);
+    painter.setPen(QPen(colours.stripe, 3.2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawPath(crown);
+    painter.restore();
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(outline, 0.9));
+    painter.drawPath(shell);
+
+    // Ear hole.
+    painter.setPen(QPen(outline, 0.8));
+    painter.setBrush(colours.shell.darker(170));
+    painter.drawEllipse(QPointF(14.0, 18.0), 1.6, 1.6);
+
+    // Face mask: bars from the brow and the jaw to an upright at the front.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(outline, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath mask;
+    mask.moveTo(22.5, 17.0);
+    mask.lineTo(30.0, 17.5);
+    mask.lineTo(29.5, 25.0);
+    mask.lineTo(23.0, 25.5);
+    mask.moveTo(22.0, 21.0);
+    mask.lineTo(29.8, 21.2);
+    mask.moveTo(26.0, 17.3);
+    mask.lineTo(26.3, 25.3);
+    painter.drawPath(mask);
+    painter.setPen(QPen(colours.mask, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(mask);
+
+    painter.restore();
+}
+
+QPixmap HelmetPixmap(int picture, qreal devicePixelRatio)
+{
+    return HelmetPixmap(HelmetPictureColours(picture), devicePixelRatio);
+}
+
+QPixmap HelmetPixmap(const HelmetColours& colours, qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const int side = qRound(HelmetSize * ratio);
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    DrawHelmet(painter, QRectF(0, 0, HelmetSize, HelmetSize), colours);
+    return pixmap;
+}
+
+HelmetView::HelmetView(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(HelmetSize, HelmetSize);
+}
+
+void HelmetView::setPicture(int picture)
+{
+    if (picture_ == picture)
+        return;
+    picture_ = picture;
+    update();
+}
+
+void HelmetView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DrawHelmet(painter, QRectF(rect()), HelmetPictureColours(picture_));
+}
+
+} // namespace kestrel

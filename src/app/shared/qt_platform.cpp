@@ -1,0 +1,165 @@
+#include "qt_platform.h"
+
+#include "constants.h"
+#include "help_location.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QUrl>
+
+namespace kestrel {
+
+namespace {
+
+QString TitleOrName(const QString& title)
+{
+    return title.isEmpty() ? QString::fromLatin1(ApplicationName) : title;
+}
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Stop: return QMessageBox::Critical;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A box shown while the pointer is busy would otherwise sit under an hourglass.
+class NormalPointerWhileAsking {
+public:
+    explicit NormalPointerWhileAsking(bool busy) : active_(busy)
+    {
+        if (active_)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalPointerWhileAsking()
+    {
+        if (active_)
+            QApplication::restoreOverrideCursor();
+    }
+    NormalPointerWhileAsking(const NormalPointerWhileAsking&) = delete;
+    NormalPointerWhileAsking& operator=(const NormalPointerWhileAsking&) = delete;
+
+private:
+    bool active_;
+};
+
+} // namespace
+
+QtPlatform::QtPlatform()
+    : random_(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()))
+{
+}
+
+MsgAnswer QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+{
+    QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
+    switch (buttons) {
+    case MsgButtons::Ok: break;
+    case MsgButtons::OkCancel:
+        qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MsgButtons::YesNo:
+        qtButtons = QMessageBox::Yes | QMessageBox::No;
+        defaultButton = QMessageBox::Yes;
+        break;
+    case MsgButtons::YesNoCancel:
+        qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        defaultButton = QMessageBox::Yes;
+        break;
+    }
+    QMessageBox box(ToQtIcon(icon), TitleOrName(title), text, qtButtons, QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    default: break;
+    }
+    // Closed by Escape or the window's close button.
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    default: return MsgAnswer::Cancel;
+    }
+}
+
+QString QtPlatform::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), TitleOrName(title), prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+void QtPlatform::beep()
+{
+    QApplication::beep();
+}
+
+void QtPlatform::busy()
+{
+    if (busyDepth_++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtPlatform::idle()
+{
+    if (busyDepth_ == 0)
+        return;
+    if (--busyDepth_ == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+QString QtPlatform::defaultPrinterName()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void QtPlatform::openHelp(HelpTopic topic)
+{
+    const QString page = HelpTopicFile(helpFile_, topic);
+    if (helpFile_.isEmpty() || !QFileInfo::exists(page)) {
+        messageBox(QStringLiteral("The help file ") + page + QStringLiteral(" could not be found."),
+                   MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        messageBox(QStringLiteral("No web browser could be started to show ") + page + QStringLiteral("."),
+                   MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+QDateTime QtPlatform::now()
+{
+    return QDateTime::currentDateTime();
+}
+
+std::uint32_t QtPlatform::random(std::uint32_t bound)
+{
+    return bound == 0 ? 0 : random_.bounded(static_cast<quint32>(bound));
+}
+
+QString QtPlatform::clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtPlatform::setClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace kestrel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform.h"
+
+#include <QRandomGenerator>
+#include <QString>
+
+namespace kestrel {
+
+// The desktop's services through Qt: message and input boxes, the busy
+// pointer, the clipboard, the default printer, the user guide in the
+// browser, the clock and a clock-seeded random generator.
+class QtPlatform final : public Platform {
+public:
+    QtPlatform();
+
+    // The guide's first page, as the start-up found it; the other help
+    // pages are looked for beside it.
+    void setHelpFile(const QString& helpFile) { helpFile_ = helpFile; }
+    const QString& helpFile() const { return helpFile_; }
+
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title = {}) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    void beep() override;
+    void busy() override;
+    void idle() override;
+    QString defaultPrinterName() override;
+    void openHelp(HelpTopic topic) override;
+    QDateTime now() override;
+    std::uint32_t random(std::uint32_t bound) override;
+
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+
+private:
+    int busyDepth_ = 0;
+    QString helpFile_;
+    QRandomGenerator random_;
+};
+
+} // namespace kestrel

@@ -1,0 +1,18 @@
+#include "window_openers.h"
+
+#include "main_window.h"
+
+namespace kestrel {
+
+// One line per window, e.g.
+//     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
+// for a modal window built as frmPicks(AppState&, Platform&, QWidget* parent);
+// a command that is a job rather than one window takes a lambda on
+// CommandContext and calls Ready() before it shows anything modal.
+// A command without an opener stays disabled in the menu.
+void RegisterWindows(frmKestrel& w)
+{
+    (void)w;
+}
+
+} // namespace kestrel

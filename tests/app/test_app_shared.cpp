@@ -1,0 +1,390 @@
+#include "dialog_helpers.h"
+#include "helmet.h"
+#include "scripted_platform.h"
+#include "week_picker.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kestrel;
+using kestrel::testing::ScriptedPlatform;
+
+class TestAppShared : public QObject {
+    Q_OBJECT
+
+private slots:
+    void normaliseNumberBox_data();
+    void normaliseNumberBox();
+    void weekStep_data();
+    void weekStep();
+    void fillWeekList_listsEveryWeek();
+    void centerForm_data();
+    void centerForm();
+    void appendSeasonName_data();
+    void appendSeasonName();
+    void changedQuestion_data();
+    void changedQuestion();
+    void weekPicker_opensOnCurrentWeek_data();
+    void weekPicker_opensOnCurrentWeek();
+    void weekPicker_choiceBecomesCurrentWeek();
+    void weekPicker_spinArrows_data();
+    void weekPicker_spinArrows();
+    void helmetPicture_data();
+    void helmetPicture();
+    void helmetPixmap_drawnForScreenDensity();
+};
+
+void TestAppShared::normaliseNumberBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("beeped");
+
+    QTest::newRow("single digit stays") << "7" << 2 << "7" << false;
+    QTest::newRow("too long keeps the last digits") << "123" << 2 << "23" << true;
+    QTest::newRow("not a number") << "abc" << 2 << "0" << false;
+    QTest::newRow("empty box") << "" << 2 << "0" << false;
+    QTest::newRow("negative") << "-4" << 2 << "4" << false;
+    QTest::newRow("fraction rounds up") << "3.6" << 2 << "4" << false;
+    QTest::newRow("fraction rounds down") << "3.4" << 2 << "3" << false;
+    QTest::newRow("half rounds up") << "0.5" << 2 << "1" << false;
+    QTest::newRow("rounding can overflow the width") << "99.5" << 2 << "00" << true;
+    QTest::newRow("leading zeros dropped") << "007" << 3 << "7" << false;
+    QTest::newRow("blanks ignored") << " 1 2" << 2 << "12" << false;
+    QTest::newRow("trailing letters ignored") << "12ab" << 2 << "12" << false;
+    QTest::newRow("exponent") << "1e1" << 3 << "10" << false;
+    QTest::newRow("hexadecimal") << "&H1F" << 2 << "31" << false;
+    QTest::newRow("longer than any integer") << "12345678901234567890123" << 3 << "123" << true;
+}
+
+void TestAppShared::normaliseNumberBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, digits);
+    QFETCH(QString, shown);
+    QFETCH(bool, beeped);
+
+    ScriptedPlatform platform;
+    QLineEdit box;
+    box.setText(typed);
+    box.setCursorPosition(0);
+    NormaliseNumberBox(box, digits, platform);
+    QCOMPARE(box.text(), shown);
+    QCOMPARE(platform.beeps, beeped ? 1 : 0);
+    QCOMPARE(box.cursorPosition(), shown.size());
+}
+
+void TestAppShared::weekStep_data()
+{
+    QTest::addColumn<int>("weeks");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("expectedRow");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("down from the middle") << 21 << 5 << false << 4 << 0;
+    QTest::newRow("down on the first week") << 21 << 0 << false << 0 << 1;
+    QTest::newRow("up from the middle") << 21 << 5 << true << 6 << 0;
+    QTest::newRow("up on the last week") << 21 << 20 << true << 20 << 1;
+    QTest::newRow("one-week season up") << 1 << 0 << true << 0 << 1;
+}
+
+void TestAppShared::weekStep()
+{
+    QFETCH(int, weeks);
+    QFETCH(int, row);
+    QFETCH(bool, up);
+    QFETCH(int, expectedRow);
+    QFETCH(int, beeps);
+
+    ScriptedPlatform platform;
+    QListWidget list;
+    FillWeekList(list, weeks);
+    list.setCurrentRow(row);
+    if (up)
+        WeekUp(list, platform);
+    else
+        WeekDown(list, platform);
+    QCOMPARE(list.currentRow(), expectedRow);
+    QCOMPARE(platform.beeps, beeps);
+}
+
+void TestAppShared::fillWeekList_listsEveryWeek()
+{
+    QListWidget list;
+    list.addItem(QStringLiteral("kept"));
+    FillWeekList(list, 18);
+    QCOMPARE(list.count(), 19);
+    QCOMPARE(list.item(1)->text(), QStringLiteral("1"));
+    QCOMPARE(list.item(18)->text(), QStringLiteral("18"));
+}
+
+void TestAppShared::centerForm_data()
+{
+    QTest::addColumn<int>("extraWidth");
+    QTest::addColumn<int>("extraHeight");
+    QTest::newRow("smaller than the screen") << -301 << -200;
+    QTest::newRow("wider and taller than the screen") << 400 << 300;
+}
+
+void TestAppShared::centerForm()
+{
+    QFETCH(int, extraWidth);
+    QFETCH(int, extraHeight);
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.resize(area.width() + extraWidth, area.height() + extraHeight);
+    CenterForm(window);
+    const QSize size = window.frameGeometry().size();
+    QCOMPARE(window.frameGeometry().left(), area.left() + std::max(0, (area.width() - size.width()) / 2));
+    QCOMPARE(window.frameGeometry().top(), area.top() + std::max(0, (area.height() - size.height()) / 2));
+}
+
+void TestAppShared::appendSeasonName_data()
+{
+    QTest::addColumn<QString>("iniName");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("current season") << "KESTREL.INI" << "Enter Results - Current" << "";
+    QTest::newRow("archived year") << "KES1994.INI" << "Enter Results - 1994" << "";
+    QTest::newRow("cut at the first dot") << "KES1994.OLD.INI" << "Enter Results - 1994" << "";
+    QTest::newRow("name not a year") << "KESOLD.INI" << "Enter Results - OLD" << "Year name <OLD> is not valid!";
+    QTest::newRow("dot right after the pattern") << "KES.INI" << "Enter Results - .INI"
+                                                 << "Year name <.INI> is not valid!";
+}
+
+void TestAppShared::appendSeasonName()
+{
+    QFETCH(QString, iniName);
+    QFETCH(QString, caption);
+    QFETCH(QString, message);
+
+    ScriptedPlatform platform;
+    AppState state;
+    state.DefaultIniFile = QStringLiteral("/pool/seasons/KESTREL.INI");
+    state.IniFile = QStringLiteral("/pool/seasons/") + iniName;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Enter Results"));
+    AppendSeasonName(window, state, platform);
+    QCOMPARE(window.windowTitle(), caption);
+    if (message.isEmpty()) {
+        QVERIFY(platform.messages.empty());
+    } else {
+        QCOMPARE(platform.messages.size(), std::size_t(1));
+        QCOMPARE(platform.messages[0].text, message);
+        QCOMPARE(platform.messages[0].icon, MsgIcon::Exclamation);
+    }
+}
+
+void TestAppShared::changedQuestion_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveWorks");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("saves");
+
+    QTest::newRow("unchanged closes without asking") << false << int(MsgAnswer::Yes) << true << true << 0;
+    QTest::newRow("yes saves and closes") << true << int(MsgAnswer::Yes) << true << true << 1;
+    QTest::newRow("yes with a failed save stays open") << true << int(MsgAnswer::Yes) << false << false << 1;
+    QTest::newRow("no closes without saving") << true << int(MsgAnswer::No) << true << true << 0;
+    QTest::newRow("cancel stays open") << true << int(MsgAnswer::Cancel) << true << false << 0;
+}
+
+void TestAppShared::changedQuestion()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, saveWorks);
+    QFETCH(bool, closes);
+    QFETCH(int, saves);
+
+    ScriptedPlatform platform;
+    platform.answerNext(static_cast<MsgAnswer>(answer));
+    int saved = 0;
+    const bool closed = MayClose(platform, changed, QString::fromLatin1(ChangeSentence::Spread), [&] {
+        ++saved;
+        return saveWorks;
+    });
+    QCOMPARE(closed, closes);
+    QCOMPARE(saved, saves);
+    if (!changed) {
+        QVERIFY(platform.messages.empty());
+        return;
+    }
+    QCOMPARE(platform.messages.size(), std::size_t(1));
+    const auto& m = platform.messages[0];
+    QCOMPARE(m.text, QStringLiteral("The Spread has been changed.\r\n\r\nDo you want to save the changes?"));
+    QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(m.icon, MsgIcon::Question);
+    QCOMPARE(m.shownTitle(), QStringLiteral("Kestrel"));
+}
+
+void TestAppShared::weekPicker_opensOnCurrentWeek_data()
+{
+    QTest::addColumn<int>("maxWeeks");
+    QTest::addColumn<int>("currentWeek");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("week 5") << 21 << 5 << 5;
+    QTest::newRow("first week") << 21 << 1 << 1;
+    QTest::newRow("last week") << 21 << 21 << 21;
+    QTest::newRow("beyond the season") << 18 << 21 << 18;
+}
+
+void TestAppShared::weekPicker_opensOnCurrentWeek()
+{
+    QFETCH(int, maxWeeks);
+    QFETCH(int, currentWeek);
+    QFETCH(int, shown);
+
+    ScriptedPlatform platform;
+    AppState state;
+    state.season.MaxWeeks = maxWeeks;
+    state.CurrentWeek = currentWeek;
+    QWidget window;
+    WeekPicker picker(state, platform, &window);
+    QSignalSpy showSpy(&picker, &WeekPicker::showWeek);
+    QSignalSpy leaveSpy(&picker, &WeekPicker::leavingWeek);
+    picker.Start();
+
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("lbxWeek"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), maxWeeks);
+    QCOMPARE(list->currentRow(), shown - 1);
+    QCOMPARE(showSpy.count(), 1);
+    QCOMPARE(showSpy.at(0).at(0).toInt(), shown);
+    QCOMPARE(leaveSpy.count(), 0);
+    QCOMPARE(picker.ShownWeek(), shown);
+    QCOMPARE(state.CurrentWeek, shown);
+    auto* label = window.findChild<QLabel*>(QStringLiteral("lblWeek"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("&Week:"));
+    QCOMPARE(label->buddy(), list);
+    QVERIFY(window.findChild<SpinButton*>(QStringLiteral("spnWeek")));
+}
+
+void TestAppShared::weekPicker_choiceBecomesCurrentWeek()
+{
+    ScriptedPlatform platform;
+    AppState state;
+    state.CurrentWeek = 5;
+    WeekPicker picker(state, platform);
+    QList<int> events; // leaving weeks negative, shown weeks positive
+    connect(&picker, &WeekPicker::leavingWeek, this, [&](int w) { events << -w; });
+    connect(&picker, &WeekPicker::showWeek, this, [&](int w) {
+        QCOMPARE(platform.busyDepth, 1); // the change runs under the busy pointer
+        events << w;
+    });
+    picker.Start();
+    picker.list()->setCurrentRow(7);
+
+    QCOMPARE(events, (QList<int>{5, -5, 8}));
+    QCOMPARE(state.CurrentWeek, 8);
+    QCOMPARE(platform.busyDepth, 0);
+
+    // The next window opens where this one left off.
+    WeekPicker next(state, platform);
+    next.Start();
+    QCOMPARE(next.ShownWeek(), 8);
+}
+
+void TestAppShared::weekPicker_spinArrows_data()
+{
+    QTest::addColumn<int>("currentWeek");
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("up goes to the next week") << 5 << "up" << 6 << 0;
+    QTest::newRow("down goes to the previous week") << 5 << "down" << 4 << 0;
+    QTest::newRow("down on week 1 beeps") << 1 << "down" << 1 << 1;
+    QTest::newRow("up on the last week beeps") << 21 << "up" << 21 << 1;
+}
+
+void TestAppShared::weekPicker_spinArrows()
+{
+    QFETCH(int, currentWeek);
+    QFETCH(QString, arrow);
+    QFETCH(int, shown);
+    QFETCH(int, beeps);
+
+    ScriptedPlatform platform;
+    AppState state;
+    state.CurrentWeek = currentWeek;
+    WeekPicker picker(state, platform);
+    picker.Start();
+    auto* button = picker.findChild<SpinButton*>(QStringLiteral("spnWeek"))->findChild<QToolButton*>(arrow);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(picker.ShownWeek(), shown);
+    QCOMPARE(state.CurrentWeek, shown);
+    QCOMPARE(platform.beeps, beeps);
+}
+
+void TestAppShared::helmetPicture_data()
+{
+    QTest::addColumn<int>("team");
+    QTest::addColumn<int>("helmet");
+    QTest::addColumn<int>("picture");
+
+    QTest::newRow("default shows alternative 1 of Cleveland") << 6 << 1 << 106;
+    QTest::newRow("alternative 2 of Cleveland") << 6 << 2 << 206;
+    QTest::newRow("0 is the base picture") << 12 << 0 << 12;
+    QTest::newRow("alternative 2 of Indianapolis") << 12 << 2 << 212;
+    QTest::newRow("alternative 1 of the Raiders") << 14 << 1 << 114;
+    QTest::newRow("alternative 2 of New England") << 18 << 2 << 218;
+    QTest::newRow("no third alternative") << 18 << 3 << 18;
+    QTest::newRow("negative value") << 14 << -1 << 14;
+    QTest::newRow("Dallas has no alternatives") << 7 << 2 << 7;
+    QTest::newRow("default for a team without alternatives") << 7 << 1 << 7;
+    QTest::newRow("no team") << 0 << 1 << 0;
+}
+
+void TestAppShared::helmetPicture()
+{
+    QFETCH(int, team);
+    QFETCH(int, helmet);
+    QFETCH(int, picture);
+    QCOMPARE(HelmetPictureIndex(team, helmet), picture);
+    if (team > 0) {
+        Season season;
+        season.TeamHelmet[static_cast<std::size_t>(team)] = helmet;
+        QCOMPARE(HelmetPictureFor(season, team), picture);
+    }
+}
+
+void TestAppShared::helmetPixmap_drawnForScreenDensity()
+{
+    const QPixmap sharp = HelmetPixmap(106, 2.0);
+    QCOMPARE(sharp.size(), QSize(2 * HelmetSize, 2 * HelmetSize));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QCOMPARE(sharp.deviceIndependentSize(), QSizeF(HelmetSize, HelmetSize));
+
+    const QImage alt1 = sharp.toImage();
+    QCOMPARE(qAlpha(alt1.pixel(0, 0)), 0);      // corner outside the shell
+    QCOMPARE(qAlpha(alt1.pixel(26, 24)), 255);  // on the dome
+    const QImage base = HelmetPixmap(6, 2.0).toImage();
+    const QImage alt2 = HelmetPixmap(206, 2.0).toImage();
+    QVERIFY(base != alt1);
+    QVERIFY(base != alt2);
+    QVERIFY(alt1 != alt2);
+
+    // Each picture is drawn in its own scheme: the dome shows the shell colour.
+    const QColor dome = QColor(alt1.pixel(40, 16));
+    const QColor shell = HelmetPictureColours(106).shell;
+    QVERIFY2(std::abs(dome.hslHue() - shell.hslHue()) < 20 || shell.hslSaturation() < 30,
+             qPrintable(dome.name() + " vs " + shell.name()));
+}
+
+QTEST_MAIN(TestAppShared)
+#include "test_app_shared.moc"
