@@ -3,8 +3,10 @@
 #include "settings_access.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 namespace kestrel {
 
@@ -21,6 +23,24 @@ struct GameView {
     int adjustedVisitor = 0; // tenths, after any what-if replacement
     int adjustedHome = 0;
     int totalPoints = 0;     // real scores, for the Total Points method
+    // What each pick code earns, indexed 0 none, 1 home, 2 visitor, 3 any
+    // other code (which only a tie grades). Looked up rather than branched
+    // on: picks are as unpredictable as the games.
+    std::array<std::int8_t, 4> win{}, loss{}, tie{}, halves{};
+
+    void Grade()
+    {
+        const int lead = adjustedVisitor - adjustedHome;
+        if (lead == 0) {
+            tie = {0, 1, 1, 1};
+            halves = {0, 1, 1, 1};
+        } else {
+            const int winner = lead > 0 ? 2 : 1;
+            win[winner] = 1;
+            halves[winner] = 2;
+            loss[3 - winner] = 1;
+        }
+    }
 };
 
 int SafeWeekCount(const Season& s)
@@ -58,6 +78,7 @@ std::vector<GameView> ViewWeek(const Season& s, int w, int week, int tieBreakGam
             v.adjustedVisitor = possibility == Possibility::Home ? 0 : 10;
             v.adjustedHome = possibility == Possibility::Visitor ? 0 : 10;
         }
+        v.Grade();
         games.push_back(v);
     }
     return games;
@@ -146,33 +167,25 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
             bool hadPick = false;
             for (const GameView& g : weeks[w - first]) {
                 const int pick = row[g.game];
+                const int code = pick >= 0 && pick <= 2 ? pick : 3;
+                const int value = byConfidence ? confidence[w][g.game] : 1;
+                t.wins += g.win[code];
+                t.losses += g.loss[code];
+                t.ties += g.tie[code];
+                t.pointHalves += g.halves[code] * value;
                 if (pick == 0)
                     continue;
-                const int value = byConfidence ? confidence[w][g.game] : 1;
-                const int lead = g.adjustedVisitor - g.adjustedHome; // > 0: the visitor covers
-                const bool pickedVisitor = pick == 2;
-                const bool pickedHome = pick == 1;
-                if (lead == 0) {
-                    ++t.ties;
-                    t.pointHalves += value;
-                } else if ((lead > 0 && pickedVisitor) || (lead < 0 && pickedHome)) {
-                    ++t.wins;
-                    t.pointHalves += 2 * value;
-                } else if (pickedVisitor || pickedHome) {
-                    ++t.losses;
-                }
                 if (g.simulated) {
-                    if (g.tieBreak) {
-                        t.errorTenths += 10 * std::abs(guess);
-                        ++t.tieBreakWeeks;
-                    }
+                    t.errorTenths += 10 * std::abs(guess);
+                    ++t.tieBreakWeeks;
                     continue;
                 }
                 hadPick = true;
                 if (!g.tieBreak)
                     continue;
                 if (winningMargin) {
-                    const int margin = pickedVisitor ? lead : -lead;
+                    const int lead = g.adjustedVisitor - g.adjustedHome;
+                    const int margin = pick == 2 ? lead : -lead;
                     t.errorTenths += std::abs(10 * guess - margin);
                     if (s.TieBust && 10 * guess > margin)
                         ++t.busts;
@@ -217,6 +230,140 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
         last.AdjustedHome = static_cast<float>((10 * last.HomeScore + ph) / 10.0);
     }
     return result;
+}
+
+namespace {
+
+// Writes value as the report patterns show it into out; returns the length.
+// First seven significant digits, as "%.6e" writes them (rounded on the
+// exact binary value), then that decimal rounded half away from zero.
+int WriteSingle(char* out, float value, int decimals, bool leadingZero)
+{
+    char sci[32];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 6);
+    const char* c = sci;
+    const char* const endSci = res.ptr;
+    bool negative = false;
+    if (c < endSci && *c == '-') {
+        negative = true;
+        ++c;
+    }
+    if (c == endSci || *c < '0' || *c > '9') { // inf or nan: nothing to round
+        const int n = static_cast<int>(endSci - sci);
+        std::memcpy(out, sci, static_cast<std::size_t>(n));
+        return n;
+    }
+    char digits[7];
+    int n = 0;
+    for (; c < endSci && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9' && n < 7)
+            digits[n++] = *c;
+    int exponent = 0;
+    if (c < endSci && *c == 'e')
+        std::from_chars(c + 1 + (c[1] == '+'), endSci, exponent);
+
+    // The value is 0.d1d2...d7 times 10^(exponent + 1). Keep the digits up to
+    // the last shown decimal, most significant first, in a field wide enough
+    // for a carry; then round on the first digit dropped.
+    const int kept = exponent + 1 + decimals;
+    char number[48];
+    int len = 0;
+    number[len++] = '0'; // room for a carry
+    for (int i = 0; i < kept && len < 47; ++i)
+        number[len++] = i < n ? digits[i] : '0';
+    if (kept >= 0 && kept < n && digits[kept] >= '5') {
+        int i = len - 1;
+        for (; number[i] == '9'; --i)
+            number[i] = '0';
+        ++number[i];
+    }
+    // At least the decimals and one whole digit.
+    while (len < decimals + 1 + 1) {
+        std::memmove(number + 1, number, static_cast<std::size_t>(len));
+        number[0] = '0';
+        ++len;
+    }
+    const int wholeEnd = len - decimals;
+    int first = 0;
+    while (first < wholeEnd - 1 && number[first] == '0')
+        ++first;
+    bool zero = true;
+    for (int i = 0; i < len; ++i)
+        zero = zero && number[i] == '0';
+
+    int o = 0;
+    if (negative && !zero)
+        out[o++] = '-';
+    if (leadingZero || number[first] != '0' || first < wholeEnd - 1)
+        for (int i = first; i < wholeEnd; ++i)
+            out[o++] = number[i];
+    if (decimals > 0) {
+        out[o++] = '.';
+        for (int i = wholeEnd; i < len; ++i)
+            out[o++] = number[i];
+    }
+    return o;
+}
+
+// Appends text right-aligned in width.
+void AppendRight(QString& line, const char* text, int length, int width)
+{
+    for (int i = length; i < width; ++i)
+        line += u' ';
+    line += QLatin1StringView(text, length);
+}
+
+void AppendNumber(QString& line, int value, int width)
+{
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    AppendRight(line, buf, static_cast<int>(res.ptr - buf), width);
+}
+
+void AppendSingle(QString& line, float value, int decimals, bool leadingZero, int width)
+{
+    char buf[64];
+    AppendRight(line, buf, WriteSingle(buf, value, decimals, leadingZero), width);
+}
+
+void AppendStandingLine(QString& line, const PlayerStanding& p, bool tieBust)
+{
+    qsizetype nameLength = std::min<qsizetype>(p.Name.size(), NameWidth);
+    if (nameLength == NameWidth && p.Name[nameLength - 1].isHighSurrogate())
+        --nameLength; // never leave half a character
+    line += QStringView(p.Name).left(nameLength);
+    for (qsizetype i = nameLength; i < NameWidth; ++i)
+        line += u' ';
+    AppendNumber(line, p.Weeks, 4);
+    AppendNumber(line, p.Wins, 4);
+    AppendNumber(line, p.Losses, 4);
+    AppendNumber(line, p.Ties, 4);
+    AppendSingle(line, p.Points, 1, false, 8);
+    AppendSingle(line, p.Percentage, 3, false, 7);
+    AppendSingle(line, p.TieBreakAverage, 1, true, 6);
+    if (tieBust && p.Busts > 0) {
+        if (p.Busts == 1)
+            line += QLatin1StringView("    ");
+        else
+            AppendNumber(line, p.Busts, 4);
+        line += u'*';
+    }
+}
+
+} // namespace
+
+QString FormatSingle(float value, int decimals, bool leadingZero)
+{
+    char buf[64];
+    return QString::fromLatin1(buf, WriteSingle(buf, value, decimals, leadingZero));
+}
+
+QString FormatStandingLine(const PlayerStanding& p, bool tieBust)
+{
+    QString line;
+    line.reserve(NameWidth + 42);
+    AppendStandingLine(line, p, tieBust);
+    return line;
 }
 
 std::vector<int> RankPlayers(const Season& s, const Standings& st, const StandingsOptions& options)
@@ -293,83 +440,14 @@ std::vector<StandingsLine> RankAndListStandings(const Season& s, const Standings
             separatorShown = true;
         }
         ++position;
-        lines.push_back({QString::number(position).rightJustified(3, u' ') + QStringLiteral(") ")
-                             + FormatStandingLine(ps, s.TieBust),
-                         p});
+        QString text;
+        text.reserve(NameWidth + 47);
+        AppendNumber(text, position, 3);
+        text += QLatin1StringView(") ");
+        AppendStandingLine(text, ps, s.TieBust);
+        lines.push_back({std::move(text), p});
     }
     return lines;
-}
-
-QString FormatSingle(float value, int decimals, bool leadingZero)
-{
-    // Seven significant digits as "d.dddddde±x", the way the value has always
-    // been written before the pattern rounds it.
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));
-    const char* c = buf;
-    bool negative = false;
-    if (*c == '-') {
-        negative = true;
-        ++c;
-    }
-    if (*c < '0' || *c > '9') // inf or nan: nothing sensible to round
-        return QString::fromLatin1(buf);
-    char digits[7];
-    int n = 0;
-    for (; *c && *c != 'e'; ++c)
-        if (*c >= '0' && *c <= '9' && n < 7)
-            digits[n++] = *c;
-    const int exponent = *c == 'e' ? std::atoi(c + 1) : 0;
-
-    // The value is 0.d1d2...d7 × 10^(exponent + 1); keep the digits in front
-    // of the last shown decimal and round half away from zero on the next.
-    const int intDigits = exponent + 1;
-    const int kept = intDigits + decimals;
-    std::string number; // the shown digits without the point, most significant first
-    if (kept >= 0) {
-        for (int i = 0; i < kept; ++i)
-            number.push_back(i < n ? digits[i] : '0');
-        if (kept < n && digits[kept] >= '5') {
-            int i = static_cast<int>(number.size()) - 1;
-            for (; i >= 0 && number[i] == '9'; --i)
-                number[i] = '0';
-            if (i >= 0)
-                ++number[i];
-            else
-                number.insert(number.begin(), '1');
-        }
-    }
-    if (static_cast<int>(number.size()) < decimals)
-        number.insert(number.begin(), decimals - number.size(), '0');
-    std::string whole = number.substr(0, number.size() - decimals);
-    const std::string fraction = number.substr(number.size() - decimals);
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    if (whole.empty() && leadingZero)
-        whole = "0";
-    const bool zero = number.find_first_not_of('0') == std::string::npos;
-    std::string text = (negative && !zero ? "-" : "") + whole;
-    if (decimals > 0)
-        text += "." + fraction;
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString FormatStandingLine(const PlayerStanding& p, bool tieBust)
-{
-    QString name = p.Name.left(NameWidth);
-    if (name.size() == NameWidth && name.back().isHighSurrogate())
-        name.chop(1); // never leave half a character
-    QString line = name.leftJustified(NameWidth, u' ');
-    line.reserve(NameWidth + 47);
-    line += QString::number(p.Weeks).rightJustified(4, u' ');
-    line += QString::number(p.Wins).rightJustified(4, u' ');
-    line += QString::number(p.Losses).rightJustified(4, u' ');
-    line += QString::number(p.Ties).rightJustified(4, u' ');
-    line += FormatSingle(p.Points, 1, false).rightJustified(8, u' ');
-    line += FormatSingle(p.Percentage, 3, false).rightJustified(7, u' ');
-    line += FormatSingle(p.TieBreakAverage, 1, true).rightJustified(6, u' ');
-    if (tieBust && p.Busts > 0)
-        line += (p.Busts == 1 ? QString() : QString::number(p.Busts)).rightJustified(4, u' ') + u'*';
-    return line;
 }
 
 } // namespace kestrel

@@ -1,0 +1,108 @@
+// Times the pool standings of a full season: grading every pick of 21 weeks,
+// ranking and formatting the lines, To Date at week 21, for a large and a
+// small pool. Prints the median of many runs and the ratio of the two.
+
+#include "standings.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace kestrel;
+
+namespace {
+
+struct Pool {
+    Season season;
+    std::vector<QString> names;
+};
+
+Pool MakePool(int players)
+{
+    Pool pool;
+    Season& s = pool.season;
+    s.MaxPlayers = players;
+    s.MaxWeeks = DefaultMaxWeeks;
+    s.TieBust = true;
+    s.TieBreak = TieBreakWinningMargin;
+    s.SizeWeekArrays();
+    s.SizePoolArrays();
+    std::mt19937 rng(1995);
+    auto roll = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+
+    for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
+        std::vector<int> teams(LastTeam);
+        for (int t = 0; t < LastTeam; ++t)
+            teams[t] = t + 1;
+        std::shuffle(teams.begin(), teams.end(), rng);
+        for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+            s.Schedule[w][slot] = static_cast<std::int16_t>(teams[slot]);
+            s.Scores[w][slot] = static_cast<std::int16_t>(roll(45));
+        }
+        for (int g = FirstGame; g <= MaxGames; ++g) {
+            const auto [v, h] = GameSlots(g);
+            s.Spread[w][roll(2) ? v : h] = static_cast<std::int16_t>(5 * roll(30));
+        }
+    }
+    pool.names.resize(static_cast<std::size_t>(players) + 1);
+    for (int p = FirstPlayer; p <= players; ++p) {
+        pool.names[p] = QStringLiteral("Player %1").arg(p);
+        for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
+            std::vector<int> confidence(MaxGames);
+            for (int g = 0; g < MaxGames; ++g)
+                confidence[g] = g + 1;
+            std::shuffle(confidence.begin(), confidence.end(), rng);
+            for (int g = FirstGame; g <= MaxGames; ++g) {
+                s.Picks[p][w][g] = static_cast<std::int16_t>(roll(10) == 0 ? 0 : 1 + roll(2));
+                s.Confidence[p][w][g] = static_cast<std::int16_t>(confidence[g - 1]);
+            }
+            s.Picks[p][w][TieBreakIndex] = static_cast<std::int16_t>(roll(60));
+        }
+    }
+    return pool;
+}
+
+// Median wall time of one standings computation, in milliseconds.
+double MedianMs(const Pool& pool, int runs, std::size_t& lines)
+{
+    StandingsOptions options;
+    options.Period = StandingsPeriod::ToDate;
+    options.ConfidenceAlways = true;
+    const MinimumRule rule = MakeMinimumRule(3, 0);
+    options.MinimumCount = rule.MinimumCount;
+    options.CountByWeeks = rule.CountByWeeks;
+
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(runs));
+    for (int i = 0; i < runs + runs / 10; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const Standings st = ComputeStandings(pool.season, pool.names, DefaultMaxWeeks, options);
+        const std::vector<StandingsLine> out = RankAndListStandings(pool.season, st, options);
+        const auto stop = std::chrono::steady_clock::now();
+        lines = out.size();
+        if (i >= runs / 10) // the first tenth warms the caches
+            times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    const Pool large = MakePool(1000);
+    const Pool small = MakePool(100);
+    std::size_t largeLines = 0, smallLines = 0;
+    const double largeMs = MedianMs(large, 301, largeLines);
+    const double smallMs = MedianMs(small, 3001, smallLines);
+    std::printf("standings To Date, week 21, 21 weeks x 15 games\n");
+    std::printf("  1000 players: %8.3f ms (median, %zu lines)\n", largeMs, largeLines);
+    std::printf("   100 players: %8.3f ms (median, %zu lines)\n", smallMs, smallLines);
+    std::printf("  ratio 1000/100: %.1f\n", largeMs / smallMs);
+    return 0;
+}
