@@ -7,9 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 
 namespace kestrel {
 
@@ -112,22 +112,120 @@ bool hasLineBreak(QStringView s)
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
 
-struct ViewHash {
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
 
 } // namespace
 
-// Lookup tables of a parsed document, kept apart from the header.
+// Open-addressing table of the first section of each name and the first key
+// of each name within it. Names are compared with ASCII letters folded, straight
+// against the file's bytes, so a parse allocates nothing per line.
 struct IniIndex {
-    std::unordered_map<std::string_view, int, ViewHash> sections; // folded name -> first section
-    struct KeyHash {
-        std::size_t operator()(const std::pair<int, std::string_view>& k) const noexcept
-        {
-            return std::hash<std::string_view>{}(k.second) * 31u + static_cast<std::size_t>(k.first);
-        }
+    struct Slot {
+        std::uint32_t hash = 0;
+        int owner = 0; // -1 for a section name, else the section the key belongs to
+        int start = 0, length = 0;
+        int target = -1; // section or entry; -1 = empty slot
     };
-    std::unordered_map<std::pair<int, std::string_view>, int, KeyHash> keys; // (section, folded key) -> first entry
+    std::vector<Slot> table;
+    std::uint32_t mask = 0;
+    const char* data = nullptr;
+
+    std::size_t count = 0;
+
+    explicit IniIndex(std::size_t names, const char* bytes) : data(bytes)
+    {
+        std::size_t capacity = 16;
+        while (capacity < names * 2)
+            capacity *= 2;
+        table.resize(capacity);
+        mask = static_cast<std::uint32_t>(capacity - 1);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(table.size() * 2);
+        old.swap(table);
+        mask = static_cast<std::uint32_t>(table.size() - 1);
+        for (const Slot& slot : old)
+            if (slot.target >= 0)
+                for (std::uint32_t i = slot.hash & mask;; i = (i + 1) & mask)
+                    if (table[i].target < 0) {
+                        table[i] = slot;
+                        break;
+                    }
+    }
+
+    static std::uint32_t hashOf(int owner, const char* s, int length, bool foldIt)
+    {
+        std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(owner + 2) * 0x9E3779B1u;
+        for (int i = 0; i < length; ++i)
+            h = (h ^ static_cast<unsigned char>(foldIt ? fold(s[i]) : s[i])) * 16777619u;
+        // FNV mixes only upwards; the table indexes by the low bits.
+        h ^= h >> 16;
+        h *= 0x85EBCA6Bu;
+        h ^= h >> 13;
+        h *= 0xC2B2AE35u;
+        h ^= h >> 16;
+        return h;
+    }
+
+    bool same(const Slot& slot, const char* folded, int length) const
+    {
+        if (slot.length != length)
+            return false;
+        for (int i = 0; i < length; ++i)
+            if (fold(data[slot.start + i]) != folded[i])
+                return false;
+        return true;
+    }
+
+    // Adds the name unless it is there already; returns whether it was added.
+    bool addFirst(int owner, int start, int length, int target)
+    {
+        if ((count + 1) * 2 > table.size())
+            grow();
+        const std::uint32_t h = hashOf(owner, data + start, length, true);
+        for (std::uint32_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& slot = table[i];
+            if (slot.target < 0) {
+                slot = Slot{h, owner, start, length, target};
+                ++count;
+                return true;
+            }
+            if (slot.hash == h && slot.owner == owner && slot.length == length) {
+                bool equal = true;
+                for (int k = 0; k < length && equal; ++k)
+                    equal = fold(data[slot.start + k]) == fold(data[start + k]);
+                if (equal)
+                    return false;
+            }
+        }
+    }
+
+    int find(int owner, std::string_view folded) const
+    {
+        const int length = static_cast<int>(folded.size());
+        const std::uint32_t h = hashOf(owner, folded.data(), length, false);
+        for (std::uint32_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& slot = table[i];
+            if (slot.target < 0)
+                return -1;
+            if (slot.hash == h && slot.owner == owner && same(slot, folded.data(), length))
+                return slot.target;
+        }
+    }
+};
+
+// Section names in one table; keys are found by a scan of their section,
+// which stays in cache, except in long sections, which get a table of their own.
+struct IniLookup {
+    IniIndex sections;
+    // Every section's key table, one after the other, so a section's lookups stay in cache.
+    struct KeySlot {
+        std::uint32_t hash = 0;
+        int entry = -1; // -1 = empty slot
+    };
+    std::vector<KeySlot> keys;
+    IniLookup(std::size_t names, const char* data) : sections(names, data) {}
 };
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
@@ -178,10 +276,8 @@ IniFile IniFile::fromBytes(const QString& path, QByteArray bytes)
 
 void IniFile::parse()
 {
-    lines_.clear();
     sections_.clear();
     entries_.clear();
-    index_ = std::make_shared<IniIndex>();
 
     const std::string_view all(data_.constData(), static_cast<std::size_t>(data_.size()));
     int pos = 0;
@@ -192,20 +288,48 @@ void IniFile::parse()
         encoding_ = isValidUtf8(all) ? Encoding::Utf8 : Encoding::Windows1252;
     }
 
-    folded_ = data_;
-    for (char& c : folded_)
-        c = fold(c);
-
     const char* d = data_.constData();
     const int n = static_cast<int>(data_.size());
-    lines_.reserve(static_cast<std::size_t>(n / 16 + 4));
-    entries_.reserve(static_cast<std::size_t>(n / 20 + 4));
-    index_->keys.reserve(static_cast<std::size_t>(n / 20 + 4));
+    // A first guess at the sizes; a line of these files is rarely shorter.
+    const auto guess = static_cast<std::size_t>(n / 12 + 4);
+    entries_.reserve(guess);
+    index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(n / 400 + 8), d);
 
     // Lines before the first header belong to a section no name can reach.
     sections_.push_back(Section{});
     int current = 0;
     bool currentIsFirst = false;
+    auto closeSection = [&] {
+        Section& sec = sections_[static_cast<std::size_t>(current)];
+        sec.entryEnd = static_cast<int>(entries_.size());
+        if (current == 0 || !currentIsFirst)
+            return;
+        std::size_t capacity = 8;
+        while (capacity * 3 < 4 * static_cast<std::size_t>(sec.entryEnd - sec.firstEntry))
+            capacity *= 2;
+        auto& keys = index_->keys;
+        sec.keyOffset = static_cast<int>(keys.size());
+        sec.keyMask = static_cast<int>(capacity - 1);
+        keys.resize(keys.size() + capacity);
+        IniLookup::KeySlot* table = keys.data() + sec.keyOffset;
+        for (int e = sec.firstEntry; e < sec.entryEnd; ++e) {
+            const Entry& entry = entries_[static_cast<std::size_t>(e)];
+            const std::uint32_t h = IniIndex::hashOf(0, d + entry.keyStart, entry.keyLength, true);
+            for (std::uint32_t i = h & static_cast<std::uint32_t>(sec.keyMask);; i = (i + 1) & static_cast<std::uint32_t>(sec.keyMask)) {
+                IniLookup::KeySlot& slot = table[i];
+                if (slot.entry < 0) {
+                    slot = {h, e};
+                    break;
+                }
+                // Only the first of equal keys is reachable.
+                const Entry& other = entries_[static_cast<std::size_t>(slot.entry)];
+                if (slot.hash == h && other.keyLength == entry.keyLength
+                    && std::equal(d + other.keyStart, d + other.keyStart + other.keyLength, d + entry.keyStart,
+                                  [](char x, char y) { return fold(x) == fold(y); }))
+                    break;
+            }
+        }
+    };
 
     while (pos < n) {
         int end = pos;
@@ -214,8 +338,6 @@ void IniFile::parse()
         int endLength = 0;
         if (end < n)
             endLength = (d[end] == '\r' && end + 1 < n && d[end + 1] == '\n') ? 2 : 1;
-        const int lineIndex = static_cast<int>(lines_.size());
-        lines_.push_back(Line{pos, end - pos, endLength});
 
         int a = pos, b = end;
         while (a < b && isBlank(d[a]))
@@ -232,22 +354,22 @@ void IniFile::parse()
                     }
             }
             if (close > 0) {
+                closeSection();
                 int na = a + 1, nb = close;
                 while (na < nb && isBlank(d[na]))
                     ++na;
                 while (nb > na && isBlank(d[nb - 1]))
                     --nb;
                 Section sec;
-                sec.headerLine = lineIndex;
                 sec.nameStart = na;
                 sec.nameLength = nb - na;
-                sec.lastLine = lineIndex;
+                sec.lastStart = a;
+                sec.firstEntry = static_cast<int>(entries_.size());
                 current = static_cast<int>(sections_.size());
                 sections_.push_back(sec);
-                currentIsFirst = index_->sections.try_emplace(view(folded_, na, nb - na), current).second;
+                currentIsFirst = index_->sections.addFirst(-1, na, nb - na, current);
             } else {
                 Entry e;
-                e.line = lineIndex;
                 int eq = a;
                 while (eq < b && d[eq] != '=')
                     ++eq;
@@ -263,37 +385,57 @@ void IniFile::parse()
                     e.valueStart = va;
                     e.valueLength = b - va;
                 }
-                const int entryIndex = static_cast<int>(entries_.size());
                 entries_.push_back(e);
-                sections_[static_cast<std::size_t>(current)].entries.push_back(entryIndex);
-                sections_[static_cast<std::size_t>(current)].lastLine = lineIndex;
-                if (current > 0 && currentIsFirst)
-                    index_->keys.try_emplace({current, view(folded_, e.keyStart, e.keyLength)}, entryIndex);
+                sections_[static_cast<std::size_t>(current)].lastStart = a;
             }
         }
         pos = end + endLength;
     }
+    closeSection();
 }
 
 int IniFile::findSection(std::string_view foldedName) const
 {
-    const auto it = index_ ? index_->sections.find(foldedName) : decltype(index_->sections.end()){};
-    return (index_ && it != index_->sections.end()) ? it->second : -1;
+    return index_ ? index_->sections.find(-1, foldedName) : -1;
 }
 
 int IniFile::findEntry(int section, std::string_view foldedKey) const
 {
-    if (section < 0 || !index_)
+    // Section 0 holds the lines before the first header, which no name reaches.
+    if (section <= 0 || section >= static_cast<int>(sections_.size()))
         return -1;
-    const auto it = index_->keys.find({section, foldedKey});
-    return it == index_->keys.end() ? -1 : it->second;
+    const Section& sec = sections_[static_cast<std::size_t>(section)];
+    if (sec.keyOffset < 0)
+        return -1;
+    const char* d = data_.constData();
+    const int length = static_cast<int>(foldedKey.size());
+    const std::uint32_t h = IniIndex::hashOf(0, foldedKey.data(), length, false);
+    const IniLookup::KeySlot* table = index_->keys.data() + sec.keyOffset;
+    const auto mask = static_cast<std::uint32_t>(sec.keyMask);
+    for (std::uint32_t i = h & mask;; i = (i + 1) & mask) {
+        const IniLookup::KeySlot& slot = table[i];
+        if (slot.entry < 0)
+            return -1;
+        if (slot.hash != h)
+            continue;
+        const Entry& entry = entries_[static_cast<std::size_t>(slot.entry)];
+        if (entry.keyLength == length) {
+            int k = 0;
+            while (k < length && fold(d[entry.keyStart + k]) == foldedKey[static_cast<std::size_t>(k)])
+                ++k;
+            if (k == length)
+                return slot.entry;
+        }
+    }
 }
 
 namespace {
 
 // Names are matched with ASCII letters folded; short names avoid the heap.
 struct FoldedName {
-    std::string text;
+    char small[48];
+    std::string large;
+    std::string_view text;
     explicit FoldedName(std::string_view s)
     {
         // Names are looked up trimmed, as they are read from the file.
@@ -301,10 +443,16 @@ struct FoldedName {
             s.remove_prefix(1);
         while (!s.empty() && isBlank(s.back()))
             s.remove_suffix(1);
-        text = s;
-        for (char& c : text)
-            c = fold(c);
+        char* out = small;
+        if (s.size() > sizeof small) {
+            large.resize(s.size());
+            out = large.data();
+        }
+        for (std::size_t i = 0; i < s.size(); ++i)
+            out[i] = fold(s[i]);
+        text = std::string_view(out, s.size());
     }
+    FoldedName(const FoldedName&) = delete;
     std::string_view view() const { return text; }
 };
 
@@ -399,12 +547,37 @@ bool IniFile::hasSection(QStringView section) const
     return encodable(section) && sectionHandle(encode(section).toStdString()) >= 0;
 }
 
+IniFile::Line IniFile::lineAt(int offset) const
+{
+    const char* d = data_.constData();
+    const int n = static_cast<int>(data_.size());
+    int start = offset;
+    while (start > 0 && d[start - 1] != '\n' && d[start - 1] != '\r')
+        --start;
+    if (start == 0 && encoding_ == Encoding::Utf8Bom)
+        start = 3;
+    int end = offset;
+    while (end < n && d[end] != '\n' && d[end] != '\r')
+        ++end;
+    int endLength = 0;
+    if (end < n)
+        endLength = (d[end] == '\r' && end + 1 < n && d[end + 1] == '\n') ? 2 : 1;
+    return Line{start, end - start, endLength};
+}
+
 QByteArray IniFile::lineBreak() const
 {
-    for (const Line& l : lines_)
-        if (l.endLength > 0)
-            return data_.mid(l.start + l.length, l.endLength);
-    return QByteArrayLiteral("\r\n");
+    const qsizetype at = [&] {
+        for (qsizetype i = 0; i < data_.size(); ++i)
+            if (data_[i] == '\r' || data_[i] == '\n')
+                return i;
+        return qsizetype(-1);
+    }();
+    if (at < 0)
+        return QByteArrayLiteral("\r\n");
+    if (data_[at] == '\r' && at + 1 < data_.size() && data_[at + 1] == '\n')
+        return QByteArrayLiteral("\r\n");
+    return data_.mid(at, 1);
 }
 
 void IniFile::reencodeAsUtf8Bom()
@@ -453,7 +626,8 @@ IniResult IniFile::set(QStringView sectionIn, QStringView keyIn, QStringView val
 
     if (sec < 0) {
         QByteArray next = data_;
-        if (!lines_.empty() && lines_.back().endLength == 0 && lines_.back().length > 0)
+        const qsizetype bom = encoding_ == Encoding::Utf8Bom ? 3 : 0;
+        if (next.size() > bom && next.back() != '\n' && next.back() != '\r')
             next.append(lb);
         next.append('[').append(s).append(']').append(lb).append(k).append('=').append(v).append(lb);
         rebuild(std::move(next));
@@ -463,7 +637,7 @@ IniResult IniFile::set(QStringView sectionIn, QStringView keyIn, QStringView val
     const int e = findEntry(sec, FoldedName(std::string_view(k.constData(), static_cast<std::size_t>(k.size()))).view());
     if (e >= 0) {
         const Entry entry = entries_[static_cast<std::size_t>(e)];
-        const Line line = lines_[static_cast<std::size_t>(entry.line)];
+        const Line line = lineAt(entry.keyStart);
         if (entry.valueStart >= 0) {
             if (view(data_, entry.valueStart, entry.valueLength) == std::string_view(v.constData(), static_cast<std::size_t>(v.size())))
                 return {};
@@ -475,7 +649,7 @@ IniResult IniFile::set(QStringView sectionIn, QStringView keyIn, QStringView val
     }
 
     // A new key follows the section's last line; a last line without a line end gets one.
-    const Line last = lines_[static_cast<std::size_t>(sections_[static_cast<std::size_t>(sec)].lastLine)];
+    const Line last = lineAt(sections_[static_cast<std::size_t>(sec)].lastStart);
     QByteArray insert = k + '=' + v + lb;
     if (last.endLength == 0)
         insert.prepend(lb);
@@ -492,7 +666,7 @@ void IniFile::remove(QStringView section, QStringView key)
     const int e = findEntry(sec, FoldedName(std::string_view(k.constData(), static_cast<std::size_t>(k.size()))).view());
     if (e < 0)
         return;
-    const Line line = lines_[static_cast<std::size_t>(entries_[static_cast<std::size_t>(e)].line)];
+    const Line line = lineAt(entries_[static_cast<std::size_t>(e)].keyStart);
     QByteArray next = data_;
     next.remove(line.start, line.length + line.endLength);
     rebuild(std::move(next));

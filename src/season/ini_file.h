@@ -10,7 +10,7 @@
 
 namespace kestrel {
 
-struct IniIndex;
+struct IniLookup;
 
 // Outcome of a write or delete; failures carry a reason fit to show the user.
 struct IniResult {
@@ -69,21 +69,19 @@ public:
 
 private:
     struct Line {
-        int start = 0;      // byte offset of the line in data_
+        int start = 0;      // byte offset of a line in data_
         int length = 0;     // without the line end
         int endLength = 0;  // 0, 1 or 2 bytes of line end
     };
     struct Entry {
-        int line = -1;
-        int keyStart = 0, keyLength = 0;     // lower-cased key in folded_
+        int keyStart = 0, keyLength = 0;     // key in data_
         int valueStart = -1, valueLength = 0; // trimmed raw value in data_; -1 = no "="
-        bool removed = false;
     };
     struct Section {
-        int headerLine = -1; // -1: the lines before the first header
         int nameStart = 0, nameLength = 0;
-        int lastLine = -1;   // last line that belongs to the section
-        std::vector<int> entries;
+        int lastStart = 0;   // where the section's last non-blank line begins
+        int firstEntry = 0, entryEnd = 0;
+        int keyOffset = -1, keyMask = 0; // the section's key table; -1 = unreachable section
     };
 
     void parse();
@@ -95,17 +93,16 @@ private:
     void reencodeAsUtf8Bom();
     void rebuild(QByteArray newData);
     QByteArray lineBreak() const;
+    Line lineAt(int offset) const;
 
     QString path_;
     QByteArray data_;
-    QByteArray folded_; // data_ with ASCII letters lower-cased, for name matching
-    std::vector<Line> lines_;
     std::vector<Section> sections_;
     std::vector<Entry> entries_;
     Encoding encoding_ = Encoding::Utf8;
     bool existed_ = false;
     bool modified_ = false;
-    std::shared_ptr<IniIndex> index_;
+    std::shared_ptr<IniLookup> index_;
 };
 
 // Several edits of one file saved with one rename; the dialogs' way of saving.

@@ -105,7 +105,8 @@ int CharToConfidence(QStringView text)
 {
     if (text.size() != 1)
         return 0;
-    const char16_t c = text[0].toUpper().unicode();
+    const char16_t raw = text[0].unicode();
+    const char16_t c = raw < 0x80 ? (raw >= 'a' && raw <= 'z' ? char16_t(raw - 32) : raw) : text[0].toUpper().unicode();
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'Z')
@@ -119,7 +120,8 @@ int DecodePickRecord(std::string_view r, PickRow& picks)
     const int covered = length - 2;
     const int missing = std::clamp(MaxGames - covered, 0, MaxGames);
     for (int g = FirstGame; g <= MaxGames - missing; ++g) {
-        const int v = ValField(mid(r, static_cast<std::size_t>(g - 1), 1));
+        const char c = r[static_cast<std::size_t>(g - 1)];
+        const int v = (c >= '0' && c <= '9') ? c - '0' : ValField(std::string_view(&c, 1));
         if (v != 0)
             picks[static_cast<std::size_t>(g)] = static_cast<std::int16_t>(v);
     }
@@ -200,8 +202,11 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
                 s.MissingGameSlots = DecodePickRecord(r, picks);
             const std::string_view c = record(doc, sec, WeekKey("Conf", w).view(), scratch, true);
             for (int g = FirstGame; g <= MaxGames && static_cast<std::size_t>(g) <= c.size(); ++g) {
-                const char16_t ch = static_cast<unsigned char>(c[static_cast<std::size_t>(g - 1)]);
-                const int v = CharToConfidence(QStringView(&ch, 1));
+                const char ch = c[static_cast<std::size_t>(g - 1)];
+                const int v = (ch >= '0' && ch <= '9') ? ch - '0'
+                    : (ch >= 'A' && ch <= 'Z')         ? ch - 55
+                    : (ch >= 'a' && ch <= 'z')         ? ch - 87
+                                                       : 0;
                 if (v > 0)
                     conf[static_cast<std::size_t>(g)] = static_cast<std::int16_t>(v);
             }

@@ -87,6 +87,20 @@ std::optional<bool> ParseIniBool(QStringView text)
 
 int ValField(std::string_view field)
 {
+    // Nearly every field is plain digits.
+    if (!field.empty() && field.size() <= 4) {
+        int v = 0;
+        bool digits = true;
+        for (char c : field) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digits)
+            return v;
+    }
     // Val ignores blanks, tabs and line feeds wherever they stand.
     char buf[64];
     std::size_t n = 0;

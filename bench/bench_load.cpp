@@ -1,0 +1,118 @@
+// Times a full season load (every loader) against one bare parse of the same
+// file by libinih, the floor any INI reader has to pay. Prints the fastest of
+// the runs of each.
+//   bench_load [runs]
+
+#include "ini_file.h"
+#include "loaders.h"
+
+#include <ini.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace kestrel;
+
+namespace {
+
+QByteArray makeSeason(int players, int weeks)
+{
+    std::mt19937 rng(42);
+    auto digits = [&](int width, int max) {
+        QByteArray out;
+        for (int slot = 0; slot < SlotCount; ++slot)
+            out += QByteArray::number(static_cast<int>(rng() % static_cast<unsigned>(max + 1))).rightJustified(width, '0');
+        return out;
+    };
+    QByteArray f = "[GENERAL]\r\nMaxPlayers=" + QByteArray::number(players) + "\r\nMaxWeeks=" + QByteArray::number(weeks) + "\r\n";
+    for (const char* section : {"SCHEDULES", "RESULTS", "SPREAD"}) {
+        f += "[" + QByteArray(section) + "]\r\n";
+        for (int w = 1; w <= weeks; ++w)
+            f += "Week" + QByteArray::number(w) + "=" + digits(section[1] == 'P' ? 3 : 2, section[1] == 'C' ? 30 : 99) + "\r\n";
+    }
+    f += "[OVERTIME]\r\n";
+    for (int w = 1; w <= weeks; ++w)
+        f += "Week" + QByteArray::number(w) + "=000100000000010\r\n";
+    for (int p = 1; p <= players; ++p) {
+        f += "[PLAYER" + QByteArray::number(p) + "]\r\nName=Player " + QByteArray::number(p) + "\r\n";
+        for (int w = 1; w <= weeks; ++w) {
+            QByteArray picks, conf;
+            for (int g = 0; g < MaxGames; ++g) {
+                picks += char('1' + rng() % 2);
+                conf += ConfidenceToChar(static_cast<int>(1 + rng() % 15)).toLatin1();
+            }
+            f += "Week" + QByteArray::number(w) + "=" + picks + QByteArray::number(static_cast<int>(rng() % 60)).rightJustified(2, '0') + "\r\n";
+            f += "Conf" + QByteArray::number(w) + "=" + conf + "\r\n";
+        }
+    }
+    return f;
+}
+
+int ignore(void*, const char*, const char*, const char*) { return 1; }
+
+template <typename F>
+double timeMs(F&& f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Figures {
+    qint64 bytes;
+    double load, parse;
+};
+
+Figures measure(const QString& path, int runs)
+{
+    // The two alternate, and the fastest run of each counts: on a shared
+    // machine every slower run is some other program's time.
+    long long sink = 0;
+    const QByteArray name = QFile::encodeName(path);
+    double load = 1e9, parse = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        load = std::min(load, timeMs([&] {
+            Season s;
+            SilentSink messages;
+            LoadWholeSeason(s, IniFile::load(path), true, messages);
+            sink += s.Picks.back().back()[1];
+        }));
+        parse = std::min(parse, timeMs([&] { sink += ini_parse(name.constData(), ignore, nullptr); }));
+    }
+    if (sink == -1)
+        std::puts("");
+    return {QFileInfo(path).size(), load, parse};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
+    QTemporaryDir dir;
+    std::printf("%-12s %10s %12s %14s %7s\n", "season", "bytes", "load ms", "libinih ms", "ratio");
+    std::vector<Figures> all;
+    for (int players : {30, 1000}) {
+        const QString path = dir.filePath(QStringLiteral("KES%1.INI").arg(players));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(makeSeason(players, DefaultMaxWeeks));
+        f.close();
+        const Figures r = measure(path, runs);
+        all.push_back(r);
+        std::printf("%4d players %10lld %12.3f %14.3f %7.2f\n", players, static_cast<long long>(r.bytes), r.load, r.parse, r.load / r.parse);
+    }
+    const double perByteSmall = all[0].load / static_cast<double>(all[0].bytes);
+    const double perByteLarge = all[1].load / static_cast<double>(all[1].bytes);
+    std::printf("load time per byte, 1000 players / 30 players: %.2f (1.00 = linear)\n", perByteLarge / perByteSmall);
+    return 0;
+}
