@@ -1,8 +1,11 @@
 #include "dialog_helpers.h"
 #include "helmet.h"
+#include "help_location.h"
+#include "qt_platform.h"
 #include "scripted_platform.h"
 #include "week_picker.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,7 @@ class TestAppShared : public QObject {
 private slots:
     void normaliseNumberBox_data();
     void normaliseNumberBox();
+    void keepNumberBoxNormalised_onEveryKeystroke();
     void weekStep_data();
     void weekStep();
     void fillWeekList_listsEveryWeek();
@@ -38,6 +42,9 @@ private slots:
     void helmetPicture_data();
     void helmetPicture();
     void helmetPixmap_drawnForScreenDensity();
+    void helpTopicFile_data();
+    void helpTopicFile();
+    void qtPlatform_busyPointerNests();
 };
 
 void TestAppShared::normaliseNumberBox_data()
@@ -79,6 +86,20 @@ void TestAppShared::normaliseNumberBox()
     QCOMPARE(box.text(), shown);
     QCOMPARE(platform.beeps, beeped ? 1 : 0);
     QCOMPARE(box.cursorPosition(), shown.size());
+}
+
+void TestAppShared::keepNumberBoxNormalised_onEveryKeystroke()
+{
+    ScriptedPlatform platform;
+    QLineEdit box;
+    KeepNumberBoxNormalised(box, 2, platform);
+    QTest::keyClicks(&box, QStringLiteral("0a7"));
+    QCOMPARE(box.text(), QStringLiteral("7"));
+    QCOMPARE(platform.beeps, 0);
+    QTest::keyClicks(&box, QStringLiteral("45"));
+    QCOMPARE(box.text(), QStringLiteral("45"));
+    QCOMPARE(platform.beeps, 1);
+    QCOMPARE(box.cursorPosition(), 2);
 }
 
 void TestAppShared::weekStep_data()
@@ -379,11 +400,48 @@ void TestAppShared::helmetPixmap_drawnForScreenDensity()
     QVERIFY(base != alt2);
     QVERIFY(alt1 != alt2);
 
-    // Each picture is drawn in its own scheme: the dome shows the shell colour.
-    const QColor dome = QColor(alt1.pixel(40, 16));
-    const QColor shell = HelmetPictureColours(106).shell;
-    QVERIFY2(std::abs(dome.hslHue() - shell.hslHue()) < 20 || shell.hslSaturation() < 30,
-             qPrintable(dome.name() + " vs " + shell.name()));
+    // The shell below the stripe shows the scheme's shell colour (Buffalo: red under a navy stripe).
+    const QColor side = QColor(HelmetPixmap(3, 2.0).toImage().pixel(18, 42));
+    const QColor shell = HelmetPictureColours(3).shell;
+    const QColor stripe = HelmetPictureColours(3).stripe;
+    auto hueDistance = [](const QColor& a, const QColor& b) {
+        const int d = std::abs(a.hslHue() - b.hslHue());
+        return std::min(d, 360 - d);
+    };
+    QVERIFY2(hueDistance(side, shell) < 15, qPrintable(side.name()));
+    QVERIFY(hueDistance(side, stripe) > 60);
+}
+
+void TestAppShared::helpTopicFile_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("contents") << int(HelpTopic::Contents) << "/opt/kestrel/help/index.html";
+    QTest::newRow("search") << int(HelpTopic::Search) << "/opt/kestrel/help/topics.html";
+    QTest::newRow("how to use") << int(HelpTopic::HowToUse) << "/opt/kestrel/help/using-help.html";
+}
+
+void TestAppShared::helpTopicFile()
+{
+    QFETCH(int, topic);
+    QFETCH(QString, page);
+    QCOMPARE(HelpTopicFile(QStringLiteral("/opt/kestrel/help/index.html"), static_cast<HelpTopic>(topic)), page);
+}
+
+void TestAppShared::qtPlatform_busyPointerNests()
+{
+    QtPlatform platform;
+    QVERIFY(!QApplication::overrideCursor());
+    platform.busy();
+    {
+        BusyGuard inner(platform);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QVERIFY(QApplication::overrideCursor()); // still busy: the outer call is open
+    platform.idle();
+    QVERIFY(!QApplication::overrideCursor());
+    platform.idle(); // an extra idle does not undo someone else's pointer
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestAppShared)

@@ -131,62 +131,61 @@ void DrawHelmet(QPainter& painter, const QRectF& target, const HelmetColours& co
     painter.translate(target.topLeft());
     painter.scale(target.width() / HelmetSize, target.height() / HelmetSize);
 
-    // Side view, facing right: dome, brow at the front, jaw flap down to the chin.
+    // Side view, facing right: dome, brow at the front, jaw down to the chin.
     QPainterPath shell;
-    shell.moveTo(4.5, 24.5);
-    shell.cubicTo(1.0, 16.0, 5.0, 4.0, 16.5, 3.5);
-    shell.cubicTo(25.0, 3.2, 29.5, 9.5, 28.8, 15.5);
-    shell.lineTo(22.0, 16.5);
-    shell.cubicTo(20.5, 19.0, 21.5, 23.0, 23.5, 26.5);
-    shell.cubicTo(17.0, 28.5, 9.0, 28.0, 4.5, 24.5);
+    shell.moveTo(6.0, 26.0);
+    shell.cubicTo(1.5, 20.0, 2.5, 6.0, 15.0, 4.5);
+    shell.cubicTo(24.0, 3.5, 29.5, 9.0, 29.0, 15.5);
+    shell.lineTo(24.5, 16.5);
+    shell.cubicTo(23.0, 19.0, 23.0, 23.0, 25.0, 26.5);
+    shell.cubicTo(19.0, 28.5, 11.0, 28.5, 6.0, 26.0);
     shell.closeSubpath();
 
-    const QColor outline = colours.shell.lightness() < 60 ? QColor(0x60, 0x60, 0x60) : QColor(0x20, 0x20, 0x20);
-    QLinearGradient shine(QPointF(8, 4), QPointF(20, 26));
-    shine.setColorAt(0.0, colours.shell.lighter(135));
+    const QColor outline = colours.shell.lightness() < 60 ? QColor(0x70, 0x70, 0x70) : QColor(0x20, 0x20, 0x20);
+    QLinearGradient shine(QPointF(8, 4), QPointF(20, 28));
+    shine.setColorAt(0.0, colours.shell.lighter(140));
     shine.setColorAt(0.45, colours.shell);
-    shine.setColorAt(1.0, colours.shell.darker(125));
+    shine.setColorAt(1.0, colours.shell.darker(130));
     painter.setPen(Qt::NoPen);
     painter.setBrush(shine);
     painter.drawPath(shell);
 
-    // Stripe over the crown, front to back, with thin trim lines beside it.
+    // Stripe over the crown, front to back, a little inside the outline so
+    // that it reads as a stripe and not as an edge; trim lines beside it.
     painter.save();
     painter.setClipPath(shell);
     QPainterPath crown;
-    crown.moveTo(2.0, 20.0);
-    crown.cubicTo(2.5, 9.0, 9.0, 3.5, 17.0, 3.5);
-    crown.cubicTo(24.0, 3.5, 28.5, 8.0, 29.5, 14.0);
+    crown.moveTo(3.5, 21.0);
+    crown.cubicTo(3.5, 10.5, 8.5, 7.2, 15.5, 7.2);
+    crown.cubicTo(22.0, 7.2, 26.5, 10.0, 27.8, 15.5);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colours.trim, 5.2, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(colours.trim, 4.6, Qt::SolidLine, Qt::FlatCap));
     painter.drawPath(crown);
-    painter.setPen(QPen(colours.stripe, 3.2, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(colours.stripe, 2.8, Qt::SolidLine, Qt::FlatCap));
     painter.drawPath(crown);
     painter.restore();
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(outline, 0.9));
+    painter.setPen(QPen(outline, 1.0));
     painter.drawPath(shell);
 
     // Ear hole.
-    painter.setPen(QPen(outline, 0.8));
-    painter.setBrush(colours.shell.darker(170));
-    painter.drawEllipse(QPointF(14.0, 18.0), 1.6, 1.6);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours.shell.darker(200));
+    painter.drawEllipse(QPointF(14.5, 18.5), 1.5, 1.5);
 
-    // Face mask: bars from the brow and the jaw to an upright at the front.
+    // Face mask: a brow bar, a middle bar and a chin bar joined at the front.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(outline, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath mask;
-    mask.moveTo(22.5, 17.0);
-    mask.lineTo(30.0, 17.5);
-    mask.lineTo(29.5, 25.0);
-    mask.lineTo(23.0, 25.5);
-    mask.moveTo(22.0, 21.0);
-    mask.lineTo(29.8, 21.2);
-    mask.moveTo(26.0, 17.3);
-    mask.lineTo(26.3, 25.3);
+    mask.moveTo(24.0, 17.0);
+    mask.lineTo(30.5, 17.5);
+    mask.lineTo(30.0, 25.0);
+    mask.lineTo(25.0, 26.0);
+    mask.moveTo(23.6, 21.3);
+    mask.lineTo(30.3, 21.3);
+    painter.setPen(QPen(outline, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(mask);
-    painter.setPen(QPen(colours.mask, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(colours.mask, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(mask);
 
     painter.restore();
