@@ -1,0 +1,132 @@
+#include "standings_command.h"
+
+#include "loaders.h"
+#include "report_output.h"
+#include "season_files.h"
+#include "settings_access.h"
+#include "standings_report.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace kestrel::cli {
+
+namespace {
+
+int Fail(const QString& text)
+{
+    PrintError(QStringLiteral("kestrel-cli: standings: ") + text);
+    return ExitUsage;
+}
+
+int Usage(const QString& text)
+{
+    PrintError(QStringLiteral("kestrel-cli: standings: ") + text + QStringLiteral(
+        "\nusage: kestrel-cli [--season PATH] standings --week N [--period one-week|to-date|postseason]"
+        " [--if actual|visitor|home|tie]"));
+    return ExitUsage;
+}
+
+// The season the program would call current: KESTREL.INI of the file's folder.
+QString DefaultIniBeside(const QString& seasonFile)
+{
+    const QFileInfo info(seasonFile);
+    if (info.fileName().compare(QLatin1String(DefaultIniName), Qt::CaseInsensitive) == 0)
+        return seasonFile;
+    return info.absoluteDir().filePath(QLatin1String(DefaultIniName));
+}
+
+} // namespace
+
+int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
+{
+    QStringList args = argsIn;
+    bool error = false;
+    const std::optional<QString> weekText = TakeOption(args, QStringLiteral("--week"), error);
+    const std::optional<QString> periodText = TakeOption(args, QStringLiteral("--period"), error);
+    const std::optional<QString> ifText = TakeOption(args, QStringLiteral("--if"), error);
+    if (error)
+        return ExitUsage;
+    if (!args.isEmpty())
+        return Usage(args.first().startsWith(QLatin1String("--"))
+                         ? QStringLiteral("unknown option %1").arg(args.first())
+                         : QStringLiteral("unexpected argument %1").arg(args.first()));
+    if (!weekText)
+        return Usage(QStringLiteral("--week is required"));
+    bool ok = false;
+    const int week = weekText->toInt(&ok);
+    if (!ok)
+        return Fail(QStringLiteral("--week needs a week number, not \"%1\"").arg(*weekText));
+
+    StandingsOptions options;
+    const QString period = periodText.value_or(QStringLiteral("one-week"));
+    if (period == QLatin1String("one-week"))
+        options.Period = StandingsPeriod::OneWeek;
+    else if (period == QLatin1String("to-date"))
+        options.Period = StandingsPeriod::ToDate;
+    else if (period == QLatin1String("postseason"))
+        options.Period = StandingsPeriod::Postseason;
+    else
+        return Usage(QStringLiteral("unknown period \"%1\"").arg(period));
+
+    const QString outcome = ifText.value_or(QStringLiteral("actual"));
+    if (outcome == QLatin1String("actual"))
+        options.possibility = Possibility::Actual;
+    else if (outcome == QLatin1String("visitor"))
+        options.possibility = Possibility::Visitor;
+    else if (outcome == QLatin1String("home"))
+        options.possibility = Possibility::Home;
+    else if (outcome == QLatin1String("tie"))
+        options.possibility = Possibility::Tie;
+    else
+        return Usage(QStringLiteral("unknown outcome \"%1\" for --if").arg(outcome));
+
+    const QString& path = ctx.seasonFile;
+    if (!QFileInfo(path).isFile())
+        return Fail(QStringLiteral("no season file at %1").arg(path));
+    if (QFile probe(path); !probe.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("the season file %1 cannot be read: %2").arg(path, probe.errorString()));
+    const auto doc = CachedIniFile(path);
+    if (!doc->existed())
+        return Fail(QStringLiteral("the season file %1 cannot be read").arg(path));
+
+    Season s;
+    StderrSink sink;
+    LoadWholeSeason(s, *doc, true, sink);
+    if (week < FirstWeek || week > s.MaxWeeks)
+        return Fail(QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(s.MaxWeeks));
+    if (options.Period == StandingsPeriod::Postseason && !PostseasonAvailable(week))
+        return Fail(QStringLiteral("postseason standings need a week after %1").arg(DefaultLastRegularWeek));
+
+    const QString general = QStringLiteral("GENERAL");
+    const MinimumRule rule = MakeMinimumRule(ReadIniInt(*doc, general, QStringLiteral("MinPoolWeeks"), 0),
+                                             ReadIniInt(*doc, general, QStringLiteral("MinPoolGames"), 0));
+    options.MinimumCount = rule.MinimumCount;
+    options.CountByWeeks = rule.CountByWeeks;
+    options.ConfidenceAlways = ReadIniBool(*doc, general, QStringLiteral("ConfidenceAlways"), false);
+
+    const std::vector<QString> names = ReadPlayerNames(*doc, s.MaxPlayers);
+    const QString seasonName = SeasonName(path, DefaultIniBeside(path), sink);
+    const StandingsRun run =
+        BuildStandingsReport(s, names, week, options, seasonName, QDateTime::currentDateTime());
+    if (options.possibility != Possibility::Actual && !WhatIfAvailable(run.standings.LastGame)) {
+        const bool anyNamed = std::any_of(names.begin(), names.end(), [](const QString& n) { return !n.isEmpty(); });
+        return Fail(anyNamed ? QStringLiteral("--if %1 needs two teams in game %2 of week %3")
+                                   .arg(outcome).arg(MaxGames).arg(week)
+                             : QStringLiteral("--if %1 needs a player with a name").arg(outcome));
+    }
+
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return Fail(QStringLiteral("cannot write to standard output"));
+    ReportOutput report = ReportOutput::ToDevice(out, s.ConvertHalves);
+    PrintStandings(report, run.report, 1);
+    out.flush();
+    return ExitOk;
+}
+
+} // namespace kestrel::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli.h"
+
+namespace kestrel::cli {
+
+// kestrel-cli standings --week N [--period one-week|to-date|postseason]
+//                               [--if actual|visitor|home|tie]
+// Writes the standings document the window prints to the clipboard.
+int RunStandingsCommand(const QStringList& args, const Context& ctx);
+
+} // namespace kestrel::cli
