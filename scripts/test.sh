@@ -2,7 +2,7 @@
 # Builds Kestrel and runs every test. Usage: scripts/test.sh [build folder]
 set -eu
 cd "$(dirname "$0")/.."
-BUILD_DIR=${1:-build}
+BUILD_DIR=${1:-build-tests}
 
 scripts/setup.sh test
 # The printer tests print through a local CUPS-PDF queue.
