@@ -66,8 +66,7 @@ Pool MakePool(int players)
     return pool;
 }
 
-// Median wall time of one standings computation, in milliseconds.
-double MedianMs(const Pool& pool, int runs, std::size_t& lines)
+StandingsOptions ToDateOptions()
 {
     StandingsOptions options;
     options.Period = StandingsPeriod::ToDate;
@@ -75,18 +74,23 @@ double MedianMs(const Pool& pool, int runs, std::size_t& lines)
     const MinimumRule rule = MakeMinimumRule(3, 0);
     options.MinimumCount = rule.MinimumCount;
     options.CountByWeeks = rule.CountByWeeks;
+    return options;
+}
 
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(runs));
-    for (int i = 0; i < runs + runs / 10; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const Standings st = ComputeStandings(pool.season, pool.names, DefaultMaxWeeks, options);
-        const std::vector<StandingsLine> out = RankAndListStandings(pool.season, st, options);
-        const auto stop = std::chrono::steady_clock::now();
-        lines = out.size();
-        if (i >= runs / 10) // the first tenth warms the caches
-            times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
+// Wall time of one standings computation, in milliseconds.
+double TimeOnce(const Pool& pool, std::size_t& lines)
+{
+    static const StandingsOptions options = ToDateOptions();
+    const auto start = std::chrono::steady_clock::now();
+    const Standings st = ComputeStandings(pool.season, pool.names, DefaultMaxWeeks, options);
+    const std::vector<StandingsLine> out = RankAndListStandings(pool.season, st, options);
+    const auto stop = std::chrono::steady_clock::now();
+    lines = out.size();
+    return std::chrono::duration<double, std::milli>(stop - start).count();
+}
+
+double Median(std::vector<double> times)
+{
     std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
     return times[times.size() / 2];
 }
@@ -98,11 +102,24 @@ int main()
     const Pool large = MakePool(1000);
     const Pool small = MakePool(100);
     std::size_t largeLines = 0, smallLines = 0;
-    const double largeMs = MedianMs(large, 301, largeLines);
-    const double smallMs = MedianMs(small, 3001, smallLines);
+    // The two sizes take turns, so a busy moment of the machine weighs on both.
+    constexpr int Rounds = 400, Warmup = 40, SmallPerRound = 10;
+    std::vector<double> largeTimes, smallTimes;
+    for (int round = 0; round < Rounds + Warmup; ++round) {
+        const double l = TimeOnce(large, largeLines);
+        if (round >= Warmup)
+            largeTimes.push_back(l);
+        for (int i = 0; i < SmallPerRound; ++i) {
+            const double sm = TimeOnce(small, smallLines);
+            if (round >= Warmup)
+                smallTimes.push_back(sm);
+        }
+    }
+    const double largeMs = Median(largeTimes);
+    const double smallMs = Median(smallTimes);
     std::printf("standings To Date, week 21, 21 weeks x 15 games\n");
-    std::printf("  1000 players: %8.3f ms (median, %zu lines)\n", largeMs, largeLines);
-    std::printf("   100 players: %8.3f ms (median, %zu lines)\n", smallMs, smallLines);
+    std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu lines)\n", largeMs, largeTimes.size(), largeLines);
+    std::printf("   100 players: %8.3f ms (median of %zu runs, %zu lines)\n", smallMs, smallTimes.size(), smallLines);
     std::printf("  ratio 1000/100: %.1f\n", largeMs / smallMs);
     return 0;
 }
