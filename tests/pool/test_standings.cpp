@@ -70,6 +70,8 @@ private slots:
     void averagesAreSinglePrecisionQuotients();
     void lastGame_data();
     void lastGame();
+    void weekOutsideTheSeason_data();
+    void weekOutsideTheSeason();
     void ranking_data();
     void ranking();
     void rankingMatchesTheBubbleOrder();
@@ -372,6 +374,29 @@ void TestStandings::lastGame()
                  .arg(double(g.AdjustedVisitor))
                  .arg(double(g.AdjustedHome)),
              expected);
+}
+
+void TestStandings::weekOutsideTheSeason_data()
+{
+    QTest::addColumn<int>("week");
+    QTest::newRow("week 0") << 0;
+    QTest::newRow("negative week") << -3;
+    QTest::newRow("after the last week") << DefaultMaxWeeks + 1;
+}
+
+void TestStandings::weekOutsideTheSeason()
+{
+    QFETCH(int, week);
+    PoolBuilder b(2);
+    for (int w = 1; w <= DefaultMaxWeeks; ++w)
+        b.game(w, MaxGames, 10, 20).pick(1, w, MaxGames, 1);
+    for (StandingsPeriod period : {StandingsPeriod::OneWeek, StandingsPeriod::ToDate, StandingsPeriod::Postseason}) {
+        const Standings st = b.compute(week, Options(period));
+        QCOMPARE(st.Players[1].Name, QStringLiteral("Player 1"));
+        QCOMPARE(st.Players[1].Games(), 0);
+        QVERIFY(!st.LastGame.Scheduled());
+        QVERIFY(RankAndListStandings(b.s, st, Options(period)).empty());
+    }
 }
 
 void TestStandings::ranking_data()
