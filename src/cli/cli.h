@@ -16,7 +16,8 @@ inline constexpr int ExitFailed = 1;  // the operation itself failed (e.g. a wri
 inline constexpr int ExitUsage = 2;   // bad input: unknown command or option, missing arguments or file
 
 struct Context {
-    QString seasonFile;   // the season file the command works on
+    QString seasonFile;     // the season file the command works on
+    QString defaultIniFile; // the current season's file, which names the season "Current"
     QString programDir;
 };
 

@@ -125,7 +125,7 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
     JsonWriter j;
     j.beginObject();
     j.key("seasonName");
-    j.value(SeasonName(ctx.seasonFile, ctx.seasonFile, sink));
+    j.value(SeasonName(ctx.seasonFile, ctx.defaultIniFile, sink));
     j.key("settings");
     j.beginObject();
     j.key("MaxPlayers"); j.value(s.MaxPlayers);

@@ -1,11 +1,13 @@
 // kestrel-cli: the season file, its reports and its settings from a shell.
 
 #include "cli.h"
+#include "standings_command.h"
 
 #include "constants.h"
 #include "season_files.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <functional>
@@ -23,6 +25,7 @@ const std::map<QString, Command>& commands()
     static const std::map<QString, Command> table = {
         {QStringLiteral("ini"), RunIniCommand},
         {QStringLiteral("export"), RunExportCommand},
+        {QStringLiteral("standings"), RunStandingsCommand},
     };
     return table;
 }
@@ -68,8 +71,16 @@ int main(int argc, char** argv)
         printUsage();
         return ExitUsage;
     }
-    ctx.seasonFile = !season.isEmpty() ? QFileInfo(season).absoluteFilePath()
-                                       : FindSeasonFiles(seasonDir, ctx.programDir).DefaultIniFile;
+    if (season.isEmpty()) {
+        ctx.seasonFile = ctx.defaultIniFile = FindSeasonFiles(seasonDir, ctx.programDir).DefaultIniFile;
+    } else {
+        // A file named on the command line is current when it is its folder's KESTREL.INI.
+        const QFileInfo info(season);
+        ctx.seasonFile = info.absoluteFilePath();
+        ctx.defaultIniFile = info.fileName().compare(QLatin1String(DefaultIniName), Qt::CaseInsensitive) == 0
+            ? ctx.seasonFile
+            : info.absoluteDir().filePath(QLatin1String(DefaultIniName));
+    }
 
     const QString name = args.takeFirst();
     const auto it = commands().find(name);

@@ -31,15 +31,6 @@ int Usage(const QString& text)
     return ExitUsage;
 }
 
-// The season the program would call current: KESTREL.INI of the file's folder.
-QString DefaultIniBeside(const QString& seasonFile)
-{
-    const QFileInfo info(seasonFile);
-    if (info.fileName().compare(QLatin1String(DefaultIniName), Qt::CaseInsensitive) == 0)
-        return seasonFile;
-    return info.absoluteDir().filePath(QLatin1String(DefaultIniName));
-}
-
 } // namespace
 
 int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
@@ -110,7 +101,7 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
     options.ConfidenceAlways = ReadIniBool(*doc, general, QStringLiteral("ConfidenceAlways"), false);
 
     const std::vector<QString> names = ReadPlayerNames(*doc, s.MaxPlayers);
-    const QString seasonName = SeasonName(path, DefaultIniBeside(path), sink);
+    const QString seasonName = SeasonName(path, ctx.defaultIniFile, sink);
     const StandingsRun run =
         BuildStandingsReport(s, names, week, options, seasonName, QDateTime::currentDateTime());
     if (options.possibility != Possibility::Actual && !WhatIfAvailable(run.standings.LastGame)) {
