@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -30,6 +31,15 @@ bool isValidUtf8(std::string_view s)
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
+        // Eight ASCII bytes at a time: season files are nearly all ASCII.
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -332,9 +342,11 @@ void IniFile::parse()
     };
 
     while (pos < n) {
-        int end = pos;
-        while (end < n && d[end] != '\n' && d[end] != '\r')
-            ++end;
+        // memchr is much faster than a byte loop on the short lines of these files.
+        const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', static_cast<std::size_t>(n - pos)));
+        const int limit = nl ? static_cast<int>(nl - d) : n;
+        const auto* cr = static_cast<const char*>(std::memchr(d + pos, '\r', static_cast<std::size_t>(limit - pos)));
+        const int end = cr ? static_cast<int>(cr - d) : limit;
         int endLength = 0;
         if (end < n)
             endLength = (d[end] == '\r' && end + 1 < n && d[end + 1] == '\n') ? 2 : 1;
@@ -370,9 +382,8 @@ void IniFile::parse()
                 currentIsFirst = index_->sections.addFirst(-1, na, nb - na, current);
             } else {
                 Entry e;
-                int eq = a;
-                while (eq < b && d[eq] != '=')
-                    ++eq;
+                const auto* found = static_cast<const char*>(std::memchr(d + a, '=', static_cast<std::size_t>(b - a)));
+                const int eq = found ? static_cast<int>(found - d) : b;
                 int ke = eq;
                 while (ke > a && isBlank(d[ke - 1]))
                     --ke;
@@ -480,7 +491,12 @@ int IniFile::sectionHandle(std::string_view section) const
 std::optional<std::string_view> IniFile::rawValue(int handle, std::string_view key) const
 {
     FoldedName name(key);
-    const int e = findEntry(handle, name.view());
+    return rawValueFolded(handle, name.view());
+}
+
+std::optional<std::string_view> IniFile::rawValueFolded(int handle, std::string_view foldedKey) const
+{
+    const int e = findEntry(handle, foldedKey);
     if (e < 0)
         return std::nullopt;
     const Entry& entry = entries_[static_cast<std::size_t>(e)];

@@ -55,6 +55,8 @@ public:
     // Looking a section up once for many keys: -1 when the section is missing.
     int sectionHandle(std::string_view section) const;
     std::optional<std::string_view> rawValue(int sectionHandle, std::string_view key) const;
+    // The same for a key given lower-case and trimmed, for loaders reading thousands of keys.
+    std::optional<std::string_view> rawValueFolded(int sectionHandle, std::string_view foldedKey) const;
     // The name of a section as the file spells it.
     QString sectionName(int sectionHandle) const;
     bool hasSection(QStringView section) const;

@@ -40,7 +40,7 @@ bool asciiOnly(std::string_view v)
 std::string_view record(const IniFile& doc, int section, std::string_view key, std::string& scratch,
                         bool confidence = false)
 {
-    const auto v = doc.rawValue(section, key);
+    const auto v = doc.rawValueFolded(section, key);
     if (!v)
         return {};
     if (asciiOnly(*v))
@@ -76,7 +76,7 @@ void loadSlotRecords(const IniFile& doc, const char* section, std::size_t width,
     for (int w = FirstWeek; w <= maxWeeks; ++w) {
         SlotRow& row = rows[static_cast<std::size_t>(w)];
         row.fill(0);
-        const std::string_view r = record(doc, sec, WeekKey("Week", w).view(), scratch);
+        const std::string_view r = record(doc, sec, WeekKey("week", w).view(), scratch);
         for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
             int v = ValField(mid(r, width * static_cast<std::size_t>(slot), width));
             // A team number outside the table loads as no team, so it can never index outside it.
@@ -174,7 +174,7 @@ void LoadResults(Season& s, const IniFile& doc, const YieldFn& yield)
     const int sec = doc.sectionHandle("OVERTIME");
     std::string scratch;
     for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
-        const std::string_view o = record(doc, sec, WeekKey("Week", w).view(), scratch);
+        const std::string_view o = record(doc, sec, WeekKey("week", w).view(), scratch);
         for (int g = FirstGame; g <= MaxGames; ++g)
             s.Overtime[static_cast<std::size_t>(w)][static_cast<std::size_t>(g)] = ValField(mid(o, static_cast<std::size_t>(g - 1), 1)) == 1;
         if (yield)
@@ -186,9 +186,14 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
 {
     s.SizePoolArrays();
     std::string scratch;
+    std::vector<WeekKey> weekKeys, confKeys;
+    for (int w = 0; w <= s.MaxWeeks; ++w) {
+        weekKeys.emplace_back("week", w);
+        confKeys.emplace_back("conf", w);
+    }
     for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
-        const int sec = doc.sectionHandle(WeekKey("PLAYER", p).view());
-        const auto name = doc.rawValue(sec, "Name");
+        const int sec = doc.sectionHandle(WeekKey("player", p).view());
+        const auto name = doc.rawValueFolded(sec, "name");
         if (!name || name->empty())
             continue; // no player: all-zero picks and confidence values
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
@@ -196,11 +201,11 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
             ConfidenceRow& conf = s.Confidence[static_cast<std::size_t>(p)][static_cast<std::size_t>(w)];
             picks.fill(0);
             std::fill(conf.begin() + FirstGame, conf.end(), std::int16_t{1});
-            const std::string_view r = record(doc, sec, WeekKey("Week", w).view(), scratch);
+            const std::string_view r = record(doc, sec, weekKeys[static_cast<std::size_t>(w)].view(), scratch);
             // The last non-empty record read, in player and week order, decides it.
             if (!r.empty())
                 s.MissingGameSlots = DecodePickRecord(r, picks);
-            const std::string_view c = record(doc, sec, WeekKey("Conf", w).view(), scratch, true);
+            const std::string_view c = record(doc, sec, confKeys[static_cast<std::size_t>(w)].view(), scratch, true);
             for (int g = FirstGame; g <= MaxGames && static_cast<std::size_t>(g) <= c.size(); ++g) {
                 const char ch = c[static_cast<std::size_t>(g - 1)];
                 const int v = (ch >= '0' && ch <= '9') ? ch - '0'
