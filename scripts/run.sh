@@ -6,24 +6,7 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-if [ -f "$ROOT/scripts/setup.sh" ]; then
-    bash "$ROOT/scripts/setup.sh"
-else
-    as_root() {
-        if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-    }
-    packages="cmake ninja-build g++ qt6-base-dev libinih-dev fonts-liberation xdg-utils"
-    missing=""
-    for pkg in $packages; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing="$missing $pkg"
-    done
-    if [ -n "$missing" ]; then
-        echo "Installing:$missing"
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-        # shellcheck disable=SC2086
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
-    fi
-fi
+bash "$ROOT/scripts/setup.sh"
 
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$ROOT/build" --target kestrel
