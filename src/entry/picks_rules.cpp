@@ -1,0 +1,191 @@
+#include "picks_rules.h"
+
+#include "loaders.h"
+#include "settings_access.h"
+#include "spread_text.h"
+
+#include <algorithm>
+
+namespace kestrel {
+
+QString TeamDisplayName(const Season& s, int team)
+{
+    if (team <= NoTeam || team > LastTeam)
+        return {};
+    return s.TeamLocation[team];
+}
+
+WeekSetup SetUpWeek(const Season& s, int week)
+{
+    WeekSetup setup;
+    const bool known = week >= FirstWeek && week < static_cast<int>(s.Schedule.size());
+    for (int option = 0; option <= LastOption; ++option) {
+        if (option % 3 == 2) {
+            setup.captions[option] = QStringLiteral("None");
+            continue;
+        }
+        if (!known)
+            continue;
+        const int slot = 2 * (option + 1) / 3;
+        const bool hasSpread = week < static_cast<int>(s.Spread.size());
+        setup.captions[option] = TeamDisplayName(s, s.Schedule[week][slot])
+                                 + (hasSpread ? SpreadText(s, week, slot) : QString());
+    }
+    if (!known)
+        return setup;
+    for (int game = FirstGame; game <= MaxGames; ++game) {
+        const auto [visitor, home] = GameSlots(game);
+        setup.shown[game] = !TeamDisplayName(s, s.Schedule[week][visitor]).isEmpty()
+                            && !TeamDisplayName(s, s.Schedule[week][home]).isEmpty();
+        if (setup.shown[game])
+            ++setup.numGames;
+    }
+    return setup;
+}
+
+QString ConfidencePrompt(int numGames)
+{
+    if (numGames <= 0)
+        return {};
+    return QStringLiteral("&Confidence Entry (1 to %1):").arg(numGames);
+}
+
+QString InvalidVerdict(int numGames)
+{
+    return QStringLiteral("Invalid (use 1 to %1)").arg(numGames);
+}
+
+ConfidenceVerdicts ValidateConfidence(const std::array<int, MaxGames + 1>& values, const GameFlags& shown,
+                                      int numGames)
+{
+    ConfidenceVerdicts result;
+    std::array<int, MaxGames + 1> count{};
+    for (int game = FirstGame; game <= MaxGames; ++game) {
+        if (!shown[game])
+            continue;
+        const int v = values[game];
+        if (v < 1 || v > numGames) {
+            result.verdict[game] = InvalidVerdict(numGames);
+            result.allValid = false;
+            continue;
+        }
+        if (++count[v] > 1) {
+            result.verdict[game] = QLatin1String(VerdictDuplicate);
+            // The earlier holder is looked for among the shown games only: a
+            // hidden box keeps a value of its own that nobody can see.
+            for (int earlier = FirstGame; earlier < game; ++earlier) {
+                if (shown[earlier] && values[earlier] == v) {
+                    result.verdict[earlier] = QLatin1String(VerdictDuplicate);
+                    break;
+                }
+            }
+            result.allValid = false;
+        } else {
+            result.verdict[game] = QLatin1String(VerdictOk);
+        }
+    }
+    for (int value = 1; value <= numGames && value <= MaxGames; ++value)
+        result.unused[value] = count[value] == 0;
+    return result;
+}
+
+std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
+                                const std::function<std::uint32_t(std::uint32_t)>& random)
+{
+    std::vector<int> values;
+    if (numGames <= 0)
+        return values;
+    values.reserve(numGames);
+    switch (kind) {
+    case ConfidenceFill::Ascend:
+        for (int v = 1; v <= numGames; ++v)
+            values.push_back(v);
+        break;
+    case ConfidenceFill::Descend:
+        for (int v = numGames; v >= 1; --v)
+            values.push_back(v);
+        break;
+    case ConfidenceFill::Random: {
+        std::vector<bool> given(numGames + 1, false);
+        for (int i = 0; i < numGames; ++i) {
+            int v = 0;
+            do
+                v = static_cast<int>(random(static_cast<std::uint32_t>(numGames))) + 1;
+            while (v < 1 || v > numGames || given[v]);
+            given[v] = true;
+            values.push_back(v);
+        }
+        break;
+    }
+    }
+    return values;
+}
+
+QString EncodePickRecord(const PickRow& picks)
+{
+    QString record;
+    for (int game = FirstGame; game <= MaxGames; ++game)
+        record += QString::number(picks[game]);
+    record += QString::number(picks[TieBreakIndex]).rightJustified(2, u'0');
+    return record;
+}
+
+QString EncodeConfidenceRecord(const ConfidenceRow& confidence)
+{
+    QString record;
+    for (int game = FirstGame; game <= MaxGames; ++game)
+        record += ConfidenceToChar(confidence[game]);
+    return record;
+}
+
+QString DefaultPickRecord()
+{
+    return QString(MaxGames, u'0') + QStringLiteral("00");
+}
+
+QString DefaultConfidenceRecord()
+{
+    return QString(MaxGames, u'1');
+}
+
+QString PlayerSection(int player)
+{
+    return QStringLiteral("PLAYER%1").arg(player);
+}
+
+QString PickKey(int week)
+{
+    return QStringLiteral("Week%1").arg(week);
+}
+
+QString ConfidenceKey(int week)
+{
+    return QStringLiteral("Conf%1").arg(week);
+}
+
+std::vector<RecordWrite> ChangedRecords(const IniFile& stored, const std::vector<int>& players, int maxWeeks,
+                                        const PicksArray& picks, const ConfidenceArray& confidence)
+{
+    std::vector<RecordWrite> writes;
+    const QString defaultPicks = DefaultPickRecord();
+    const QString defaultConfidence = DefaultConfidenceRecord();
+    for (int player : players) {
+        if (player < FirstPlayer || player >= static_cast<int>(picks.size())
+            || player >= static_cast<int>(confidence.size()))
+            continue;
+        const QString section = PlayerSection(player);
+        const int weeks = std::min<int>({maxWeeks, static_cast<int>(picks[player].size()) - 1,
+                                         static_cast<int>(confidence[player].size()) - 1});
+        for (int week = FirstWeek; week <= weeks; ++week) {
+            const QString pickRecord = EncodePickRecord(picks[player][week]);
+            if (pickRecord != ReadIniString(stored, section, PickKey(week), defaultPicks))
+                writes.push_back({section, PickKey(week), pickRecord});
+            const QString confidenceRecord = EncodeConfidenceRecord(confidence[player][week]);
+            if (confidenceRecord != ReadIniString(stored, section, ConfidenceKey(week), defaultConfidence))
+                writes.push_back({section, ConfidenceKey(week), confidenceRecord});
+        }
+    }
+    return writes;
+}
+
+} // namespace kestrel

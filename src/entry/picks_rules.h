@@ -1,0 +1,93 @@
+#pragma once
+
+// What the picks dialog decides, kept apart from its widgets: the week's
+// option captions and shown games, the confidence verdicts, the fills of
+// the confidence buttons, and which pick records a save has to write.
+
+#include "ini_file.h"
+#include "season.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace kestrel {
+
+using PicksArray = std::vector<std::vector<PickRow>>;            // [player][week]
+using ConfidenceArray = std::vector<std::vector<ConfidenceRow>>; // [player][week]
+
+// Pick codes.
+inline constexpr int PickNone = 0;
+inline constexpr int PickHome = 1;
+inline constexpr int PickVisitor = 2;
+
+// Option i belongs to game i / 3 + 1: visitor, home, "None" in that order.
+constexpr int GameOfOption(int option) { return option / 3 + 1; }
+constexpr int PickOfOption(int option) { return 2 - option % 3; }
+// The option that shows pick code of game; -1 for a code no option shows.
+constexpr int OptionOfPick(int game, int code)
+{
+    return code >= PickNone && code <= PickVisitor ? 3 * (game - 1) + (2 - code) : -1;
+}
+
+// The team's display name; empty for no team and for numbers beyond the team table.
+QString TeamDisplayName(const Season& s, int team);
+
+struct WeekSetup {
+    std::array<QString, LastOption + 1> captions; // [option]
+    GameFlags shown{};                             // [game]: both teams named
+    int numGames = 0;
+};
+// Captions: "None" for every third option, else the slot's team name followed
+// by its spread text. A game is shown only when both of its slots name a team;
+// a spread on an empty slot does not make it one.
+WeekSetup SetUpWeek(const Season& s, int week);
+
+// "&Confidence Entry (1 to N):", empty for a week without games.
+QString ConfidencePrompt(int numGames);
+
+inline constexpr const char* VerdictOk = "OK";
+inline constexpr const char* VerdictDuplicate = "Duplicate";
+// "Invalid (use 1 to N)".
+QString InvalidVerdict(int numGames);
+
+struct ConfidenceVerdicts {
+    std::array<QString, MaxGames + 1> verdict; // [game]; empty for games not shown
+    std::array<bool, MaxGames + 1> unused{};   // [value 1 .. numGames]: no shown game holds it
+    bool allValid = true;
+};
+// values[g] is the number in game g's box; only shown games take part.
+ConfidenceVerdicts ValidateConfidence(const std::array<int, MaxGames + 1>& values, const GameFlags& shown,
+                                      int numGames);
+
+enum class ConfidenceFill { Ascend = 0, Random = 1, Descend = 2 };
+// The values written into the shown games' boxes, top to bottom. random(n)
+// gives 0 .. n-1; Random draws until each value is new, a permutation of 1 .. n.
+std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
+                                const std::function<std::uint32_t(std::uint32_t)>& random);
+
+// Records as the season file keeps them: fifteen pick digits and the
+// two-digit guess; fifteen confidence characters.
+QString EncodePickRecord(const PickRow& picks);
+QString EncodeConfidenceRecord(const ConfidenceRow& confidence);
+// What a missing record stands for.
+QString DefaultPickRecord();
+QString DefaultConfidenceRecord();
+
+QString PlayerSection(int player);
+QString PickKey(int week);
+QString ConfidenceKey(int week);
+
+struct RecordWrite {
+    QString section, key, value;
+};
+// The records of players for weeks 1 .. maxWeeks that differ from what
+// stored holds (a missing record read as its default), in player, week,
+// picks-then-confidence order.
+std::vector<RecordWrite> ChangedRecords(const IniFile& stored, const std::vector<int>& players, int maxWeeks,
+                                        const PicksArray& picks, const ConfidenceArray& confidence);
+
+} // namespace kestrel

@@ -1,0 +1,238 @@
+// The picks dialog's decisions without its widgets.
+#include "picks_rules.h"
+#include "spread_text.h"
+#include "teams.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace kestrel;
+
+namespace {
+
+using Values = std::array<int, MaxGames + 1>;
+
+// "7 7 0 3" -> games 1 .. 4; the other games keep 0.
+Values ValuesOf(const QString& text)
+{
+    Values v{};
+    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size() && i < MaxGames; ++i)
+        v[i + 1] = parts[i].toInt();
+    return v;
+}
+
+GameFlags ShownOf(int numGames, const QList<int>& hidden = {})
+{
+    GameFlags shown{};
+    for (int g = FirstGame; g <= numGames; ++g)
+        shown[g] = !hidden.contains(g);
+    return shown;
+}
+
+// "OK,Duplicate,..." for games 1 .. n.
+QString VerdictsOf(const ConfidenceVerdicts& v, int games)
+{
+    QStringList out;
+    for (int g = FirstGame; g <= games; ++g)
+        out << v.verdict[g];
+    return out.join(u',');
+}
+
+QString UnusedOf(const ConfidenceVerdicts& v)
+{
+    QStringList out;
+    for (int k = 1; k <= MaxGames; ++k)
+        if (v.unused[k])
+            out << QString::number(k);
+    return out.join(u' ');
+}
+
+Season SeasonWithWeek(int week)
+{
+    Season s;
+    s.MaxWeeks = week;
+    s.SizeWeekArrays();
+    SetTeamDefaults(s);
+    return s;
+}
+
+} // namespace
+
+class TestPicksRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void validation_data();
+    void validation();
+    void fills();
+    void weekSetup();
+    void records_data();
+    void records();
+    void changedRecords();
+};
+
+void TestPicksRules::validation_data()
+{
+    QTest::addColumn<int>("numGames");
+    QTest::addColumn<QList<int>>("hidden"); // games among 1 .. numGames not shown
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("verdicts");
+    QTest::addColumn<QString>("unused");
+    QTest::addColumn<bool>("allValid");
+
+    QTest::newRow("a permutation is all OK") << 3 << QList<int>{} << "2 3 1" << "OK,OK,OK" << "" << true;
+    QTest::newRow("the later and the first earlier holder are duplicates")
+        << 4 << QList<int>{} << "2 2 1 2" << "Duplicate,Duplicate,OK,Duplicate" << "3 4" << false;
+    QTest::newRow("out of range names the week's range")
+        << 3 << QList<int>{} << "0 4 1" << "Invalid (use 1 to 3),Invalid (use 1 to 3),OK" << "2 3" << false;
+    // Game 2 is hidden and holds 1: game 3 duplicates game 1, not the hidden box.
+    QTest::newRow("a hidden box takes no part")
+        << 3 << QList<int>{2} << "1 1 1" << "Duplicate,,Duplicate" << "2" << false;
+}
+
+void TestPicksRules::validation()
+{
+    QFETCH(int, numGames);
+    QFETCH(QList<int>, hidden);
+    QFETCH(QString, values);
+    QFETCH(QString, verdicts);
+    QFETCH(QString, unused);
+    QFETCH(bool, allValid);
+
+    const GameFlags shown = ShownOf(numGames, hidden);
+    const int shownGames = static_cast<int>(std::count(shown.begin(), shown.end(), true));
+    const ConfidenceVerdicts v = ValidateConfidence(ValuesOf(values), shown, shownGames);
+    QCOMPARE(VerdictsOf(v, numGames), verdicts);
+    QCOMPARE(UnusedOf(v), unused);
+    QCOMPARE(v.allValid, allValid);
+}
+
+void TestPicksRules::fills()
+{
+    auto never = [](std::uint32_t) -> std::uint32_t {
+        qFatal("Ascend and Descend draw no random numbers");
+        return 0;
+    };
+    QCOMPARE(FillConfidence(ConfidenceFill::Ascend, 4, never), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(FillConfidence(ConfidenceFill::Descend, 4, never), (std::vector<int>{4, 3, 2, 1}));
+    QVERIFY(FillConfidence(ConfidenceFill::Random, 0, never).empty());
+
+    // Draws that repeat are drawn again: 3 3 1 3 1 4 2 -> 3 1 4 2 (values are draw + 1).
+    std::vector<std::uint32_t> draws{2, 2, 0, 2, 0, 3, 1};
+    std::size_t next = 0;
+    int calls = 0;
+    auto scripted = [&](std::uint32_t bound) {
+        ++calls;
+        return draws[next++] % bound;
+    };
+    QCOMPARE(FillConfidence(ConfidenceFill::Random, 4, scripted), (std::vector<int>{3, 1, 4, 2}));
+    QCOMPARE(calls, 7);
+}
+
+void TestPicksRules::weekSetup()
+{
+    Season s = SeasonWithWeek(2);
+    // Game 1 Buffalo at Dallas with Dallas +3½; game 2 St.Louis at nobody, the
+    // empty slot with a spread; game 15 Denver at team 31, beyond the table.
+    s.Schedule[2][0] = 3;
+    s.Schedule[2][1] = 7;
+    s.Spread[2][1] = 35;
+    s.Schedule[2][2] = 15;
+    s.Spread[2][3] = 70;
+    s.Schedule[2][28] = 8;
+    s.Schedule[2][29] = 31;
+    s.Schedule[2][4] = 1;
+    s.Schedule[2][5] = 2;
+    s.Spread[2][4] = 100;
+
+    const WeekSetup w = SetUpWeek(s, 2);
+    QCOMPARE(w.captions[0], QString("Buffalo"));
+    QCOMPARE(w.captions[1], QString("Dallas+3") + Half);
+    QCOMPARE(w.captions[2], QString("None"));
+    QCOMPARE(w.captions[3], QString("St.Louis"));
+    QCOMPARE(w.captions[4], QString("+7"));
+    QCOMPARE(w.captions[6], QString("Arizona+10"));
+    QCOMPARE(w.captions[43], QString());
+    QVERIFY(w.shown[1] && w.shown[3]);
+    QVERIFY(!w.shown[2] && !w.shown[15] && !w.shown[4]);
+    QCOMPARE(w.numGames, 2);
+    QCOMPARE(ConfidencePrompt(w.numGames), QString("&Confidence Entry (1 to 2):"));
+    QCOMPARE(ConfidencePrompt(0), QString());
+}
+
+void TestPicksRules::records_data()
+{
+    QTest::addColumn<QString>("picks");      // 15 codes
+    QTest::addColumn<int>("guess");
+    QTest::addColumn<QList<int>>("confidence"); // games 1 ..; the rest 1
+    QTest::addColumn<QString>("pickRecord");
+    QTest::addColumn<QString>("confidenceRecord");
+
+    QTest::newRow("nothing entered is the default")
+        << "000000000000000" << 0 << QList<int>{} << DefaultPickRecord() << DefaultConfidenceRecord();
+    QTest::newRow("codes, a one-digit guess, letters")
+        << "120000000000000" << 7 << QList<int>{9, 10, 11, 15, 35} << "12000000000000007" << "9ABFZ1111111111";
+    QTest::newRow("36 and beyond") << "222222222222221" << 99 << QList<int>{36, 37, 0} << "22222222222222199"
+                                   << "[00111111111111";
+}
+
+void TestPicksRules::records()
+{
+    QFETCH(QString, picks);
+    QFETCH(int, guess);
+    QFETCH(QList<int>, confidence);
+    QFETCH(QString, pickRecord);
+    QFETCH(QString, confidenceRecord);
+
+    PickRow p{};
+    for (int g = FirstGame; g <= MaxGames; ++g)
+        p[g] = static_cast<std::int16_t>(picks[g - 1].digitValue());
+    p[TieBreakIndex] = static_cast<std::int16_t>(guess);
+    ConfidenceRow c{};
+    for (int g = FirstGame; g <= MaxGames; ++g)
+        c[g] = static_cast<std::int16_t>(g - 1 < confidence.size() ? confidence[g - 1] : 1);
+    QCOMPARE(EncodePickRecord(p), pickRecord);
+    QCOMPARE(EncodeConfidenceRecord(c), confidenceRecord);
+}
+
+void TestPicksRules::changedRecords()
+{
+    const IniFile stored = IniFile::fromBytes(QStringLiteral("KESTREL.INI"),
+                                              "[PLAYER1]\r\nName=A\r\nWeek1=12000000000000007\r\n"
+                                              "Week2=1200000000000007\r\nConf2=111111111111111\r\n"
+                                              "[PLAYER2]\r\nName=B\r\n");
+    Season s;
+    s.MaxPlayers = 3;
+    s.MaxWeeks = 2;
+    s.SizePoolArrays();
+    for (auto& player : s.Confidence)
+        for (auto& week : player)
+            week.fill(1);
+    // Player 1 as stored, except week 2, which the file holds for 14 games.
+    s.Picks[1][1][1] = 1;
+    s.Picks[1][1][2] = 2;
+    s.Picks[1][1][TieBreakIndex] = 7;
+    s.Picks[1][2][1] = 1;
+    s.Picks[1][2][2] = 2;
+    s.Picks[1][2][TieBreakIndex] = 7;
+    // Player 2 never picked; player 3 is not listed and has picks.
+    s.Picks[3][1][1] = 2;
+
+    std::vector<RecordWrite> writes = ChangedRecords(stored, {1, 2}, s.MaxWeeks, s.Picks, s.Confidence);
+    QCOMPARE(writes.size(), std::size_t(1));
+    QCOMPARE(writes[0].section, QString("PLAYER1"));
+    QCOMPARE(writes[0].key, QString("Week2"));
+    QCOMPARE(writes[0].value, QString("12000000000000007"));
+
+    s.Confidence[2][2][15] = 2;
+    writes = ChangedRecords(stored, {1, 2}, s.MaxWeeks, s.Picks, s.Confidence);
+    QCOMPARE(writes.size(), std::size_t(2));
+    QCOMPARE(writes[1].section, QString("PLAYER2"));
+    QCOMPARE(writes[1].key, QString("Conf2"));
+    QCOMPARE(writes[1].value, QString("111111111111112"));
+}
+
+QTEST_GUILESS_MAIN(TestPicksRules)
+#include "test_picks_rules.moc"
