@@ -1,6 +1,7 @@
 #include "window_openers.h"
 
 #include "main_window.h"
+#include "picks.h"
 
 namespace kestrel {
 
@@ -12,7 +13,7 @@ namespace kestrel {
 // A command without an opener stays disabled in the menu.
 void RegisterWindows(frmKestrel& w)
 {
-    (void)w;
+    w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
 }
 
 } // namespace kestrel
