@@ -7,6 +7,21 @@
 
 using namespace kestrel;
 
+namespace {
+
+// Names are trimmed of blanks and tabs only (QString::trimmed would take more).
+QString trimBlanks(const QString& s)
+{
+    qsizetype a = 0, b = s.size();
+    while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+        ++a;
+    while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+        --b;
+    return s.mid(a, b - a);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -27,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Edits in memory: a written value must read back as written (trimmed, unquoted).
     const QString value = text.section(QLatin1Char('|'), 2, 2);
     if (doc.set(section, key, value).ok) {
-        const auto back = doc.value(section.trimmed(), key.trimmed());
+        const auto back = doc.value(trimBlanks(section), trimBlanks(key));
         if (!back)
             __builtin_trap();
         doc.remove(section, key);
