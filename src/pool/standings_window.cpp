@@ -1,0 +1,351 @@
+#include "standings_window.h"
+
+#include "dialog_helpers.h"
+#include "picks.h"
+#include "print_panel.h"
+#include "report_output.h"
+#include "settings_access.h"
+#include "standings_report.h"
+#include "week_picker.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace kestrel {
+
+namespace {
+
+// A standings line with its bust mark, position prefix included.
+constexpr int WidestLine = 67;
+constexpr int VisibleLines = 18;
+constexpr int KeyRole = Qt::UserRole;
+
+// Where the style starts an item's text inside its cell.
+int ItemTextMargin(const QListWidget& list)
+{
+    return list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+}
+
+// A frame whose caption starts where the text of the list inside it starts,
+// so that a column header as caption stands over the columns.
+class HeaderFrame final : public QGroupBox {
+public:
+    explicit HeaderFrame(QWidget* parent) : QGroupBox(parent) {}
+    void AlignWith(QListWidget* list) { list_ = list; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        option.subControls &= ~QStyle::SC_GroupBoxLabel;
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        int left = label.left();
+        if (list_)
+            left = list_->viewport()->mapTo(this, QPoint(0, 0)).x() + ItemTextMargin(*list_);
+        painter.drawItemText(QRect(left, label.top(), width() - left, label.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             palette(), isEnabled(), title(), QPalette::WindowText);
+    }
+
+private:
+    QListWidget* list_ = nullptr;
+};
+
+QFont StandingsFont()
+{
+    QFont font(ResolveReportFont(QStringLiteral("Courier New")));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+} // namespace
+
+frmStandings::frmStandings(AppState& state, Platform& platform, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform)
+{
+    BusyGuard busy(platform_);
+    setObjectName(QStringLiteral("frmStandings"));
+    setWindowTitle(QLatin1String(StandingsCaption));
+
+    week_ = new WeekPicker(state_, platform_, this);
+
+    auto* weekTypes = new QWidget(this);
+    auto* weekTypeLayout = new QVBoxLayout(weekTypes);
+    weekTypeLayout->setContentsMargins(0, 0, 0, 0);
+    weekTypeGroup_ = new QButtonGroup(this);
+    const QString weekTypeCaption[3] = {QStringLiteral("&One Week"), QStringLiteral("To &Date"),
+                                        QStringLiteral("Post&season")};
+    for (int i = 0; i < 3; ++i) {
+        opt3dWeekType[i] = new QRadioButton(weekTypeCaption[i], weekTypes);
+        opt3dWeekType[i]->setObjectName(QStringLiteral("opt3dWeekType_%1").arg(i));
+        weekTypeGroup_->addButton(opt3dWeekType[i], i);
+        weekTypeLayout->addWidget(opt3dWeekType[i]);
+    }
+    weekTypeLayout->addStretch();
+
+    fra3dPossibilities = new QGroupBox(this);
+    fra3dPossibilities->setObjectName(QStringLiteral("fra3dPossibilities"));
+    auto* possibleLayout = new QVBoxLayout(fra3dPossibilities);
+    possibleGroup_ = new QButtonGroup(this);
+    const QString possibleCaption[4] = {QStringLiteral("&Actual (Not Yet Played)"), QStringLiteral("&Visitor"),
+                                        QStringLiteral("&Home"), QStringLiteral("&Tie")};
+    for (int i = 0; i < 4; ++i) {
+        opt3dPossible[i] = new QRadioButton(possibleCaption[i], fra3dPossibilities);
+        opt3dPossible[i]->setObjectName(QStringLiteral("opt3dPossible_%1").arg(i));
+        possibleGroup_->addButton(opt3dPossible[i], i);
+        possibleLayout->addWidget(opt3dPossible[i]);
+    }
+    // Room for a caption that names a team, so the frame does not grow
+    // when the captions change.
+    fra3dPossibilities->setMinimumWidth(
+        fra3dPossibilities->fontMetrics().horizontalAdvance(QStringLiteral("Actual (Not Yet Played)")) + 64);
+
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setAutoDefault(false);
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdOk);
+    buttons->addStretch();
+
+    auto* standingsFrame = new HeaderFrame(this);
+    fraStandings = standingsFrame;
+    fraStandings->setObjectName(QStringLiteral("fraStandings"));
+    // The caption is the column header of the lines below it.
+    fraStandings->setFont(StandingsFont());
+    lbxStandings = new QListWidget(fraStandings);
+    lbxStandings->setObjectName(QStringLiteral("lbxStandings"));
+    lbxStandings->setFont(StandingsFont());
+    lbxStandings->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbxStandings->setUniformItemSizes(true);
+    standingsFrame->AlignWith(lbxStandings);
+    auto* standingsLayout = new QVBoxLayout(fraStandings);
+    standingsLayout->addWidget(lbxStandings);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(week_, 0, Qt::AlignTop);
+    top->addSpacing(8);
+    top->addWidget(weekTypes, 0, Qt::AlignTop);
+    top->addWidget(fra3dPossibilities, 0, Qt::AlignTop);
+    top->addStretch();
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(fraStandings, 1);
+
+    connect(week_, &WeekPicker::showWeek, this, &frmStandings::OnWeekChanged);
+    connect(weekTypeGroup_, &QButtonGroup::idClicked, this, &frmStandings::OnPeriodClicked);
+    connect(possibleGroup_, &QButtonGroup::idClicked, this, &frmStandings::OnPossibilityClicked);
+    // A line chosen, not merely the focus come to the list.
+    connect(lbxStandings, &QListWidget::itemSelectionChanged, this, &frmStandings::OnStandingsSelectionChanged);
+    connect(lbxStandings, &QListWidget::itemDoubleClicked, this, &frmStandings::OnStandingsDoubleClicked);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmStandings::OnPrint);
+    connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Opening.
+    const Season& s = state_.season;
+    fraStandings->setTitle(StandingsColumnHeader(s.TieBust));
+    SizeStandingsList();
+    minimum_ = MakeMinimumRule(ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("MinPoolWeeks"), 0, state_.IniFile),
+                               ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("MinPoolGames"), 0, state_.IniFile));
+    const int period = std::clamp(state_.LastStandingsPeriod, 0, 2);
+    opt3dWeekType[period]->setChecked(true);
+    state_.LastStandingsPeriod = period;
+    const int openingWeek = std::clamp(state_.CurrentWeek, FirstWeek, std::max(s.MaxWeeks, FirstWeek));
+    fra3dPossibilities->setTitle(PossibilitiesFrameCaption(openingWeek, s.LastRegularWeek));
+    opt3dPossible[static_cast<int>(Possibility::Actual)]->setChecked(true);
+    // Centred once every caption that sizes the window is in place.
+    BeginOpening(*this, state_, platform_);
+    // Selecting the week computes the standings.
+    week_->Start();
+}
+
+// Lines of 67 characters must show whole, with room for the vertical scroll bar.
+void frmStandings::SizeStandingsList()
+{
+    const QFontMetrics fm(lbxStandings->font());
+    QStyle* style = lbxStandings->style();
+    const int frame = lbxStandings->frameWidth();
+    const int textMargin = ItemTextMargin(*lbxStandings);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lbxStandings);
+    lbxStandings->setMinimumWidth(fm.horizontalAdvance(QString(WidestLine, u'0')) + 2 * textMargin + 2 * frame
+                                  + scrollBar + fm.averageCharWidth());
+    lbxStandings->setMinimumHeight(fm.lineSpacing() * VisibleLines + 2 * frame);
+}
+
+void frmStandings::OnWeekChanged(int week)
+{
+    const bool postseason = PostseasonAvailable(week);
+    QRadioButton* optPostseason = opt3dWeekType[static_cast<int>(StandingsPeriod::Postseason)];
+    optPostseason->setEnabled(postseason);
+    if (optPostseason->isChecked() && !postseason) {
+        opt3dWeekType[static_cast<int>(StandingsPeriod::OneWeek)]->setChecked(true);
+        state_.LastStandingsPeriod = static_cast<int>(StandingsPeriod::OneWeek);
+    }
+    // Each week starts from its real result.
+    SelectPossibility(Possibility::Actual);
+    ComputeStandings();
+}
+
+void frmStandings::OnPeriodClicked(int index)
+{
+    BusyGuard busy(platform_);
+    ComputeStandings();
+    state_.LastStandingsPeriod = index;
+}
+
+void frmStandings::OnPossibilityClicked()
+{
+    BusyGuard busy(platform_);
+    ComputeStandings();
+}
+
+void frmStandings::OnStandingsSelectionChanged()
+{
+    const QList<QListWidgetItem*> chosen = lbxStandings->selectedItems();
+    if (!chosen.isEmpty())
+        state_.CurrentPlayer = chosen.first()->data(KeyRole).toInt();
+}
+
+void frmStandings::OnStandingsDoubleClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int player = item->data(KeyRole).toInt();
+    state_.CurrentPlayer = player;
+    if (player <= 0)
+        return;
+    OpenPicks();
+    BusyGuard busy(platform_);
+    ComputeStandings();
+    SelectPlayerLine(player);
+}
+
+void frmStandings::OpenPicks()
+{
+    std::unique_ptr<frmPicks> picks;
+    {
+        // The dialog's own opening ends the busy pointer; it must not stay
+        // busy while the dialog waits for the user.
+        BusyGuard busy(platform_);
+        picks = std::make_unique<frmPicks>(state_, platform_, this);
+    }
+    picks->exec();
+}
+
+void frmStandings::SelectPlayerLine(int player)
+{
+    for (int row = 0; row < lbxStandings->count(); ++row) {
+        if (lbxStandings->item(row)->data(KeyRole).toInt() == player) {
+            lbxStandings->setCurrentRow(row);
+            lbxStandings->scrollToItem(lbxStandings->item(row));
+            return;
+        }
+    }
+}
+
+StandingsPeriod frmStandings::SelectedPeriod() const
+{
+    const int id = weekTypeGroup_->checkedId();
+    return id < 0 ? StandingsPeriod::OneWeek : static_cast<StandingsPeriod>(id);
+}
+
+Possibility frmStandings::SelectedPossibility() const
+{
+    const int id = possibleGroup_->checkedId();
+    return id < 0 ? Possibility::Actual : static_cast<Possibility>(id);
+}
+
+void frmStandings::SelectPossibility(Possibility possibility)
+{
+    opt3dPossible[static_cast<int>(possibility)]->setChecked(true);
+}
+
+void frmStandings::ComputeStandings()
+{
+    const int week = week_->ShownWeek();
+    if (week < FirstWeek)
+        return; // not opened yet
+    BusyGuard busy(platform_);
+    const Season& s = state_.season;
+    StandingsOptions options;
+    options.Period = SelectedPeriod();
+    options.possibility = SelectedPossibility();
+    options.ConfidenceAlways = ReadIniBool(QStringLiteral("GENERAL"), QStringLiteral("ConfidenceAlways"), false,
+                                           state_.IniFile);
+    options.MinimumCount = minimum_.MinimumCount;
+    options.CountByWeeks = minimum_.CountByWeeks;
+
+    // Names are read afresh: a name changed elsewhere shows at once.
+    const std::vector<QString> names = ReadPlayerNames(state_.IniFile, s.MaxPlayers);
+    const Standings standings = kestrel::ComputeStandings(s, names, week, options);
+    const std::vector<StandingsLine> lines = RankAndListStandings(s, standings, options);
+    {
+        // Refilling is not a choice of player.
+        const QSignalBlocker quiet(lbxStandings);
+        lbxStandings->clear();
+        for (const StandingsLine& line : lines) {
+            auto* item = new QListWidgetItem(line.Text, lbxStandings);
+            item->setData(KeyRole, line.PlayerKey);
+        }
+    }
+    UpdatePossibilities(standings.LastGame);
+}
+
+void frmStandings::UpdatePossibilities(const LastGameInfo& last)
+{
+    const PossibilityCaptions captions = MakePossibilityCaptions(state_.season, last);
+    const bool whatIf = WhatIfAvailable(last);
+    for (Possibility p : {Possibility::Visitor, Possibility::Home, Possibility::Tie})
+        opt3dPossible[static_cast<int>(p)]->setEnabled(whatIf);
+    opt3dPossible[static_cast<int>(Possibility::Visitor)]->setText(captions.Visitor);
+    opt3dPossible[static_cast<int>(Possibility::Home)]->setText(captions.Home);
+    opt3dPossible[static_cast<int>(Possibility::Tie)]->setText(captions.Tie);
+    // A what-if outcome leaves the real result's caption as it was.
+    if (!whatIf || SelectedPossibility() == Possibility::Actual)
+        opt3dPossible[static_cast<int>(Possibility::Actual)]->setText(captions.Actual);
+}
+
+void frmStandings::OnPrint()
+{
+    state_.PickSheetJob = false;
+    if (!PrinterReady(state_, platform_, this))
+        return;
+    BusyGuard busy(platform_);
+    const Possibility possibility = SelectedPossibility();
+    StandingsReport report;
+    report.Title = windowTitle();
+    report.WeekLine = StandingsWeekLine(week_->ShownWeek(), SelectedPeriod());
+    report.DateLine = StandingsDateLine(platform_.now());
+    report.PossibilityLine = StandingsPossibilityLine(fra3dPossibilities->title(), possibility,
+                                                      opt3dPossible[static_cast<int>(possibility)]->text());
+    report.Header = fraStandings->title();
+    report.Lines.reserve(static_cast<std::size_t>(lbxStandings->count()));
+    for (int row = 0; row < lbxStandings->count(); ++row)
+        report.Lines.push_back(lbxStandings->item(row)->text());
+
+    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
+                                                    platform_, state_.season.ConvertHalves);
+    PrintStandings(out, report, state_.PrintCopies);
+}
+
+} // namespace kestrel

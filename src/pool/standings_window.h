@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app_state.h"
+#include "platform.h"
+#include "standings.h"
+
+#include <QDialog>
+#include <QString>
+
+class QButtonGroup;
+class QGroupBox;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+
+namespace kestrel {
+
+class WeekPicker;
+
+// The Pool Standings view: the ranked standings of a week, to date or for the
+// postseason, what-if outcomes of the week's last game, a player's picks by
+// double click, and the printout. It keeps nothing between computations; the
+// period chosen last is remembered in the AppState for the rest of the run.
+class frmStandings : public QDialog {
+    Q_OBJECT
+public:
+    frmStandings(AppState& state, Platform& platform, QWidget* parent = nullptr);
+
+private:
+    void OnWeekChanged(int week);
+    void OnPeriodClicked(int index);
+    void OnPossibilityClicked();
+    void OnStandingsSelectionChanged();
+    void OnStandingsDoubleClicked(QListWidgetItem* item);
+    void OnPrint();
+
+    // Grades and ranks for the shown week, refills the list and brings the
+    // possibility options up to date.
+    void ComputeStandings();
+    void UpdatePossibilities(const LastGameInfo& last);
+    StandingsPeriod SelectedPeriod() const;
+    Possibility SelectedPossibility() const;
+    void SelectPossibility(Possibility possibility);
+    void SelectPlayerLine(int player);
+    void OpenPicks();
+    void SizeStandingsList();
+
+    AppState& state_;
+    Platform& platform_;
+    MinimumRule minimum_;
+
+    WeekPicker* week_;
+    QButtonGroup* weekTypeGroup_;
+    QRadioButton* opt3dWeekType[3];
+    QGroupBox* fra3dPossibilities;
+    QButtonGroup* possibleGroup_;
+    QRadioButton* opt3dPossible[4];
+    QGroupBox* fraStandings;
+    QListWidget* lbxStandings;
+    QPushButton* cmdPrint;
+    QPushButton* cmdOk;
+};
+
+} // namespace kestrel

@@ -1,0 +1,548 @@
+// The Pool Standings window, driven through its widgets on the small 1999 pool.
+#include "ini_file.h"
+#include "loaders.h"
+#include "report_output.h"
+#include "scripted_platform.h"
+#include "settings_access.h"
+#include "standings_report.h"
+#include "standings_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace kestrel;
+using kestrel::testing::ScriptedPlatform;
+
+namespace {
+
+const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
+const QString MondayNight = QStringLiteral("If the winner of the Monday Night game is...");
+const QString TieBreakGame = QStringLiteral("If the winner of the TieBreak game is...");
+
+template <class W>
+W* child(QWidget& window, const QString& name)
+{
+    W* w = window.findChild<W*>(name);
+    if (!w)
+        qWarning("no child %s", qPrintable(name));
+    return w;
+}
+
+// Clicks as a user does; a disabled control ignores the click.
+void click(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+// Acts in the next modal window once it is showing; a script left unused
+// when its scope ends is dropped.
+class NextModal {
+public:
+    explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            ran_ = true;
+            act_(*modal);
+        });
+        timer_.start(0);
+    }
+    bool ran() const { return ran_; }
+
+private:
+    std::function<void(QWidget&)> act_;
+    QTimer timer_;
+    bool ran_ = false;
+};
+
+// Press, release, then the double click, as the window system delivers them.
+void DoubleClick(QListWidget& list, int row)
+{
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList ListTexts(QListWidget& list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts << list.item(row)->text();
+    return texts;
+}
+
+int RowOfPlayer(QListWidget& list, int player)
+{
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->data(Qt::UserRole).toInt() == player)
+            return row;
+    return -1;
+}
+
+QString ReadText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TestStandingsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void possibilityOptions_data();
+    void possibilityOptions();
+    void postseasonRule_data();
+    void postseasonRule();
+    void whatIfReturnsToActualOnWeekChange();
+    void periodRememberedForTheRun();
+    void clickChoosesCurrentPlayer_data();
+    void clickChoosesCurrentPlayer();
+    void doubleClickEditsPicksAndKeepsPlayer();
+    void header_data();
+    void header();
+    void printToClipboardMatchesCli_data();
+    void printToClipboardMatchesCli();
+    void cancelledPrintPrintsNothing();
+    void wholeLinesWithoutHorizontalScrolling();
+
+private:
+    // The season file in a fresh folder, loaded as the program loads it.
+    void load(const QByteArray& text);
+    void loadFixture() { load(ReadText(Fixture).toUtf8()); }
+    std::unique_ptr<frmStandings> open();
+    // What the engine lists for the week and choices, for comparison.
+    QStringList engineLines(int week, StandingsPeriod period, Possibility possibility) const;
+    QString printToClipboard(frmStandings& w);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    AppState app_;
+    ScriptedPlatform platform_;
+};
+
+void TestStandingsWindow::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    app_ = AppState();
+    platform_ = ScriptedPlatform();
+}
+
+void TestStandingsWindow::cleanup()
+{
+    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(platform_.unmatchedIdles, 0);
+}
+
+void TestStandingsWindow::load(const QByteArray& text)
+{
+    app_.DefaultIniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
+    app_.IniFile = dir_->filePath(QStringLiteral("KES1999.INI"));
+    QFile f(app_.IniFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    ForgetIniFile(app_.IniFile);
+    LoadWholeSeason(app_.season, *CachedIniFile(app_.IniFile), true, platform_);
+    QVERIFY(platform_.messages.empty());
+}
+
+std::unique_ptr<frmStandings> TestStandingsWindow::open()
+{
+    auto w = std::make_unique<frmStandings>(app_, platform_);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qWarning("window not exposed");
+    return w;
+}
+
+QStringList TestStandingsWindow::engineLines(int week, StandingsPeriod period, Possibility possibility) const
+{
+    StandingsOptions o;
+    o.Period = period;
+    o.possibility = possibility;
+    const MinimumRule rule =
+        MakeMinimumRule(ReadIniInt("GENERAL", "MinPoolWeeks", 0, app_.IniFile), ReadIniInt("GENERAL", "MinPoolGames", 0, app_.IniFile));
+    o.MinimumCount = rule.MinimumCount;
+    o.CountByWeeks = rule.CountByWeeks;
+    const auto names = ReadPlayerNames(app_.IniFile, app_.season.MaxPlayers);
+    QStringList lines;
+    for (const StandingsLine& l : RankAndListStandings(app_.season, ComputeStandings(app_.season, names, week, o), o))
+        lines << l.Text;
+    return lines;
+}
+
+QString TestStandingsWindow::printToClipboard(frmStandings& w)
+{
+    const NextModal panel([](QWidget& p) {
+        // A report, not pick sheets, whatever the last job was.
+        QCOMPARE(p.windowTitle(), QString("Print"));
+        click(child<QRadioButton>(p, "opt3dPrintDest_1"));
+        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+    });
+    click(child<QPushButton>(w, "cmdPrint"));
+    if (!panel.ran())
+        qWarning("the print dialog did not open");
+    return platform_.clipboard;
+}
+
+void TestStandingsWindow::possibilityOptions_data()
+{
+    QTest::addColumn<int>("week");
+    QTest::addColumn<QStringList>("captions"); // Actual, Visitor, Home, Tie
+    QTest::addColumn<bool>("whatIf");
+
+    // Week 1: Miami at Buffalo 27-13, Buffalo given 7; week 2: Buffalo, given
+    // 4, at Miami 20-24; week 3: Miami at Detroit not played; week 4: no last game.
+    QTest::newRow("visitor covers") << 1 << QStringList{"&Actual (Miami)", "&Visitor (Miami)", "&Home (Buffalo)", "&Tie"}
+                                    << true;
+    QTest::newRow("tied with the spread")
+        << 2 << QStringList{"&Actual (Tied)", "&Visitor (Buffalo)", "&Home (Miami)", "&Tie"} << true;
+    QTest::newRow("not yet played")
+        << 3 << QStringList{"&Actual (Not Yet Played)", "&Visitor (Miami)", "&Home (Detroit)", "&Tie"} << true;
+    QTest::newRow("no game") << 4 << QStringList{"&Actual (No Game)", "&Visitor", "&Home", "&Tie"} << false;
+}
+
+void TestStandingsWindow::possibilityOptions()
+{
+    QFETCH(int, week);
+    QFETCH(QStringList, captions);
+    QFETCH(bool, whatIf);
+    loadFixture();
+    app_.CurrentWeek = week;
+    auto w = open();
+    QCOMPARE(w->windowTitle(), QString("Pool Standings - 1999"));
+    QStringList shown;
+    for (int i = 0; i < 4; ++i)
+        shown << child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(i))->text();
+    QCOMPARE(shown, captions);
+    QVERIFY(child<QRadioButton>(*w, "opt3dPossible_0")->isChecked());
+    QVERIFY(child<QRadioButton>(*w, "opt3dPossible_0")->isEnabled());
+    for (int i = 1; i < 4; ++i)
+        QCOMPARE(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(i))->isEnabled(), whatIf);
+
+    if (whatIf) {
+        // A what-if outcome keeps the caption of the real result.
+        click(child<QRadioButton>(*w, "opt3dPossible_3"));
+        QVERIFY(child<QRadioButton>(*w, "opt3dPossible_3")->isChecked());
+        QCOMPARE(child<QRadioButton>(*w, "opt3dPossible_0")->text(), captions[0]);
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")),
+                 engineLines(week, StandingsPeriod::OneWeek, Possibility::Tie));
+    }
+}
+
+void TestStandingsWindow::postseasonRule_data()
+{
+    QTest::addColumn<int>("lastRegularWeek");
+    QTest::addColumn<int>("remembered"); // LastStandingsPeriod when opening
+    QTest::addColumn<int>("openOn");
+    QTest::addColumn<int>("moveTo"); // 0: stay
+    QTest::addColumn<bool>("postseason");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("frameCaption");
+
+    QTest::newRow("week 17 is regular whatever the setting") << 16 << 0 << 17 << 0 << false << 0 << TieBreakGame;
+    QTest::newRow("week 18 is postseason whatever the setting") << 20 << 0 << 18 << 0 << true << 0 << MondayNight;
+    QTest::newRow("remembered postseason on week 19") << 17 << 2 << 19 << 0 << true << 2 << TieBreakGame;
+    QTest::newRow("remembered postseason on week 5") << 17 << 2 << 5 << 0 << false << 0 << MondayNight;
+    QTest::newRow("postseason back to week 17, title kept") << 17 << 2 << 18 << 17 << false << 0 << TieBreakGame;
+    QTest::newRow("to date kept into the regular season") << 17 << 1 << 18 << 3 << false << 1 << TieBreakGame;
+    QTest::newRow("into the postseason, title kept") << 17 << 0 << 3 << 18 << true << 0 << MondayNight;
+}
+
+void TestStandingsWindow::postseasonRule()
+{
+    QFETCH(int, lastRegularWeek);
+    QFETCH(int, remembered);
+    QFETCH(int, openOn);
+    QFETCH(int, moveTo);
+    QFETCH(bool, postseason);
+    QFETCH(int, period);
+    QFETCH(QString, frameCaption);
+    loadFixture();
+    app_.season.LastRegularWeek = lastRegularWeek;
+    app_.LastStandingsPeriod = remembered;
+    app_.CurrentWeek = openOn;
+    auto w = open();
+    if (moveTo)
+        child<QListWidget>(*w, "lbxWeek")->setCurrentRow(moveTo - 1);
+    const int week = moveTo ? moveTo : openOn;
+
+    QCOMPARE(app_.CurrentWeek, week);
+    QCOMPARE(child<QRadioButton>(*w, "opt3dWeekType_2")->isEnabled(), postseason);
+    QVERIFY(child<QRadioButton>(*w, QStringLiteral("opt3dWeekType_%1").arg(period))->isChecked());
+    QCOMPARE(app_.LastStandingsPeriod, period);
+    QCOMPARE(child<QGroupBox>(*w, "fra3dPossibilities")->title(), frameCaption);
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")),
+             engineLines(week, static_cast<StandingsPeriod>(period), Possibility::Actual));
+}
+
+void TestStandingsWindow::whatIfReturnsToActualOnWeekChange()
+{
+    loadFixture();
+    app_.CurrentWeek = 3;
+    app_.LastStandingsPeriod = 1;
+    auto w = open();
+    auto* list = child<QListWidget>(*w, "lbxStandings");
+    auto* visitor = child<QRadioButton>(*w, "opt3dPossible_1");
+    const QStringList actual = ListTexts(*list);
+    click(visitor);
+    QVERIFY(visitor->isChecked());
+    const QStringList ifVisitor = ListTexts(*list);
+    QCOMPARE(ifVisitor, engineLines(3, StandingsPeriod::ToDate, Possibility::Visitor));
+    QVERIFY(ifVisitor != actual);
+
+    QWidget* spin = child<QWidget>(*w, "spnWeek");
+    QTest::mouseClick(spin->findChild<QToolButton*>("up"), Qt::LeftButton);
+    QCOMPARE(app_.CurrentWeek, 4);
+    QVERIFY(child<QRadioButton>(*w, "opt3dPossible_0")->isChecked());
+    QVERIFY(!visitor->isEnabled());
+    QTest::mouseClick(spin->findChild<QToolButton*>("down"), Qt::LeftButton);
+    QCOMPARE(app_.CurrentWeek, 3);
+    QVERIFY(child<QRadioButton>(*w, "opt3dPossible_0")->isChecked());
+    QVERIFY(visitor->isEnabled());
+    QCOMPARE(ListTexts(*list), actual);
+}
+
+void TestStandingsWindow::periodRememberedForTheRun()
+{
+    loadFixture();
+    app_.CurrentWeek = 3;
+    {
+        auto w = open();
+        QVERIFY(child<QRadioButton>(*w, "opt3dWeekType_0")->isChecked());
+        click(child<QRadioButton>(*w, "opt3dWeekType_1"));
+        QCOMPARE(app_.LastStandingsPeriod, 1);
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")),
+                 engineLines(3, StandingsPeriod::ToDate, Possibility::Actual));
+        QTest::mouseClick(child<QPushButton>(*w, "cmdOk"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+    auto again = open();
+    QVERIFY(child<QRadioButton>(*again, "opt3dWeekType_1")->isChecked());
+    QCOMPARE(ListTexts(*child<QListWidget>(*again, "lbxStandings")),
+             engineLines(3, StandingsPeriod::ToDate, Possibility::Actual));
+}
+
+void TestStandingsWindow::clickChoosesCurrentPlayer_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("player");
+    // Week 3 to date with a minimum of two weeks: Christopher, Ann, Bob, the separator, Dee.
+    QTest::newRow("first line") << 0 << 4;
+    QTest::newRow("third line") << 2 << 2;
+    QTest::newRow("separator") << 3 << 0;
+    QTest::newRow("below the separator") << 4 << 5;
+}
+
+void TestStandingsWindow::clickChoosesCurrentPlayer()
+{
+    QFETCH(int, row);
+    QFETCH(int, player);
+    loadFixture();
+    app_.CurrentWeek = 3;
+    app_.LastStandingsPeriod = 1;
+    app_.CurrentPlayer = 6;
+    auto w = open();
+    auto* list = child<QListWidget>(*w, "lbxStandings");
+    QVERIFY(list->count() > row);
+    // Tabbing into the list chooses nobody.
+    w->activateWindow();
+    list->setFocus(Qt::TabFocusReason);
+    QCOMPARE(app_.CurrentPlayer, 6);
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(app_.CurrentPlayer, player);
+
+    if (player == 0) {
+        // A double click on the separator opens nothing.
+        bool opened = false;
+        QTimer probe;
+        probe.setSingleShot(true);
+        connect(&probe, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        probe.start(0);
+        DoubleClick(*list, row);
+        QTest::qWait(1);
+        QVERIFY(!opened);
+        QCOMPARE(app_.CurrentPlayer, 0);
+    }
+}
+
+void TestStandingsWindow::doubleClickEditsPicksAndKeepsPlayer()
+{
+    loadFixture();
+    app_.CurrentWeek = 3;
+    auto w = open();
+    auto* list = child<QListWidget>(*w, "lbxStandings");
+    // Week 3 alone: Ann picked the home side of game 1, which lost; she is last.
+    const int before = RowOfPlayer(*list, 1);
+    QCOMPARE(before, list->count() - 1);
+    QVERIFY(list->item(before)->text().contains(QStringLiteral("Ann Arbor              1   0   1")));
+
+    const NextModal edit([&](QWidget& picks) {
+        QCOMPARE(picks.objectName(), QString("frmPicks"));
+        // Not busy while the user works in the dialog.
+        QCOMPARE(platform_.busyDepth, 0);
+        QCOMPARE(child<QComboBox>(picks, "lbxPlayers")->currentData().toInt(), 1);
+        QCOMPARE(child<QListWidget>(picks, "lbxWeek")->currentRow(), 2);
+        click(child<QRadioButton>(picks, "optGame_0")); // game 1, the visitor
+        QTest::mouseClick(child<QPushButton>(picks, "cmdOK"), Qt::LeftButton);
+    });
+    DoubleClick(*list, before);
+    QVERIFY(edit.ran());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(app_.CurrentPlayer, 1);
+    QCOMPARE(app_.season.Picks[1][3][1], std::int16_t(2));
+    const int after = RowOfPlayer(*list, 1);
+    QVERIFY(after >= 0 && after < before);
+    QCOMPARE(list->currentRow(), after);
+    QVERIFY(list->item(after)->isSelected());
+    QVERIFY(list->item(after)->text().contains(QStringLiteral("Ann Arbor              1   1   0")));
+    QCOMPARE(ListTexts(*list), engineLines(3, StandingsPeriod::OneWeek, Possibility::Actual));
+}
+
+void TestStandingsWindow::header_data()
+{
+    QTest::addColumn<bool>("tieBust");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("printed");
+    const QString header = QStringLiteral("Pos. Player               Wks   W   L   T     Pts   Pct%   T/B");
+    QTest::newRow("busts") << true << header + " Bust" << "  " + header + " Bust";
+    QTest::newRow("no busts") << false << header + "     " << "  " + header;
+}
+
+void TestStandingsWindow::header()
+{
+    QFETCH(bool, tieBust);
+    QFETCH(QString, title);
+    QFETCH(QString, printed);
+    loadFixture();
+    app_.season.TieBust = tieBust;
+    app_.CurrentWeek = 3;
+    app_.LastStandingsPeriod = 1;
+    auto w = open();
+    QCOMPARE(child<QGroupBox>(*w, "fraStandings")->title(), title);
+
+    const QStringList doc = printToClipboard(*w).split(QStringLiteral("\r\n"));
+    const int at = doc.indexOf(printed);
+    QVERIFY2(at > 0, qPrintable(doc.join(u'\n')));
+    const QStringList lines = ListTexts(*child<QListWidget>(*w, "lbxStandings"));
+    QStringList indented;
+    for (const QString& l : lines)
+        indented << QStringLiteral("  ") + l;
+    QCOMPARE(doc.mid(at + 1, lines.size()), indented);
+    bool anyBust = false;
+    for (const QString& l : lines)
+        anyBust = anyBust || l.endsWith(u'*');
+    QCOMPARE(anyBust, tieBust);
+}
+
+void TestStandingsWindow::printToClipboardMatchesCli_data()
+{
+    // The documents kestrel-cli standings prints for the same choices.
+    QTest::addColumn<int>("week");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("possibility");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("to date") << 3 << 1 << 0 << "standings_week3_to_date.txt";
+    QTest::newRow("to date if home") << 3 << 1 << 2 << "standings_week3_to_date_if_home.txt";
+    QTest::newRow("one week") << 2 << 0 << 0 << "standings_week2.txt";
+    QTest::newRow("one week if visitor") << 2 << 0 << 1 << "standings_week2_if_visitor.txt";
+    QTest::newRow("postseason") << 18 << 2 << 0 << "standings_week18_postseason.txt";
+}
+
+void TestStandingsWindow::printToClipboardMatchesCli()
+{
+    QFETCH(int, week);
+    QFETCH(int, period);
+    QFETCH(int, possibility);
+    QFETCH(QString, expected);
+    loadFixture();
+    app_.CurrentWeek = week;
+    app_.LastStandingsPeriod = period;
+    app_.PickSheetJob = true;
+    platform_.clipboard = QStringLiteral("earlier text");
+    auto w = open();
+    if (possibility)
+        click(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(possibility)));
+    QVERIFY(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(possibility))->isChecked());
+
+    QString text = printToClipboard(*w);
+    QVERIFY2(!text.contains(u'\n') || text.contains(QStringLiteral("\r\n")), "CR LF line breaks");
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(lines[2], StandingsDateLine(platform_.time));
+    lines[2] = QStringLiteral("<date>");
+    QCOMPARE(lines.join(u'\n'), ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
+}
+
+void TestStandingsWindow::cancelledPrintPrintsNothing()
+{
+    loadFixture();
+    app_.CurrentWeek = 3;
+    platform_.clipboard = QStringLiteral("kept");
+    auto w = open();
+    const NextModal cancel([](QWidget& panel) {
+        click(child<QRadioButton>(panel, "opt3dPrintDest_1"));
+        QTest::mouseClick(child<QPushButton>(panel, "cmdCancel"), Qt::LeftButton);
+    });
+    click(child<QPushButton>(*w, "cmdPrint"));
+    QVERIFY(cancel.ran());
+    QCOMPARE(platform_.clipboard, QString("kept"));
+    QCOMPARE(platform_.clipboardWrites, 0);
+}
+
+void TestStandingsWindow::wholeLinesWithoutHorizontalScrolling()
+{
+    // Thirty players with names of full width, each with a bust: every line
+    // is 67 characters, more lines than the list shows at once.
+    QByteArray ini = "[GENERAL]\r\nMaxPlayers=30\r\nTieBust=1\r\n[SCHEDULES]\r\nWeek1=" + QByteArray(56, '0')
+                     + "1609\r\n[RESULTS]\r\nWeek1=" + QByteArray(56, '0') + "2017\r\n";
+    for (int p = 1; p <= 30; ++p)
+        ini += QStringLiteral("[PLAYER%1]\r\nName=Bartholomew Xavier %2\r\nWeek1=00000000000000199\r\n")
+                   .arg(p)
+                   .arg(p, 2, 10, QLatin1Char('0'))
+                   .toLatin1();
+    load(ini);
+    auto w = open();
+    auto* list = child<QListWidget>(*w, "lbxStandings");
+    QCOMPARE(list->count(), 30);
+    for (const QString& line : ListTexts(*list))
+        QCOMPARE(line.size(), 67);
+    QCOMPARE(list->font().family(), ResolveReportFont(QStringLiteral("Courier New")));
+    QCOMPARE(list->font().pointSizeF(), 9.75);
+    QVERIFY(QFontInfo(list->font()).fixedPitch());
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    const int textWidth = list->fontMetrics().horizontalAdvance(list->item(0)->text());
+    QVERIFY(list->viewport()->width() > textWidth);
+}
+
+QTEST_MAIN(TestStandingsWindow)
+#include "test_standings_window.moc"
