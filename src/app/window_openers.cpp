@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 #include "picks.h"
+#include "standings_window.h"
 
 namespace kestrel {
 
@@ -14,6 +15,7 @@ namespace kestrel {
 void RegisterWindows(frmKestrel& w)
 {
     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
+    w.SetOpener(MenuCommand::ViewPoolStandings, ModalWindow<frmStandings>());
 }
 
 } // namespace kestrel
