@@ -292,6 +292,12 @@ void TestAppShared::weekPicker_opensOnCurrentWeek()
     QCOMPARE(label->text(), QStringLiteral("&Week:"));
     QCOMPARE(label->buddy(), list);
     QVERIFY(window.findChild<SpinButton*>(QStringLiteral("spnWeek")));
+    // Whole rows only: no week number half cut off at the bottom edge.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int row = list->sizeHintForRow(0);
+    QCOMPARE(list->viewport()->height() % row, 0);
+    QVERIFY(list->viewport()->height() >= 4 * row);
 }
 
 void TestAppShared::weekPicker_choiceBecomesCurrentWeek()

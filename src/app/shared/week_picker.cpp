@@ -69,6 +69,8 @@ void WeekPicker::Start()
     }
     if (lbxWeek_->count() == 0)
         return;
+    // Rows are taller than the font by the style's padding: show four whole ones.
+    lbxWeek_->setFixedHeight(4 * lbxWeek_->sizeHintForRow(0) + 2 * lbxWeek_->frameWidth());
     const int row = std::clamp(state_.CurrentWeek - 1, 0, lbxWeek_->count() - 1);
     lbxWeek_->setCurrentRow(row);
 }
