@@ -200,11 +200,15 @@ QString frmPrintPanel::TrimmedComment() const
     return text.trimmed();
 }
 
-void frmPrintPanel::SaveComment(const QString& comment)
+bool frmPrintPanel::SaveComment(const QString& comment)
 {
-    // As with the other print settings, a failed write is not reported; the
-    // pick sheets then print the comment stored before.
-    WriteIniString(QLatin1String(CommentSection), QLatin1String(CommentKey), comment, state_.IniFile);
+    // The pick sheets read the comment back from the file, so a failed save
+    // would silently print the old one: say so and keep the typed text.
+    const IniResult saved = WriteIniString(QLatin1String(CommentSection), QLatin1String(CommentKey), comment, state_.IniFile);
+    if (!saved)
+        platform_.messageBox(QStringLiteral("The Comment could not be saved.") + QLatin1String(CRLF) + QLatin1String(CRLF) + saved.error,
+                             MsgButtons::Ok, MsgIcon::Exclamation);
+    return saved.ok;
 }
 
 void frmPrintPanel::accept()
@@ -213,8 +217,8 @@ void frmPrintPanel::accept()
         BusyGuard busy(platform_);
         if (pickSheets_) {
             const QString comment = TrimmedComment();
-            if (comment != StoredComment)
-                SaveComment(comment);
+            if (comment != StoredComment && !SaveComment(comment))
+                return;
         }
         if (opt3dPrintDest[0]->isChecked()) {
             state_.PrintDestination = PrintDest::Printer;
@@ -237,7 +241,10 @@ void frmPrintPanel::reject()
         const QString comment = TrimmedComment();
         if (comment != StoredComment) {
             switch (AskSaveChanges(platform_, QLatin1String(ChangeSentence::Comment))) {
-            case MsgAnswer::Yes: SaveComment(comment); break;
+            case MsgAnswer::Yes:
+                if (!SaveComment(comment))
+                    return;
+                break;
             case MsgAnswer::No: break;
             default: return; // stays open
             }

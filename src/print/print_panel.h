@@ -43,7 +43,8 @@ private:
     void OnOneForEachClicked(bool ticked);
     void StepCopies(int step);
     QString TrimmedComment() const;
-    void SaveComment(const QString& comment);
+    // false (and the user told why) when the season file could not be written.
+    bool SaveComment(const QString& comment);
 
     AppState& state_;
     Platform& platform_;

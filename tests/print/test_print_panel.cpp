@@ -67,6 +67,8 @@ private slots:
     void commentOnClose();
     void commentQuestionCancelKeepsDialogOpen();
     void enteringCommentPutsCaretAtEnd();
+    void failedCommentSave_data();
+    void failedCommentSave();
     void printerReady_data();
     void printerReady();
 
@@ -382,6 +384,35 @@ void TestPrintPanel::commentQuestionCancelKeepsDialogOpen()
     QCOMPARE(app_.PrintDestination, PrintDest::Clipboard);
     QCOMPARE(storedComment(), QString("Bring cash"));
     QCOMPARE(platform_.messages.size(), size_t(1));
+}
+
+void TestPrintPanel::failedCommentSave_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel, then Yes") << false;
+}
+
+// A comment that cannot be saved is reported and stays in the open dialog.
+void TestPrintPanel::failedCommentSave()
+{
+    QFETCH(bool, ok);
+    app_.PickSheetJob = true;
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    child<QPlainTextEdit>(panel, "txtComment")->setPlainText("Bring cash");
+    app_.IniFile = dir_.filePath("gone/KESTREL.INI");
+    if (!ok)
+        platform_.answerNext(MsgAnswer::Yes);
+    QTest::mouseClick(child<QPushButton>(panel, ok ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
+
+    QVERIFY(panel.isVisible());
+    QCOMPARE(child<QPlainTextEdit>(panel, "txtComment")->toPlainText(), QString("Bring cash"));
+    const auto* m = platform_.lastMessage();
+    QVERIFY(m);
+    QCOMPARE(m->icon, MsgIcon::Exclamation);
+    QVERIFY(m->text.startsWith("The Comment could not be saved.\r\n\r\n"));
+    QVERIFY(m->text.contains("does not exist"));
 }
 
 void TestPrintPanel::enteringCommentPutsCaretAtEnd()
