@@ -2,6 +2,7 @@
 #include "picks.h"
 
 #include "loaders.h"
+#include "file_bytes.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
 #include "spread_text.h"
@@ -55,18 +56,8 @@ QByteArray SeasonText(int poolSort, bool confidenceAlways, int tieBreak)
     return text.toUtf8();
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using kestrel::test::ReadAll;
+using kestrel::test::WriteAll;
 
 template <class W>
 W* child(QWidget& dialog, const QString& name)

@@ -1,3 +1,4 @@
+#include "file_bytes.h"
 #include "ini_file.h"
 #include "settings_access.h"
 
@@ -11,22 +12,8 @@
 
 using namespace kestrel;
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-} // namespace
+using kestrel::test::ReadAll;
+using kestrel::test::WriteAll;
 
 class TestIniFile : public QObject {
     Q_OBJECT
@@ -82,7 +69,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        writeAll(file(), content);
+        WriteAll(file(), content);
         QCOMPARE(ReadIniString(section, key, QStringLiteral("DEF"), file()), expected);
     }
 
@@ -119,7 +106,7 @@ private slots:
     {
         QFETCH(QByteArray, value);
         QFETCH(int, expected);
-        writeAll(file(), "[S]\r\nK=" + value + "\r\n");
+        WriteAll(file(), "[S]\r\nK=" + value + "\r\n");
         QCOMPARE(int(ReadIniInt("S", "K", -5, file())), expected);
     }
 
@@ -140,7 +127,7 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(bool, defaultValue);
         QFETCH(bool, expected);
-        writeAll(file(), "[S]\r\nK=" + value + "\r\n");
+        WriteAll(file(), "[S]\r\nK=" + value + "\r\n");
         QCOMPARE(ReadIniBool("S", "K", defaultValue, file()), expected);
     }
 
@@ -206,16 +193,16 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, remove);
         QFETCH(QByteArray, after);
-        writeAll(file(), before);
+        WriteAll(file(), before);
         const IniResult r = remove ? DeleteIniKey(section, key, file()) : WriteIniString(section, key, value, file());
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(readAll(file()), after);
+        QCOMPARE(ReadAll(file()), after);
     }
 
     void newFileAndMissingFolder()
     {
         QVERIFY(WriteIniString("S", "K", "v", file()).ok);
-        QCOMPARE(readAll(file()), QByteArray("[S]\r\nK=v\r\n"));
+        QCOMPARE(ReadAll(file()), QByteArray("[S]\r\nK=v\r\n"));
 
         QVERIFY(DeleteIniKey("S", "K", file("OTHER.INI")).ok);
         QVERIFY(!QFile::exists(file("OTHER.INI")));
@@ -230,16 +217,16 @@ private slots:
 
     void lineBreakRefused()
     {
-        writeAll(file(), "[S]\r\nK=1\r\n");
+        WriteAll(file(), "[S]\r\nK=1\r\n");
         const IniResult r = WriteIniString("S", "K", "x\r\nMaxPlayers=0", file());
         QVERIFY(!r.ok);
         QVERIFY(r.error.contains(QLatin1String("line break")));
-        QCOMPARE(readAll(file()), QByteArray("[S]\r\nK=1\r\n"));
+        QCOMPARE(ReadAll(file()), QByteArray("[S]\r\nK=1\r\n"));
     }
 
     void deletingFirstDuplicateShowsNext()
     {
-        writeAll(file(), "[S]\r\nK=1\r\nK=2\r\n");
+        WriteAll(file(), "[S]\r\nK=1\r\nK=2\r\n");
         QVERIFY(DeleteIniKey("S", "K", file()).ok);
         QCOMPARE(ReadIniString("S", "K", "", file()), QStringLiteral("2"));
     }
@@ -254,9 +241,9 @@ private slots:
 
     void rereadsAfterOutsideChange()
     {
-        writeAll(file(), "[S]\r\nK=1\r\n");
+        WriteAll(file(), "[S]\r\nK=1\r\n");
         QCOMPARE(ReadIniString("S", "K", "", file()), QStringLiteral("1"));
-        writeAll(file(), "[S]\r\nK=22\r\n"); // another size, so the change is seen even within one clock tick
+        WriteAll(file(), "[S]\r\nK=22\r\n"); // another size, so the change is seen even within one clock tick
         QCOMPARE(ReadIniString("S", "K", "", file()), QStringLiteral("22"));
     }
 
@@ -264,14 +251,14 @@ private slots:
     {
         QTemporaryDir locked;
         const QString path = locked.filePath("KESTREL.INI");
-        writeAll(path, "[S]\r\nK=1\r\n");
+        WriteAll(path, "[S]\r\nK=1\r\n");
         QVERIFY(::chmod(QFile::encodeName(locked.path()).constData(), 0555) == 0);
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
 
         // Root ignores folder permissions, so as root the write runs as nobody.
         auto attempt = [&] {
             const IniResult r = WriteIniString("S", "K", "2", path);
-            return !r.ok && r.error.contains(QLatin1String("KESTREL.INI")) && readAll(path) == QByteArray("[S]\r\nK=1\r\n");
+            return !r.ok && r.error.contains(QLatin1String("KESTREL.INI")) && ReadAll(path) == QByteArray("[S]\r\nK=1\r\n");
         };
         bool reported = false;
         if (::geteuid() != 0) {
@@ -290,7 +277,7 @@ private slots:
         }
         ::chmod(QFile::encodeName(locked.path()).constData(), 0755);
         QVERIFY2(reported, "a save into a read-only folder must fail with a reason and leave the old file");
-        QCOMPARE(readAll(path), QByteArray("[S]\r\nK=1\r\n"));
+        QCOMPARE(ReadAll(path), QByteArray("[S]\r\nK=1\r\n"));
         const QStringList left = QDir(locked.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{QStringLiteral("KESTREL.INI")});
     }
@@ -298,24 +285,24 @@ private slots:
     void windows1252NameUnchanged()
     {
         const QByteArray original("[PLAYER1]\r\nName=Zo\xeb\r\nWeek1=11111111111111107\r\n");
-        writeAll(file(), original);
+        WriteAll(file(), original);
         const QString name = ReadIniString("PLAYER1", "Name", "", file());
         QCOMPARE(name, QString::fromUtf8("Zo\xc3\xab"));
         QVERIFY(WriteIniString("PLAYER1", "Name", name, file()).ok);
-        QCOMPARE(readAll(file()), original);
+        QCOMPARE(ReadAll(file()), original);
         QVERIFY(WriteIniString("PLAYER1", "Week1", "22222222222222207", file()).ok);
-        QCOMPARE(readAll(file()), QByteArray("[PLAYER1]\r\nName=Zo\xeb\r\nWeek1=22222222222222207\r\n"));
+        QCOMPARE(ReadAll(file()), QByteArray("[PLAYER1]\r\nName=Zo\xeb\r\nWeek1=22222222222222207\r\n"));
     }
 
     void batchSavesOnce()
     {
-        writeAll(file(), "[S]\r\nA=1\r\n");
+        WriteAll(file(), "[S]\r\nA=1\r\n");
         IniBatch b(file());
         b.write(u"S", u"A", u"2");
         b.write(u"T", u"B", u"3");
         b.remove(u"S", u"A");
         QVERIFY(b.commit().ok);
-        QCOMPARE(readAll(file()), QByteArray("[S]\r\n[T]\r\nB=3\r\n"));
+        QCOMPARE(ReadAll(file()), QByteArray("[S]\r\n[T]\r\nB=3\r\n"));
     }
 };
 
