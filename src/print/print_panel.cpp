@@ -239,16 +239,9 @@ void frmPrintPanel::reject()
     state_.PrintDestination = PrintDest::Cancelled;
     if (pickSheets_) {
         const QString comment = TrimmedComment();
-        if (comment != StoredComment) {
-            switch (AskSaveChanges(platform_, QLatin1String(ChangeSentence::Comment))) {
-            case MsgAnswer::Yes:
-                if (!SaveComment(comment))
-                    return;
-                break;
-            case MsgAnswer::No: break;
-            default: return; // stays open
-            }
-        }
+        if (!MayClose(platform_, comment != StoredComment, QLatin1String(ChangeSentence::Comment),
+                      [&] { return SaveComment(comment); }))
+            return; // stays open
     }
     QDialog::reject();
 }
