@@ -2,12 +2,14 @@
 
 #include "app_state.h"
 #include "platform.h"
+#include "window_links.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 class QAction;
 class QLabel;
@@ -63,13 +65,21 @@ private:
 using Opener = std::function<void(CommandContext&)>;
 
 // The opener of a modal window built as Window(AppState&, Platform&, QWidget* parent).
+// Windows that lead into others are built as Window(AppState&, Platform&,
+// const WindowLinks&, QWidget* parent) and get the main window's links.
 template <class Window>
 Opener ModalWindow()
 {
     return [](CommandContext& c) {
-        Window window(c.state, c.platform, c.parent());
-        c.Ready();
-        window.exec();
+        if constexpr (std::is_constructible_v<Window, AppState&, Platform&, const WindowLinks&, QWidget*>) {
+            Window window(c.state, c.platform, c.mainWindow.Links(), c.parent());
+            c.Ready();
+            window.exec();
+        } else {
+            Window window(c.state, c.platform, c.parent());
+            c.Ready();
+            window.exec();
+        }
     };
 }
 
@@ -106,6 +116,8 @@ public:
     // Hooks a window to its menu command; registering enables the item.
     void SetOpener(MenuCommand command, Opener opener);
     bool HasOpener(MenuCommand command) const;
+    // How windows lead into other windows; set up with the openers.
+    WindowLinks& Links() { return links_; }
     QAction* MenuAction(MenuCommand command) const;
     // Runs a command as its menu item does.
     void RunCommand(MenuCommand command);
@@ -133,6 +145,7 @@ private:
     std::array<QLabel*, LastTeam + 1> lblHelmet_{};
     std::map<MenuCommand, QAction*> actions_;
     std::map<MenuCommand, Opener> openers_;
+    WindowLinks links_;
     QAction* mnuFileExit_ = nullptr;
     bool menusEnabled_ = true;
 };

@@ -1,569 +1,191 @@
 #include "picks.h"
 
-#include "constants.h"
-#include "dialog_helpers.h"
-#include "ini_file.h"
+#include "loaders.h"
 #include "settings_access.h"
 #include "spread_text.h"
-#include "week_picker.h"
-
-#include <QButtonGroup>
-#include <QComboBox>
-#include <QDir>
-#include <QEvent>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace kestrel {
 
-namespace {
-
-constexpr int Px(int twips) { return twips / 15; }
-
-// With confidence entry the dialog shows the confidence column; without it
-// the column lies beyond the narrow window's right edge.
-constexpr int WideWidth = 7815;
-constexpr int NarrowWidth = 4980;
-
-// Pixel geometry of the two columns.
-constexpr int Margin = 8;
-constexpr int FrameLeft = 6;
-constexpr int FrameWidth = 320;
-constexpr int FrameInset = 4;
-constexpr int FirstRowTop = 104;
-constexpr int RowPitch = 26;
-constexpr int RowHeight = 25;
-// The Monday-night game stands apart from the others.
-constexpr int LastGameGap = 6;
-constexpr int ColumnLeft = Px(NarrowWidth) + Margin;
-constexpr int PointsWidth = 30;
-constexpr int VerdictLeft = ColumnLeft + PointsWidth + 6;
-constexpr int VerdictWidth = Px(WideWidth) - VerdictLeft - 4;
-constexpr int UnusedPerLine = 8;
-
-constexpr int ConfidencePoolSort = 3;
-constexpr int TotalPointsTieBreak = 0;
-
-int RowTop(int game)
+QString TeamDisplayName(const Season& s, int team)
 {
-    return FirstRowTop + (game - FirstGame) * RowPitch + (game == MaxGames ? LastGameGap : 0);
+    if (team <= NoTeam || team > LastTeam)
+        return {};
+    return s.TeamLocation[team];
 }
 
-const int ButtonsTop = RowTop(MaxGames) + RowHeight + 10;
-const int DialogHeight = ButtonsTop + 26 + Margin;
-
-// The frames keep their width whatever the desktop's font; the captions'
-// font gives way, down to a floor, until a long name with a two-digit
-// spread fits. Returns the width of a team option.
-int FitOptionFont(QFont& font, const Season& s)
+WeekSetup SetUpWeek(const Season& s, int week)
 {
-    QRadioButton probe;
-    auto widthOf = [&probe, &font](const QString& text) {
-        probe.setFont(font);
-        probe.setText(text);
-        return probe.sizeHint().width();
-    };
-    constexpr double FloorPoints = 7.0;
-    for (;;) {
-        const int teamWidth = (FrameWidth - 2 * FrameInset - widthOf(QStringLiteral("None"))) / 2;
-        int widest = 0;
-        for (int team = NoTeam + 1; team <= LastTeam; ++team)
-            widest = std::max(widest, widthOf(s.TeamLocation[team] + SpreadText(195)));
-        if (widest <= teamWidth || font.pointSizeF() <= FloorPoints)
-            return teamWidth;
-        font.setPointSizeF(std::max(FloorPoints, font.pointSizeF() - 0.5));
-    }
-}
-
-QString EscapeMnemonic(QString caption)
-{
-    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-} // namespace
-
-frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
-    : QDialog(parent), state_(state), platform_(platform)
-{
-    BusyGuard busy(platform_);
-    setObjectName(QStringLiteral("frmPicks"));
-    setWindowTitle(QStringLiteral("Enter Picks"));
-    BuildControls();
-    lblMondayPts->setText(state_.season.TieBreak == TotalPointsTieBreak ? QStringLiteral("&Total Points:")
-                                                                        : QStringLiteral("Winning &Margin:"));
-
-    CopyArray(state_.season.Picks, picks_);
-    CopyArray(state_.season.Confidence, confidence_);
-    FillPlayers();
-
-    UseConfidence = state_.season.PoolSort == ConfidencePoolSort
-                    || ReadIniBool(QStringLiteral("GENERAL"), QStringLiteral("ConfidenceAlways"), false, state_.IniFile);
-    setFixedSize(Px(UseConfidence ? WideWidth : NarrowWidth), DialogHeight);
-    if (!UseConfidence) {
-        for (int game = FirstGame; game <= MaxGames; ++game) {
-            txtPoints[game]->setEnabled(false);
-            lblConfValid[game]->hide();
-            lblUnused[game]->hide();
+    WeekSetup setup;
+    const bool known = week >= FirstWeek && week < static_cast<int>(s.Schedule.size());
+    for (int option = 0; option <= LastOption; ++option) {
+        if (option % 3 == 2) {
+            setup.captions[option] = QStringLiteral("None");
+            continue;
         }
-        for (QWidget* w : {static_cast<QWidget*>(lblConfidence), static_cast<QWidget*>(lblConfPrompt),
-                           static_cast<QWidget*>(lblUnusedPrompt)})
-            w->hide();
-        for (QPushButton* b : cmdConfidence)
-            b->hide();
+        if (!known)
+            continue;
+        const int slot = 2 * (option + 1) / 3;
+        const bool hasSpread = week < static_cast<int>(s.Spread.size());
+        setup.captions[option] = TeamDisplayName(s, s.Schedule[week][slot])
+                                 + (hasSpread ? SpreadText(s, week, slot) : QString());
     }
-
-    BeginOpening(*this, state_, platform_);
-    week_->Start();
-    SelectOpeningPlayer();
-
-    PicksChanged = false;
-    ConfidenceShown = false;
+    if (!known)
+        return setup;
+    for (int game = FirstGame; game <= MaxGames; ++game) {
+        const auto [visitor, home] = GameSlots(game);
+        setup.shown[game] = !TeamDisplayName(s, s.Schedule[week][visitor]).isEmpty()
+                            && !TeamDisplayName(s, s.Schedule[week][home]).isEmpty();
+        if (setup.shown[game])
+            ++setup.numGames;
+    }
+    return setup;
 }
 
-void frmPicks::BuildControls()
+QString ConfidencePrompt(int numGames)
 {
-    lbxPlayers = new QComboBox(this);
-    lbxPlayers->setObjectName(QStringLiteral("lbxPlayers"));
-    lbxPlayers->setGeometry(100, 22, FrameLeft + FrameWidth - 100, 24);
-    connect(lbxPlayers, &QComboBox::currentIndexChanged, this, [this] { ShowPicks(); });
+    if (numGames <= 0)
+        return {};
+    return QStringLiteral("&Confidence Entry (1 to %1):").arg(numGames);
+}
 
-    week_ = new WeekPicker(state_, platform_, this);
-    week_->move(FrameLeft, 4);
-    week_->resize(week_->sizeHint());
-    connect(week_, &WeekPicker::showWeek, this, &frmPicks::ShowWeek);
+QString InvalidVerdict(int numGames)
+{
+    return QStringLiteral("Invalid (use 1 to %1)").arg(numGames);
+}
 
-    lblMondayPts = new QLabel(this);
-    lblMondayPts->setObjectName(QStringLiteral("lblMondayPts"));
-    lblMondayPts->setGeometry(FrameLeft, ButtonsTop + 2, 110, 22);
-    txtMondayPts = new QLineEdit(this);
-    txtMondayPts->setObjectName(QStringLiteral("txtMondayPts"));
-    txtMondayPts->setGeometry(FrameLeft + 112, ButtonsTop + 2, 36, 22);
-    lblMondayPts->setBuddy(txtMondayPts);
-
-    QFont optionFont = font();
-    const int teamWidth = optionFont.pointSizeF() > 0 ? FitOptionFont(optionFont, state_.season)
-                                                      : (FrameWidth - 2 * FrameInset) * 2 / 5;
+ConfidenceVerdicts ValidateConfidence(const std::array<int, MaxGames + 1>& values, const GameFlags& shown,
+                                      int numGames)
+{
+    ConfidenceVerdicts result;
+    std::array<int, MaxGames + 1> count{};
     for (int game = FirstGame; game <= MaxGames; ++game) {
-        const int top = RowTop(game);
-        auto* frame = new QGroupBox(this);
-        frame->setObjectName(QStringLiteral("fraGame_%1").arg(game));
-        frame->setGeometry(FrameLeft, top, FrameWidth, RowHeight);
-        fraGame[game] = frame;
-        gameGroup_[game] = new QButtonGroup(frame);
-        const int lefts[3] = {FrameInset, FrameInset + teamWidth, FrameInset + 2 * teamWidth};
-        const int widths[3] = {teamWidth, teamWidth, FrameWidth - FrameInset - lefts[2]};
-        for (int k = 0; k < 3; ++k) {
-            const int option = 3 * (game - 1) + k;
-            auto* button = new QRadioButton(frame);
-            button->setObjectName(QStringLiteral("optGame_%1").arg(option));
-            button->setFont(optionFont);
-            button->setGeometry(lefts[k], 3, widths[k], RowHeight - 6);
-            gameGroup_[game]->addButton(button, option);
-            optGame[option] = button;
-            connect(button, &QRadioButton::toggled, this,
-                    [this, option](bool checked) { OnPickToggled(option, checked); });
+        if (!shown[game])
+            continue;
+        const int v = values[game];
+        if (v < 1 || v > numGames) {
+            result.verdict[game] = InvalidVerdict(numGames);
+            result.allValid = false;
+            continue;
         }
-
-        auto* points = new QLineEdit(this);
-        points->setObjectName(QStringLiteral("txtPoints_%1").arg(game));
-        points->setGeometry(ColumnLeft, top + 1, PointsWidth, RowHeight - 2);
-        points->setAlignment(Qt::AlignRight);
-        points->installEventFilter(this);
-        txtPoints[game] = points;
-        connect(points, &QLineEdit::textChanged, this, [this, game] { OnPointsChanged(game); });
-
-        auto* verdict = new QLabel(this);
-        verdict->setObjectName(QStringLiteral("lblConfValid_%1").arg(game));
-        verdict->setGeometry(VerdictLeft, top, VerdictWidth, RowHeight);
-        lblConfValid[game] = verdict;
-    }
-    txtMondayPts->installEventFilter(this);
-    connect(txtMondayPts, &QLineEdit::textChanged, this, &frmPicks::OnMondayPtsChanged);
-
-    lblUnusedPrompt = new QLabel(QStringLiteral("Unused:"), this);
-    lblUnusedPrompt->setObjectName(QStringLiteral("lblUnusedPrompt"));
-    lblUnusedPrompt->setGeometry(ColumnLeft, 8, 80, 18);
-    lblConfPrompt = new QLabel(QStringLiteral("ERROR"), this);
-    lblConfPrompt->setObjectName(QStringLiteral("lblConfPrompt"));
-    lblConfPrompt->setGeometry(VerdictLeft + 70, 8, 70, 18);
-    QFont bold = lblConfPrompt->font();
-    bold.setBold(true);
-    lblConfPrompt->setFont(bold);
-    lblConfPrompt->setStyleSheet(QStringLiteral("color: #c00000;"));
-    for (int value = 1; value <= MaxGames; ++value) {
-        auto* label = new QLabel(QString::number(value), this);
-        label->setObjectName(QStringLiteral("lblUnused_%1").arg(value));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(ColumnLeft + ((value - 1) % UnusedPerLine) * 22, 28 + ((value - 1) / UnusedPerLine) * 18,
-                           18, 18);
-        lblUnused[value] = label;
-    }
-    lblConfidence = new QLabel(this);
-    lblConfidence->setObjectName(QStringLiteral("lblConfidence"));
-    lblConfidence->setGeometry(ColumnLeft, FirstRowTop - 22, Px(WideWidth) - ColumnLeft - 4, 20);
-
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setGeometry(FrameLeft + FrameWidth - 158, ButtonsTop, 75, 26);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(FrameLeft + FrameWidth - 75, ButtonsTop, 75, 26);
-    connect(cmdOK, &QPushButton::clicked, this, &frmPicks::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmPicks::reject);
-
-    const QString fillCaption[3] = {QStringLiteral("&Ascend"), QStringLiteral("&Random"), QStringLiteral("&Descend")};
-    for (int k = 0; k < 3; ++k) {
-        auto* button = new QPushButton(fillCaption[k], this);
-        button->setObjectName(QStringLiteral("cmdConfidence_%1").arg(k));
-        button->setAutoDefault(false);
-        button->setGeometry(ColumnLeft + k * 60, ButtonsTop, 56, 26);
-        connect(button, &QPushButton::clicked, this, [this, k] { OnFill(k); });
-        cmdConfidence[k] = button;
-    }
-
-    // Each game's confidence box follows its pick; the tie-break guess comes after the games.
-    QWidget* previous = week_->list();
-    setTabOrder(lbxPlayers, previous);
-    for (int game = FirstGame; game <= MaxGames; ++game) {
-        for (int k = 0; k < 3; ++k) {
-            setTabOrder(previous, optGame[3 * (game - 1) + k]);
-            previous = optGame[3 * (game - 1) + k];
-        }
-        setTabOrder(previous, txtPoints[game]);
-        previous = txtPoints[game];
-    }
-    for (QWidget* w : {static_cast<QWidget*>(txtMondayPts), static_cast<QWidget*>(cmdConfidence[0]),
-                       static_cast<QWidget*>(cmdConfidence[1]), static_cast<QWidget*>(cmdConfidence[2]),
-                       static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel)}) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
-}
-
-void frmPicks::FillPlayers()
-{
-    const QSignalBlocker quiet(lbxPlayers);
-    const auto doc = CachedIniFile(state_.IniFile);
-    for (int player = FirstPlayer; player <= state_.season.MaxPlayers; ++player) {
-        const QString name =
-            ReadIniString(*doc, PlayerSection(player), QStringLiteral("Name"), QString()).trimmed();
-        if (!name.isEmpty())
-            lbxPlayers->addItem(name, player);
-    }
-    lbxPlayers->setCurrentIndex(-1);
-}
-
-void frmPicks::SelectOpeningPlayer()
-{
-    int index = lbxPlayers->count() > 0 ? 0 : -1;
-    // A player handed over who is not listed selects nobody rather than someone else.
-    if (state_.CurrentPlayer != 0)
-        index = lbxPlayers->findData(state_.CurrentPlayer);
-    {
-        const QSignalBlocker quiet(lbxPlayers);
-        lbxPlayers->setCurrentIndex(index);
-    }
-    ShowPicks();
-}
-
-int frmPicks::SelectedPlayer() const
-{
-    const int index = lbxPlayers->currentIndex();
-    return index < 0 ? 0 : lbxPlayers->itemData(index).toInt();
-}
-
-int frmPicks::ShownWeek() const
-{
-    return week_->ShownWeek();
-}
-
-PickRow* frmPicks::WorkingPicks()
-{
-    const int player = SelectedPlayer();
-    const int week = ShownWeek();
-    if (player < FirstPlayer || player >= static_cast<int>(picks_.size()) || week < FirstWeek
-        || week >= static_cast<int>(picks_[player].size()))
-        return nullptr;
-    return &picks_[player][week];
-}
-
-ConfidenceRow* frmPicks::WorkingConfidence()
-{
-    const int player = SelectedPlayer();
-    const int week = ShownWeek();
-    if (player < FirstPlayer || player >= static_cast<int>(confidence_.size()) || week < FirstWeek
-        || week >= static_cast<int>(confidence_[player].size()))
-        return nullptr;
-    return &confidence_[player][week];
-}
-
-void frmPicks::ShowWeek(int week)
-{
-    const WeekSetup setup = SetUpWeek(state_.season, week);
-    NumGames = setup.numGames;
-    shown_ = setup.shown;
-    for (int option = 0; option <= LastOption; ++option)
-        optGame[option]->setText(EscapeMnemonic(setup.captions[option]));
-    QLineEdit* firstBox = nullptr;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
-        const bool shown = shown_[game];
-        fraGame[game]->setVisible(shown);
-        txtPoints[game]->setVisible(shown);
-        lblConfValid[game]->setVisible(shown && UseConfidence);
-        lblUnused[game]->hide();
-        if (shown && !firstBox)
-            firstBox = txtPoints[game];
-    }
-    lblConfPrompt->hide();
-    // A week without games validates nothing, so nothing would hide the prompt.
-    lblUnusedPrompt->hide();
-    lblConfidence->setText(ConfidencePrompt(NumGames));
-    lblConfidence->setBuddy(firstBox);
-    ShowPicks();
-}
-
-void frmPicks::ShowPicks()
-{
-    UpdateEditable();
-    const PickRow* picks = WorkingPicks();
-    const ConfidenceRow* confidence = WorkingConfidence();
-    if (!picks || !confidence) {
-        ClearPicks();
-        return;
-    }
-    Loading = true;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
-        const int option = OptionOfPick(game, (*picks)[game]);
-        if (option >= 0) {
-            optGame[option]->setChecked(true);
+        if (++count[v] > 1) {
+            result.verdict[game] = QLatin1String(VerdictDuplicate);
+            // The earlier holder is looked for among the shown games only: a
+            // hidden box keeps a value of its own that nobody can see.
+            for (int earlier = FirstGame; earlier < game; ++earlier) {
+                if (shown[earlier] && values[earlier] == v) {
+                    result.verdict[earlier] = QLatin1String(VerdictDuplicate);
+                    break;
+                }
+            }
+            result.allValid = false;
         } else {
-            QButtonGroup* group = gameGroup_[game];
-            group->setExclusive(false);
-            for (QAbstractButton* b : group->buttons())
-                b->setChecked(false);
-            group->setExclusive(true);
-        }
-        txtPoints[game]->setText(QString::number((*confidence)[game]));
-    }
-    txtMondayPts->setText(QString::number((*picks)[TieBreakIndex]));
-    Loading = false;
-    if (UseConfidence)
-        ValidateConfidence();
-}
-
-// Nobody selected: nothing of anybody's stays on show.
-void frmPicks::ClearPicks()
-{
-    Loading = true;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
-        QButtonGroup* group = gameGroup_[game];
-        group->setExclusive(false);
-        for (QAbstractButton* b : group->buttons()) {
-            const QSignalBlocker quiet(b);
-            b->setChecked(false);
-        }
-        group->setExclusive(true);
-        const QSignalBlocker quiet(txtPoints[game]);
-        txtPoints[game]->clear();
-        lblConfValid[game]->clear();
-        lblUnused[game]->hide();
-    }
-    {
-        const QSignalBlocker quiet(txtMondayPts);
-        txtMondayPts->clear();
-    }
-    lblUnusedPrompt->hide();
-    lblConfPrompt->hide();
-    Loading = false;
-}
-
-void frmPicks::UpdateEditable()
-{
-    const bool editable = WorkingPicks() != nullptr;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
-        fraGame[game]->setEnabled(editable);
-        txtPoints[game]->setEnabled(editable && UseConfidence);
-    }
-    txtMondayPts->setEnabled(editable);
-    for (QPushButton* b : cmdConfidence)
-        b->setEnabled(editable);
-}
-
-void frmPicks::ValidateConfidence()
-{
-    if (!UseConfidence || NumGames <= 0 || !WorkingConfidence())
-        return;
-    std::array<int, MaxGames + 1> values{};
-    for (int game = FirstGame; game <= MaxGames; ++game)
-        values[game] = txtPoints[game]->text().toInt();
-    const ConfidenceVerdicts verdicts = kestrel::ValidateConfidence(values, shown_, NumGames);
-    for (int game = FirstGame; game <= MaxGames; ++game)
-        if (shown_[game])
-            lblConfValid[game]->setText(verdicts.verdict[game]);
-    for (int value = 1; value <= NumGames && value <= MaxGames; ++value)
-        lblUnused[value]->setVisible(ConfidenceShown && verdicts.unused[value]);
-    lblUnusedPrompt->setVisible(!verdicts.allValid);
-    lblConfPrompt->setVisible(!verdicts.allValid);
-}
-
-void frmPicks::OnPickToggled(int option, bool checked)
-{
-    if (!checked)
-        return;
-    PickRow* picks = WorkingPicks();
-    if (!picks)
-        return;
-    const int game = GameOfOption(option);
-    const int code = PickOfOption(option);
-    if ((*picks)[game] != code) {
-        (*picks)[game] = static_cast<std::int16_t>(code);
-        PicksChanged = true;
-    }
-}
-
-void frmPicks::OnPointsChanged(int game)
-{
-    if (normalising_)
-        return;
-    normalising_ = true;
-    NormaliseNumberBox(*txtPoints[game], 2, platform_);
-    normalising_ = false;
-    if (UseConfidence && !Loading)
-        ValidateConfidence();
-    ConfidenceRow* confidence = WorkingConfidence();
-    if (!confidence)
-        return;
-    const int value = txtPoints[game]->text().toInt();
-    if ((*confidence)[game] != value) {
-        (*confidence)[game] = static_cast<std::int16_t>(value);
-        PicksChanged = true;
-    }
-}
-
-void frmPicks::OnMondayPtsChanged()
-{
-    if (normalising_)
-        return;
-    normalising_ = true;
-    NormaliseNumberBox(*txtMondayPts, 2, platform_);
-    normalising_ = false;
-    PickRow* picks = WorkingPicks();
-    if (!picks)
-        return;
-    const int value = txtMondayPts->text().toInt();
-    if ((*picks)[TieBreakIndex] != value) {
-        (*picks)[TieBreakIndex] = static_cast<std::int16_t>(value);
-        PicksChanged = true;
-    }
-}
-
-void frmPicks::OnFill(int kind)
-{
-    if (NumGames <= 0 || !WorkingConfidence())
-        return;
-    const std::vector<int> values = FillConfidence(static_cast<ConfidenceFill>(kind), NumGames,
-                                                   [this](std::uint32_t bound) { return platform_.random(bound); });
-    std::size_t next = 0;
-    for (int game = FirstGame; game <= MaxGames && next < values.size(); ++game)
-        if (shown_[game])
-            txtPoints[game]->setText(QString::number(values[next++]));
-}
-
-bool frmPicks::Save()
-{
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        std::vector<int> players;
-        for (int i = 0; i < lbxPlayers->count(); ++i)
-            players.push_back(lbxPlayers->itemData(i).toInt());
-        const auto stored = CachedIniFile(state_.IniFile);
-        const std::vector<RecordWrite> writes =
-            ChangedRecords(*stored, players, state_.season.MaxWeeks, picks_, confidence_);
-        if (!writes.empty()) {
-            IniBatch batch(state_.IniFile);
-            for (const RecordWrite& w : writes)
-                batch.write(w.section, w.key, w.value);
-            result = batch.commit();
-        }
-        if (result.ok) {
-            CopyArray(picks_, state_.season.Picks);
-            CopyArray(confidence_, state_.season.Confidence);
-            PicksChanged = false;
-            return true;
+            result.verdict[game] = QLatin1String(VerdictOk);
         }
     }
-    // The edits stay in the dialog, so the user can free the file and press OK again.
-    platform_.messageBox(QStringLiteral("The Picks could not be saved to ") + QDir::toNativeSeparators(state_.IniFile)
-                             + QStringLiteral(".") + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF)
-                             + result.error,
-                         MsgButtons::Ok, MsgIcon::Exclamation);
-    return false;
+    for (int value = 1; value <= numGames && value <= MaxGames; ++value)
+        result.unused[value] = count[value] == 0;
+    return result;
 }
 
-void frmPicks::accept()
+std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
+                                const std::function<std::uint32_t(std::uint32_t)>& random)
 {
-    if (Save())
-        QDialog::accept();
-}
-
-void frmPicks::reject()
-{
-    if (!PicksChanged) {
-        QDialog::reject();
-        return;
-    }
-    switch (AskSaveChanges(platform_, QLatin1String(ChangeSentence::Picks))) {
-    case MsgAnswer::Yes:
-        if (Save())
-            QDialog::accept();
+    std::vector<int> values;
+    if (numGames <= 0)
+        return values;
+    values.reserve(numGames);
+    switch (kind) {
+    case ConfidenceFill::Ascend:
+        for (int v = 1; v <= numGames; ++v)
+            values.push_back(v);
         break;
-    case MsgAnswer::No: QDialog::reject(); break;
-    default: break; // stays open
+    case ConfidenceFill::Descend:
+        for (int v = numGames; v >= 1; --v)
+            values.push_back(v);
+        break;
+    case ConfidenceFill::Random: {
+        std::vector<bool> given(numGames + 1, false);
+        for (int i = 0; i < numGames; ++i) {
+            int v = 0;
+            do
+                v = static_cast<int>(random(static_cast<std::uint32_t>(numGames))) + 1;
+            while (v < 1 || v > numGames || given[v]);
+            given[v] = true;
+            values.push_back(v);
+        }
+        break;
     }
+    }
+    return values;
 }
 
-void frmPicks::FirstActivation()
+QString EncodePickRecord(const PickRow& picks)
 {
-    if (!UseConfidence || ConfidenceShown)
-        return;
-    // The unused values are listed from the first time the dialog is on screen.
-    ConfidenceShown = true;
-    ValidateConfidence();
+    QString record;
+    for (int game = FirstGame; game <= MaxGames; ++game)
+        record += QString::number(picks[game]);
+    record += QString::number(picks[TieBreakIndex]).rightJustified(2, u'0');
+    return record;
 }
 
-bool frmPicks::event(QEvent* event)
+QString EncodeConfidenceRecord(const ConfidenceRow& confidence)
 {
-    if (event->type() == QEvent::WindowActivate)
-        FirstActivation();
-    return QDialog::event(event);
+    QString record;
+    for (int game = FirstGame; game <= MaxGames; ++game)
+        record += ConfidenceToChar(confidence[game]);
+    return record;
 }
 
-// A desktop without a window manager never activates the dialog; being on
-// screen is what counts.
-void frmPicks::showEvent(QShowEvent* event)
+QString DefaultPickRecord()
 {
-    QDialog::showEvent(event);
-    QTimer::singleShot(0, this, &frmPicks::FirstActivation);
+    return QString(MaxGames, u'0') + QStringLiteral("00");
 }
 
-bool frmPicks::eventFilter(QObject* watched, QEvent* event)
+QString DefaultConfidenceRecord()
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-            // After the click that gave the focus has placed the caret.
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    return QString(MaxGames, u'1');
+}
+
+QString PlayerSection(int player)
+{
+    return QStringLiteral("PLAYER%1").arg(player);
+}
+
+QString PickKey(int week)
+{
+    return QStringLiteral("Week%1").arg(week);
+}
+
+QString ConfidenceKey(int week)
+{
+    return QStringLiteral("Conf%1").arg(week);
+}
+
+std::vector<RecordWrite> ChangedRecords(const IniFile& stored, const std::vector<int>& players, int maxWeeks,
+                                        const PicksArray& picks, const ConfidenceArray& confidence)
+{
+    std::vector<RecordWrite> writes;
+    const QString defaultPicks = DefaultPickRecord();
+    const QString defaultConfidence = DefaultConfidenceRecord();
+    for (int player : players) {
+        if (player < FirstPlayer || player >= static_cast<int>(picks.size())
+            || player >= static_cast<int>(confidence.size()))
+            continue;
+        const QString section = PlayerSection(player);
+        const int weeks = std::min<int>({maxWeeks, static_cast<int>(picks[player].size()) - 1,
+                                         static_cast<int>(confidence[player].size()) - 1});
+        for (int week = FirstWeek; week <= weeks; ++week) {
+            const QString pickRecord = EncodePickRecord(picks[player][week]);
+            if (pickRecord != ReadIniString(stored, section, PickKey(week), defaultPicks))
+                writes.push_back({section, PickKey(week), pickRecord});
+            const QString confidenceRecord = EncodeConfidenceRecord(confidence[player][week]);
+            if (confidenceRecord != ReadIniString(stored, section, ConfidenceKey(week), defaultConfidence))
+                writes.push_back({section, ConfidenceKey(week), confidenceRecord});
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return writes;
 }
 
 } // namespace kestrel

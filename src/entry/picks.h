@@ -1,98 +1,93 @@
 #pragma once
 
-#include "app_state.h"
-#include "picks_rules.h"
-#include "platform.h"
+// What the picks dialog decides, kept apart from its widgets: the week's
+// option captions and shown games, the confidence verdicts, the fills of
+// the confidence buttons, and which pick records a save has to write.
 
-#include <QDialog>
+#include "ini_file.h"
+#include "season.h"
+
+#include <QString>
 
 #include <array>
-
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace kestrel {
 
-class WeekPicker;
+using PicksArray = std::vector<std::vector<PickRow>>;            // [player][week]
+using ConfidenceArray = std::vector<std::vector<ConfidenceRow>>; // [player][week]
 
-// The Enter Picks dialog: each named player's pick of every game of a week,
-// optionally a confidence value per game, and the tie-break guess. It edits
-// working copies of the season's picks and confidence values for every
-// player and week; OK writes the records that differ from the season file
-// in one save, then hands the copies back to the season.
-class frmPicks : public QDialog {
-    Q_OBJECT
-public:
-    // Opens on state.CurrentWeek and, when set, state.CurrentPlayer.
-    frmPicks(AppState& state, Platform& platform, QWidget* parent = nullptr);
+// Pick codes.
+inline constexpr int PickNone = 0;
+inline constexpr int PickHome = 1;
+inline constexpr int PickVisitor = 2;
 
-public slots:
-    // Saves and closes; a save that fails is reported and the dialog stays open.
-    void accept() override;
-    // Cancel, Escape and the close box: the changed question when something was edited.
-    void reject() override;
+// Option i belongs to game i / 3 + 1: visitor, home, "None" in that order.
+constexpr int GameOfOption(int option) { return option / 3 + 1; }
+constexpr int PickOfOption(int option) { return 2 - option % 3; }
+// The option that shows pick code of game; -1 for a code no option shows.
+constexpr int OptionOfPick(int game, int code)
+{
+    return code >= PickNone && code <= PickVisitor ? 3 * (game - 1) + (2 - code) : -1;
+}
 
-protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+// The team's display name; empty for no team and for numbers beyond the team table.
+QString TeamDisplayName(const Season& s, int team);
 
-private:
-    void BuildControls();
-    void FillPlayers();
-    void SelectOpeningPlayer();
-    int SelectedPlayer() const;
-    int ShownWeek() const;
-    PickRow* WorkingPicks();
-    ConfidenceRow* WorkingConfidence();
-
-    void ShowWeek(int week);
-    void ShowPicks();
-    void ClearPicks();
-    void UpdateEditable();
-    void ValidateConfidence();
-    void FirstActivation();
-
-    void OnPickToggled(int option, bool checked);
-    void OnPointsChanged(int game);
-    void OnMondayPtsChanged();
-    void OnFill(int kind);
-    bool Save();
-
-    AppState& state_;
-    Platform& platform_;
-
-    PicksArray picks_;
-    ConfidenceArray confidence_;
-    bool PicksChanged = false;
-    bool Loading = false;
-    bool UseConfidence = false;
-    bool ConfidenceShown = false;
-    int NumGames = 0;
-    GameFlags shown_{};
-    bool normalising_ = false;
-
-    QComboBox* lbxPlayers = nullptr;
-    WeekPicker* week_ = nullptr;
-    std::array<QGroupBox*, MaxGames + 1> fraGame{};
-    std::array<QButtonGroup*, MaxGames + 1> gameGroup_{};
-    std::array<QRadioButton*, LastOption + 1> optGame{};
-    std::array<QLineEdit*, MaxGames + 1> txtPoints{};
-    std::array<QLabel*, MaxGames + 1> lblConfValid{};
-    std::array<QLabel*, MaxGames + 1> lblUnused{};
-    QLabel* lblUnusedPrompt = nullptr;
-    QLabel* lblConfidence = nullptr;
-    QLabel* lblConfPrompt = nullptr;
-    std::array<QPushButton*, 3> cmdConfidence{};
-    QLabel* lblMondayPts = nullptr;
-    QLineEdit* txtMondayPts = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+struct WeekSetup {
+    std::array<QString, LastOption + 1> captions; // [option]
+    GameFlags shown{};                             // [game]: both teams named
+    int numGames = 0;
 };
+// Captions: "None" for every third option, else the slot's team name followed
+// by its spread text. A game is shown only when both of its slots name a team;
+// a spread on an empty slot does not make it one.
+WeekSetup SetUpWeek(const Season& s, int week);
+
+// "&Confidence Entry (1 to N):", empty for a week without games.
+QString ConfidencePrompt(int numGames);
+
+inline constexpr const char* VerdictOk = "OK";
+inline constexpr const char* VerdictDuplicate = "Duplicate";
+// "Invalid (use 1 to N)".
+QString InvalidVerdict(int numGames);
+
+struct ConfidenceVerdicts {
+    std::array<QString, MaxGames + 1> verdict; // [game]; empty for games not shown
+    std::array<bool, MaxGames + 1> unused{};   // [value 1 .. numGames]: no shown game holds it
+    bool allValid = true;
+};
+// values[g] is the number in game g's box; only shown games take part.
+ConfidenceVerdicts ValidateConfidence(const std::array<int, MaxGames + 1>& values, const GameFlags& shown,
+                                      int numGames);
+
+enum class ConfidenceFill { Ascend = 0, Random = 1, Descend = 2 };
+// The values written into the shown games' boxes, top to bottom. random(n)
+// gives 0 .. n-1; Random draws until each value is new, a permutation of 1 .. n.
+std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
+                                const std::function<std::uint32_t(std::uint32_t)>& random);
+
+// Records as the season file keeps them: fifteen pick digits and the
+// two-digit guess; fifteen confidence characters.
+QString EncodePickRecord(const PickRow& picks);
+QString EncodeConfidenceRecord(const ConfidenceRow& confidence);
+// What a missing record stands for.
+QString DefaultPickRecord();
+QString DefaultConfidenceRecord();
+
+QString PlayerSection(int player);
+QString PickKey(int week);
+QString ConfidenceKey(int week);
+
+struct RecordWrite {
+    QString section, key, value;
+};
+// The records of players for weeks 1 .. maxWeeks that differ from what
+// stored holds (a missing record read as its default), in player, week,
+// picks-then-confidence order.
+std::vector<RecordWrite> ChangedRecords(const IniFile& stored, const std::vector<int>& players, int maxWeeks,
+                                        const PicksArray& picks, const ConfidenceArray& confidence);
 
 } // namespace kestrel

@@ -1,7 +1,6 @@
 #include "standings_window.h"
 
 #include "dialog_helpers.h"
-#include "picks.h"
 #include "print_panel.h"
 #include "report_output.h"
 #include "settings_access.h"
@@ -76,8 +75,8 @@ QFont StandingsFont()
 
 } // namespace
 
-frmStandings::frmStandings(AppState& state, Platform& platform, QWidget* parent)
-    : QDialog(parent), state_(state), platform_(platform)
+frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLinks& links, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform), links_(links)
 {
     BusyGuard busy(platform_);
     setObjectName(QStringLiteral("frmStandings"));
@@ -242,14 +241,8 @@ void frmStandings::OnStandingsDoubleClicked(QListWidgetItem* item)
 
 void frmStandings::OpenPicks()
 {
-    std::unique_ptr<frmPicks> picks;
-    {
-        // The dialog's own opening ends the busy pointer; it must not stay
-        // busy while the dialog waits for the user.
-        BusyGuard busy(platform_);
-        picks = std::make_unique<frmPicks>(state_, platform_, this);
-    }
-    picks->exec();
+    if (links_.OpenPicks)
+        links_.OpenPicks(state_, platform_, this);
 }
 
 void frmStandings::SelectPlayerLine(int player)

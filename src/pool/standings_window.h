@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "platform.h"
 #include "standings.h"
+#include "window_links.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,7 +26,7 @@ class WeekPicker;
 class frmStandings : public QDialog {
     Q_OBJECT
 public:
-    frmStandings(AppState& state, Platform& platform, QWidget* parent = nullptr);
+    frmStandings(AppState& state, Platform& platform, const WindowLinks& links, QWidget* parent = nullptr);
 
 private:
     void OnWeekChanged(int week);
@@ -48,6 +49,7 @@ private:
 
     AppState& state_;
     Platform& platform_;
+    WindowLinks links_;
     MinimumRule minimum_;
 
     WeekPicker* week_;

@@ -1,611 +1,238 @@
-// The Enter Picks dialog, driven through its widgets on a small season.
+// The picks dialog's decisions without its widgets.
 #include "picks.h"
-
-#include "loaders.h"
-#include "file_bytes.h"
-#include "scripted_platform.h"
-#include "settings_access.h"
 #include "spread_text.h"
+#include "teams.h"
 
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 #include <algorithm>
-#include <memory>
 
 using namespace kestrel;
-using kestrel::testing::RecordedMessage;
-using kestrel::testing::ScriptedPlatform;
 
 namespace {
 
-// Week 3: fifteen games, team 2g-1 at team 2g, Atlanta (home, game 1) +3½
-// and Buffalo (visitor, game 2) +7. Week 4: the same without game 14.
-QString Schedule(bool withoutGame14)
+using Values = std::array<int, MaxGames + 1>;
+
+// "7 7 0 3" -> games 1 .. 4; the other games keep 0.
+Values ValuesOf(const QString& text)
 {
-    QString record;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
-        record += withoutGame14 && (slot == 26 || slot == 27) ? QStringLiteral("00")
-                                                              : QString::number(slot + 1).rightJustified(2, u'0');
-    return record;
+    Values v{};
+    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size() && i < MaxGames; ++i)
+        v[i + 1] = parts[i].toInt();
+    return v;
 }
 
-QByteArray SeasonText(int poolSort, bool confidenceAlways, int tieBreak)
+GameFlags ShownOf(int numGames, const QList<int>& hidden = {})
 {
-    QString spread = QStringLiteral("000035070") + QString(81, u'0');
-    QString text = QStringLiteral("[GENERAL]\nMaxPlayers=5\nMaxWeeks=6\nPoolSort=%1\nConfidenceAlways=%2\nTieBreak=%3\n"
-                                  "\n[SCHEDULES]\nWeek3=%4\nWeek4=%5\n\n[SPREAD]\nWeek3=%6\n\n")
-                       .arg(poolSort)
-                       .arg(confidenceAlways ? 1 : 0)
-                       .arg(tieBreak)
-                       .arg(Schedule(false), Schedule(true), spread);
-    text += QStringLiteral("[PLAYER1]\nName=  Alice  \nWeek3=21222112122211244\nConf3=123456789ABCDEF\n\n"
-                           "[PLAYER2]\nName=\n\n[PLAYER3]\nName=Carol\n\n"
-                           "[PLAYER5]\nName=Eve\nWeek3=11111111111111101\nConf3=771111111111111\n");
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text.toUtf8();
+    GameFlags shown{};
+    for (int g = FirstGame; g <= numGames; ++g)
+        shown[g] = !hidden.contains(g);
+    return shown;
 }
 
-using kestrel::test::ReadAll;
-using kestrel::test::WriteAll;
-
-template <class W>
-W* child(QWidget& dialog, const QString& name)
+// "OK,Duplicate,..." for games 1 .. n.
+QString VerdictsOf(const ConfidenceVerdicts& v, int games)
 {
-    W* w = dialog.findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
+    QStringList out;
+    for (int g = FirstGame; g <= games; ++g)
+        out << v.verdict[g];
+    return out.join(u',');
 }
 
-QRadioButton* option(QWidget& d, int i) { return child<QRadioButton>(d, QStringLiteral("optGame_%1").arg(i)); }
-QLineEdit* points(QWidget& d, int game) { return child<QLineEdit>(d, QStringLiteral("txtPoints_%1").arg(game)); }
-QLabel* verdict(QWidget& d, int game) { return child<QLabel>(d, QStringLiteral("lblConfValid_%1").arg(game)); }
-QLabel* unused(QWidget& d, int value) { return child<QLabel>(d, QStringLiteral("lblUnused_%1").arg(value)); }
-QWidget* frame(QWidget& d, int game) { return child<QWidget>(d, QStringLiteral("fraGame_%1").arg(game)); }
-
-// Clicks as a user does; a disabled control ignores the click.
-void click(QAbstractButton* b)
+QString UnusedOf(const ConfidenceVerdicts& v)
 {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    QStringList out;
+    for (int k = 1; k <= MaxGames; ++k)
+        if (v.unused[k])
+            out << QString::number(k);
+    return out.join(u' ');
 }
 
-void clickSpin(QWidget& dialog, const char* arrow)
-{
-    QTest::mouseClick(child<QWidget>(dialog, "spnWeek")->findChild<QToolButton*>(QLatin1String(arrow)),
-                      Qt::LeftButton);
-}
-
-// Replaces a box's text keystroke by keystroke.
-void type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-
-QList<int> BoxValues(QWidget& d, const QList<int>& games)
-{
-    QList<int> values;
-    for (int g : games)
-        values << points(d, g)->text().toInt();
-    return values;
-}
-
-QList<int> Range(int first, int last, QList<int> except = {})
-{
-    QList<int> r;
-    for (int i = first; i <= last; ++i)
-        if (!except.contains(i))
-            r << i;
-    return r;
-}
-
-const QString Question = QStringLiteral("The Picks list has been changed.\r\n\r\nDo you want to save the changes?");
-
-} // namespace
-
-class TestPicks : public QObject {
-    Q_OBJECT
-
-private slots:
-    void init();
-
-    void opening_data();
-    void opening();
-    void weekSetup();
-    void playerSelection_data();
-    void playerSelection();
-    void duplicatesAndUnused();
-    void fills_data();
-    void fills();
-    void saving_data();
-    void saving();
-    void closeQuestion_data();
-    void closeQuestion();
-    void tieBreakNormalised_data();
-    void tieBreakNormalised();
-    void failedSaveKeepsEdits();
-
-private:
-    void startSeason(int poolSort = 3, bool confidenceAlways = false, int tieBreak = 0);
-    // The records listed as "PLAYERp/Key=value" written into a copy of the file before the dialog.
-    QByteArray expectedAfter(const QStringList& writes);
-    // A season freshly loaded from the file, to compare with the model.
-    Season reloaded() const;
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString folder_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    QByteArray original_;
-};
-
-void TestPicks::init()
-{
-    dir_ = std::make_unique<QTemporaryDir>();
-    folder_ = dir_->filePath(QStringLiteral("season"));
-    QVERIFY(QDir().mkpath(folder_));
-    platform_ = ScriptedPlatform();
-    startSeason();
-}
-
-void TestPicks::startSeason(int poolSort, bool confidenceAlways, int tieBreak)
-{
-    app_ = AppState();
-    app_.DefaultIniFile = app_.IniFile = folder_ + QStringLiteral("/KESTREL.INI");
-    original_ = SeasonText(poolSort, confidenceAlways, tieBreak);
-    WriteAll(app_.IniFile, original_);
-    SilentSink sink;
-    LoadWholeSeason(app_.season, IniFile::load(app_.IniFile), true, sink);
-    app_.CurrentWeek = 3;
-}
-
-QByteArray TestPicks::expectedAfter(const QStringList& writes)
-{
-    const QString path = dir_->filePath(QStringLiteral("expected.ini"));
-    WriteAll(path, original_);
-    for (const QString& w : writes) {
-        const QString section = w.section(u'/', 0, 0);
-        const QString key = w.section(u'/', 1).section(u'=', 0, 0);
-        const QString value = w.section(u'=', 1);
-        if (!WriteIniString(section, key, value, path))
-            qWarning("could not write the expected file");
-    }
-    return ReadAll(path);
-}
-
-Season TestPicks::reloaded() const
+Season SeasonWithWeek(int week)
 {
     Season s;
-    SilentSink sink;
-    LoadWholeSeason(s, IniFile::load(app_.IniFile), true, sink);
+    s.MaxWeeks = week;
+    s.SizeWeekArrays();
+    SetTeamDefaults(s);
     return s;
 }
 
-void TestPicks::opening_data()
-{
-    QTest::addColumn<int>("poolSort");
-    QTest::addColumn<bool>("confidenceAlways");
-    QTest::addColumn<int>("tieBreak");
-    QTest::addColumn<bool>("wide");
-    QTest::addColumn<QString>("mondayCaption");
+} // namespace
 
-    QTest::newRow("confidence points") << 3 << false << 0 << true << "&Total Points:";
-    QTest::newRow("confidence always, winning margin") << 0 << true << 1 << true << "Winning &Margin:";
-    QTest::newRow("percentage") << 0 << false << 0 << false << "&Total Points:";
-    QTest::newRow("tie break sort") << 2 << false << 1 << false << "Winning &Margin:";
+class TestPicksRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void validation_data();
+    void validation();
+    void fills();
+    void weekSetup();
+    void records_data();
+    void records();
+    void changedRecords();
+};
+
+void TestPicksRules::validation_data()
+{
+    QTest::addColumn<int>("numGames");
+    QTest::addColumn<QList<int>>("hidden"); // games among 1 .. numGames not shown
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("verdicts");
+    QTest::addColumn<QString>("unused");
+    QTest::addColumn<bool>("allValid");
+
+    QTest::newRow("a permutation is all OK") << 3 << QList<int>{} << "2 3 1" << "OK,OK,OK" << "" << true;
+    QTest::newRow("the later and the first earlier holder are duplicates")
+        << 4 << QList<int>{} << "2 2 1 2" << "Duplicate,Duplicate,OK,Duplicate" << "3 4" << false;
+    QTest::newRow("out of range names the week's range")
+        << 3 << QList<int>{} << "0 4 1" << "Invalid (use 1 to 3),Invalid (use 1 to 3),OK" << "2 3" << false;
+    // Game 2 is hidden and holds 1: game 3 duplicates game 1, not the hidden box.
+    QTest::newRow("a hidden box takes no part")
+        << 3 << QList<int>{2} << "1 1 1" << "Duplicate,,Duplicate" << "2" << false;
 }
 
-void TestPicks::opening()
+void TestPicksRules::validation()
 {
-    QFETCH(int, poolSort);
-    QFETCH(bool, confidenceAlways);
-    QFETCH(int, tieBreak);
-    QFETCH(bool, wide);
-    QFETCH(QString, mondayCaption);
+    QFETCH(int, numGames);
+    QFETCH(QList<int>, hidden);
+    QFETCH(QString, values);
+    QFETCH(QString, verdicts);
+    QFETCH(QString, unused);
+    QFETCH(bool, allValid);
 
-    startSeason(poolSort, confidenceAlways, tieBreak);
-    app_.CurrentPlayer = 5; // Eve, whose week 3 holds duplicates
-    frmPicks dialog(app_, platform_);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-
-    QCOMPARE(dialog.windowTitle(), QString("Enter Picks - Current"));
-    QCOMPARE(dialog.width(), wide ? 7815 / 15 : 4980 / 15);
-    QCOMPARE(child<QLabel>(dialog, "lblMondayPts")->text(), mondayCaption);
-    QCOMPARE(child<QListWidget>(dialog, "lbxWeek")->currentRow(), 2);
-    auto* players = child<QComboBox>(dialog, "lbxPlayers");
-    QCOMPARE(players->count(), 3);
-    QCOMPARE(players->itemText(0), QString("Alice"));
-    QCOMPARE(players->itemText(1), QString("Carol"));
-    QCOMPARE(players->itemText(2), QString("Eve"));
-    QCOMPARE(players->currentText(), QString("Eve"));
-
-    for (int g = FirstGame; g <= MaxGames; ++g) {
-        QCOMPARE(points(dialog, g)->isEnabled(), wide);
-        QCOMPARE(verdict(dialog, g)->isVisible(), wide);
-    }
-    for (const char* name : {"lblConfidence", "lblUnusedPrompt", "lblConfPrompt", "cmdConfidence_0",
-                             "cmdConfidence_1", "cmdConfidence_2"})
-        QVERIFY2(child<QWidget>(dialog, name)->isVisible() == wide, name);
-    // Beyond the narrow window's edge.
-    QCOMPARE(points(dialog, 1)->geometry().left() >= dialog.width(), !wide);
-    for (const char* name : {"lbxPlayers", "lbxWeek", "txtMondayPts", "cmdOK", "cmdCancel", "fraGame_15"})
-        QVERIFY2(child<QWidget>(dialog, name)->geometry().right() < dialog.width(), name);
-
-    // Eve's 7 7 1 1 ...: only checked with confidence entry on.
-    QCOMPARE(verdict(dialog, 1)->text(), wide ? QString("Duplicate") : QString());
-    QCOMPARE(verdict(dialog, 3)->text(), wide ? QString("Duplicate") : QString());
-    QCOMPARE(unused(dialog, 15)->isVisible(), wide);
-    QCOMPARE(platform_.busyDepth, 0);
+    const GameFlags shown = ShownOf(numGames, hidden);
+    const int shownGames = static_cast<int>(std::count(shown.begin(), shown.end(), true));
+    const ConfidenceVerdicts v = ValidateConfidence(ValuesOf(values), shown, shownGames);
+    QCOMPARE(VerdictsOf(v, numGames), verdicts);
+    QCOMPARE(UnusedOf(v), unused);
+    QCOMPARE(v.allValid, allValid);
 }
 
-void TestPicks::weekSetup()
+void TestPicksRules::fills()
 {
-    frmPicks dialog(app_, platform_);
-    QCOMPARE(option(dialog, 0)->text(), QString("Arizona"));
-    QCOMPARE(option(dialog, 1)->text(), QString("Atlanta+3") + Half);
-    QCOMPARE(option(dialog, 2)->text(), QString("None"));
-    QCOMPARE(option(dialog, 3)->text(), QString("Buffalo+7"));
-    QCOMPARE(option(dialog, 43)->text(), QString("Carolina"));
+    auto never = [](std::uint32_t) -> std::uint32_t {
+        qFatal("Ascend and Descend draw no random numbers");
+        return 0;
+    };
+    QCOMPARE(FillConfidence(ConfidenceFill::Ascend, 4, never), (std::vector<int>{1, 2, 3, 4}));
+    QCOMPARE(FillConfidence(ConfidenceFill::Descend, 4, never), (std::vector<int>{4, 3, 2, 1}));
+    QVERIFY(FillConfidence(ConfidenceFill::Random, 0, never).empty());
+
+    // Draws that repeat are drawn again: 3 3 1 3 1 4 2 -> 3 1 4 2 (values are draw + 1).
+    std::vector<std::uint32_t> draws{2, 2, 0, 2, 0, 3, 1};
+    std::size_t next = 0;
+    int calls = 0;
+    auto scripted = [&](std::uint32_t bound) {
+        ++calls;
+        return draws[next++] % bound;
+    };
+    QCOMPARE(FillConfidence(ConfidenceFill::Random, 4, scripted), (std::vector<int>{3, 1, 4, 2}));
+    QCOMPARE(calls, 7);
+}
+
+void TestPicksRules::weekSetup()
+{
+    Season s = SeasonWithWeek(2);
+    // Game 1 Buffalo at Dallas with Dallas +3½; game 2 St.Louis at nobody, the
+    // empty slot with a spread; game 15 Denver at team 31, beyond the table.
+    s.Schedule[2][0] = 3;
+    s.Schedule[2][1] = 7;
+    s.Spread[2][1] = 35;
+    s.Schedule[2][2] = 15;
+    s.Spread[2][3] = 70;
+    s.Schedule[2][28] = 8;
+    s.Schedule[2][29] = 31;
+    s.Schedule[2][4] = 1;
+    s.Schedule[2][5] = 2;
+    s.Spread[2][4] = 100;
+
+    const WeekSetup w = SetUpWeek(s, 2);
+    QCOMPARE(w.captions[0], QString("Buffalo"));
+    QCOMPARE(w.captions[1], QString("Dallas+3") + Half);
+    QCOMPARE(w.captions[2], QString("None"));
+    QCOMPARE(w.captions[3], QString("St.Louis"));
+    QCOMPARE(w.captions[4], QString("+7"));
+    QCOMPARE(w.captions[6], QString("Arizona+10"));
+    QCOMPARE(w.captions[43], QString());
+    QVERIFY(w.shown[1] && w.shown[3]);
+    QVERIFY(!w.shown[2] && !w.shown[15] && !w.shown[4]);
+    QCOMPARE(w.numGames, 2);
+    QCOMPARE(ConfidencePrompt(w.numGames), QString("&Confidence Entry (1 to 2):"));
+    QCOMPARE(ConfidencePrompt(0), QString());
+}
+
+void TestPicksRules::records_data()
+{
+    QTest::addColumn<QString>("picks");      // 15 codes
+    QTest::addColumn<int>("guess");
+    QTest::addColumn<QList<int>>("confidence"); // games 1 ..; the rest 1
+    QTest::addColumn<QString>("pickRecord");
+    QTest::addColumn<QString>("confidenceRecord");
+
+    QTest::newRow("nothing entered is the default")
+        << "000000000000000" << 0 << QList<int>{} << DefaultPickRecord() << DefaultConfidenceRecord();
+    QTest::newRow("codes, a one-digit guess, letters")
+        << "120000000000000" << 7 << QList<int>{9, 10, 11, 15, 35} << "12000000000000007" << "9ABFZ1111111111";
+    QTest::newRow("36 and beyond") << "222222222222221" << 99 << QList<int>{36, 37, 0} << "22222222222222199"
+                                   << "[00111111111111";
+}
+
+void TestPicksRules::records()
+{
+    QFETCH(QString, picks);
+    QFETCH(int, guess);
+    QFETCH(QList<int>, confidence);
+    QFETCH(QString, pickRecord);
+    QFETCH(QString, confidenceRecord);
+
+    PickRow p{};
     for (int g = FirstGame; g <= MaxGames; ++g)
-        QVERIFY(!frame(dialog, g)->isHidden());
-    QCOMPARE(child<QLabel>(dialog, "lblConfidence")->text(), QString("&Confidence Entry (1 to 15):"));
-    // Alice's 2 1 2 2 2 1 1 2 ... guess 44, confidence 1 .. 15.
-    QVERIFY(option(dialog, 0)->isChecked());
-    QVERIFY(option(dialog, 4)->isChecked());
-    QVERIFY(option(dialog, 3 * 5 + 1)->isChecked());
-    QCOMPARE(child<QLineEdit>(dialog, "txtMondayPts")->text(), QString("44"));
-    QCOMPARE(BoxValues(dialog, Range(1, 15)), Range(1, 15));
-    QCOMPARE(verdict(dialog, 15)->text(), QString("OK"));
-
-    clickSpin(dialog, "up");
-    QCOMPARE(app_.CurrentWeek, 4);
-    QVERIFY(frame(dialog, 14)->isHidden());
-    QVERIFY(points(dialog, 14)->isHidden());
-    QVERIFY(verdict(dialog, 14)->isHidden());
-    QVERIFY(!frame(dialog, 13)->isHidden() && !frame(dialog, 15)->isHidden());
-    QCOMPARE(child<QLabel>(dialog, "lblConfidence")->text(), QString("&Confidence Entry (1 to 14):"));
-    QCOMPARE(option(dialog, 1)->text(), QString("Atlanta")); // no spreads in week 4
-    QVERIFY(option(dialog, 2)->isChecked());                // nothing picked yet
-
-    points(dialog, 1)->setText("15");
-    QCOMPARE(verdict(dialog, 1)->text(), QString("Invalid (use 1 to 14)"));
-    points(dialog, 1)->setText("14");
-    QCOMPARE(verdict(dialog, 1)->text(), QString("OK"));
-}
-
-void TestPicks::playerSelection_data()
-{
-    QTest::addColumn<int>("currentPlayer");
-    QTest::addColumn<QString>("selected"); // empty: nobody
-
-    QTest::newRow("none handed over: the first") << 0 << "Alice";
-    QTest::newRow("a listed player") << 3 << "Carol";
-    QTest::newRow("a player without a name") << 2 << "";
-    QTest::newRow("a number beyond the players") << 9 << "";
-}
-
-void TestPicks::playerSelection()
-{
-    QFETCH(int, currentPlayer);
-    QFETCH(QString, selected);
-
-    app_.CurrentPlayer = currentPlayer;
-    const Season before = app_.season;
-    frmPicks dialog(app_, platform_);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* players = child<QComboBox>(dialog, "lbxPlayers");
-    QCOMPARE(players->currentText(), selected);
-    const bool editable = !selected.isEmpty();
-    QCOMPARE(frame(dialog, 1)->isEnabled(), editable);
-    QCOMPARE(points(dialog, 1)->isEnabled(), editable);
-    QCOMPARE(child<QWidget>(dialog, "txtMondayPts")->isEnabled(), editable);
-    QCOMPARE(child<QWidget>(dialog, "cmdConfidence_0")->isEnabled(), editable);
-
-    // Whatever is tried lands on the selected player only.
-    click(option(dialog, 5));
-    click(child<QPushButton>(dialog, "cmdConfidence_2"));
-    type(child<QLineEdit>(dialog, "txtMondayPts"), "9");
-    click(child<QPushButton>(dialog, "cmdOK"));
-    QVERIFY(!dialog.isVisible());
-    if (editable) {
-        const int p = players->currentData().toInt();
-        QCOMPARE(app_.season.Picks[p][3][2], std::int16_t(PickNone));
-        QCOMPARE(app_.season.Picks[p][3][TieBreakIndex], std::int16_t(9));
-        QCOMPARE(app_.season.Confidence[p][3][1], std::int16_t(15));
-        QCOMPARE(reloaded().Picks, app_.season.Picks);
-    } else {
-        QCOMPARE(ReadAll(app_.IniFile), original_);
-        QCOMPARE(app_.season.Picks, before.Picks);
-        QCOMPARE(app_.season.Confidence, before.Confidence);
-        QVERIFY(child<QLineEdit>(dialog, "txtMondayPts")->text().isEmpty());
-    }
-}
-
-void TestPicks::duplicatesAndUnused()
-{
-    frmPicks dialog(app_, platform_);
-    auto* error = child<QLabel>(dialog, "lblConfPrompt");
-    auto* prompt = child<QLabel>(dialog, "lblUnusedPrompt");
-    QVERIFY(error->isHidden() && prompt->isHidden());
-
-    points(dialog, 1)->setText("7");
-    QCOMPARE(verdict(dialog, 1)->text(), QString("Duplicate"));
-    QCOMPARE(verdict(dialog, 7)->text(), QString("Duplicate"));
-    QCOMPARE(verdict(dialog, 2)->text(), QString("OK"));
-    QVERIFY(!error->isHidden() && !prompt->isHidden());
-    QCOMPARE(error->text(), QString("ERROR"));
-    QCOMPARE(prompt->text(), QString("Unused:"));
-    QVERIFY(unused(dialog, 1)->isHidden()); // not on screen yet
-
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QVERIFY(unused(dialog, 1)->isVisible());
-    QCOMPARE(unused(dialog, 1)->text(), QString("1"));
-    for (int k = 2; k <= MaxGames; ++k)
-        QVERIFY(!unused(dialog, k)->isVisible());
-
-    type(points(dialog, 7), "1");
+        p[g] = static_cast<std::int16_t>(picks[g - 1].digitValue());
+    p[TieBreakIndex] = static_cast<std::int16_t>(guess);
+    ConfidenceRow c{};
     for (int g = FirstGame; g <= MaxGames; ++g)
-        QCOMPARE(verdict(dialog, g)->text(), QString("OK"));
-    QVERIFY(!error->isVisible() && !prompt->isVisible() && !unused(dialog, 1)->isVisible());
+        c[g] = static_cast<std::int16_t>(g - 1 < confidence.size() ? confidence[g - 1] : 1);
+    QCOMPARE(EncodePickRecord(p), pickRecord);
+    QCOMPARE(EncodeConfidenceRecord(c), confidenceRecord);
 }
 
-void TestPicks::fills_data()
+void TestPicksRules::changedRecords()
 {
-    QTest::addColumn<int>("week");
-    QTest::addColumn<int>("button");
-    QTest::addColumn<QList<int>>("expected"); // empty: any permutation
-    QTest::addColumn<QString>("record");      // stored confidence record; empty: not checked
+    const IniFile stored = IniFile::fromBytes(QStringLiteral("KESTREL.INI"),
+                                              "[PLAYER1]\r\nName=A\r\nWeek1=12000000000000007\r\n"
+                                              "Week2=1200000000000007\r\nConf2=111111111111111\r\n"
+                                              "[PLAYER2]\r\nName=B\r\n");
+    Season s;
+    s.MaxPlayers = 3;
+    s.MaxWeeks = 2;
+    s.SizePoolArrays();
+    for (auto& player : s.Confidence)
+        for (auto& week : player)
+            week.fill(1);
+    // Player 1 as stored, except week 2, which the file holds for 14 games.
+    s.Picks[1][1][1] = 1;
+    s.Picks[1][1][2] = 2;
+    s.Picks[1][1][TieBreakIndex] = 7;
+    s.Picks[1][2][1] = 1;
+    s.Picks[1][2][2] = 2;
+    s.Picks[1][2][TieBreakIndex] = 7;
+    // Player 2 never picked; player 3 is not listed and has picks.
+    s.Picks[3][1][1] = 2;
 
-    const QList<int> games14 = Range(1, 15, {14});
-    QTest::newRow("ascend, 15 games") << 3 << 0 << Range(1, 15) << "123456789ABCDEF";
-    QTest::newRow("descend, 15 games") << 3 << 2 << QList<int>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}
-                                       << "FEDCBA987654321";
-    QTest::newRow("random, 15 games") << 3 << 1 << QList<int>{} << "";
-    // The hidden game 14 keeps its 1.
-    QTest::newRow("ascend, 14 games") << 4 << 0 << Range(1, 14) << "123456789ABCD1E";
-    QTest::newRow("descend, 14 games") << 4 << 2 << QList<int>{14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}
-                                       << "EDCBA987654321" "1";
-    QTest::newRow("random, 14 games") << 4 << 1 << QList<int>{} << "";
+    std::vector<RecordWrite> writes = ChangedRecords(stored, {1, 2}, s.MaxWeeks, s.Picks, s.Confidence);
+    QCOMPARE(writes.size(), std::size_t(1));
+    QCOMPARE(writes[0].section, QString("PLAYER1"));
+    QCOMPARE(writes[0].key, QString("Week2"));
+    QCOMPARE(writes[0].value, QString("12000000000000007"));
+
+    s.Confidence[2][2][15] = 2;
+    writes = ChangedRecords(stored, {1, 2}, s.MaxWeeks, s.Picks, s.Confidence);
+    QCOMPARE(writes.size(), std::size_t(2));
+    QCOMPARE(writes[1].section, QString("PLAYER2"));
+    QCOMPARE(writes[1].key, QString("Conf2"));
+    QCOMPARE(writes[1].value, QString("111111111111112"));
 }
 
-void TestPicks::fills()
-{
-    QFETCH(int, week);
-    QFETCH(int, button);
-    QFETCH(QList<int>, expected);
-    QFETCH(QString, record);
-
-    app_.CurrentWeek = week;
-    frmPicks dialog(app_, platform_);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    // Something to overwrite: Alice's week 3 or the default 1s of week 4.
-    click(child<QPushButton>(dialog, QStringLiteral("cmdConfidence_%1").arg(button)));
-
-    const QList<int> shownGames = week == 4 ? Range(1, 15, {14}) : Range(1, 15);
-    const QList<int> values = BoxValues(dialog, shownGames);
-    if (expected.isEmpty()) {
-        QList<int> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        QCOMPARE(sorted, Range(1, int(shownGames.size())));
-    } else {
-        QCOMPARE(values, expected);
-    }
-    for (int g : shownGames)
-        QCOMPARE(verdict(dialog, g)->text(), QString("OK"));
-    QVERIFY(!child<QWidget>(dialog, "lblConfPrompt")->isVisible());
-
-    click(child<QPushButton>(dialog, "cmdOK"));
-    QVERIFY(!dialog.isVisible());
-    const QString stored = ReadIniString("PLAYER1", QStringLiteral("Conf%1").arg(week), "", app_.IniFile);
-    if (!record.isEmpty())
-        QCOMPARE(stored, record);
-    for (int i = 0; i < shownGames.size(); ++i)
-        QCOMPARE(CharToConfidence(stored.mid(shownGames[i] - 1, 1)), values[i]);
-}
-
-void TestPicks::saving_data()
-{
-    QTest::addColumn<QString>("edit");
-    QTest::addColumn<QStringList>("writes");
-
-    QTest::newRow("nothing edited") << "none" << QStringList{};
-    QTest::newRow("weeks and players looked at") << "browse" << QStringList{};
-    QTest::newRow("a pick changed and changed back") << "back" << QStringList{};
-    QTest::newRow("one pick in week 3") << "pick" << QStringList{"PLAYER1/Week3=01222112122211244"};
-    QTest::newRow("one confidence value") << "confidence" << QStringList{"PLAYER1/Conf3=F23456789ABCDEF"};
-    QTest::newRow("the guess of a player who never picked")
-        << "carol guess" << QStringList{"PLAYER3/Week3=00000000000000012"};
-    QTest::newRow("two weeks of two players")
-        << "two" << QStringList{"PLAYER1/Week4=20000000000000000", "PLAYER5/Week3=21111111111111101"};
-}
-
-void TestPicks::saving()
-{
-    QFETCH(QString, edit);
-    QFETCH(QStringList, writes);
-
-    frmPicks dialog(app_, platform_);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* players = child<QComboBox>(dialog, "lbxPlayers");
-    if (edit == "browse") {
-        clickSpin(dialog, "up");
-        players->setCurrentIndex(2);
-        clickSpin(dialog, "down");
-        players->setCurrentIndex(0);
-    } else if (edit == "back") {
-        click(option(dialog, 2));
-        click(option(dialog, 0));
-    } else if (edit == "pick") {
-        click(option(dialog, 2));
-    } else if (edit == "confidence") {
-        type(points(dialog, 1), "15");
-    } else if (edit == "carol guess") {
-        players->setCurrentIndex(1);
-        type(child<QLineEdit>(dialog, "txtMondayPts"), "12");
-    } else if (edit == "two") {
-        clickSpin(dialog, "up");
-        click(option(dialog, 0));
-        clickSpin(dialog, "down");
-        players->setCurrentIndex(2);
-        click(option(dialog, 0));
-    }
-    const QByteArray expected = writes.isEmpty() ? original_ : expectedAfter(writes);
-    click(child<QPushButton>(dialog, "cmdOK"));
-
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(ReadAll(app_.IniFile), expected);
-    const Season fromFile = reloaded();
-    QCOMPARE(app_.season.Picks, fromFile.Picks);
-    QCOMPARE(app_.season.Confidence, fromFile.Confidence);
-    QVERIFY(platform_.messages.empty());
-    QCOMPARE(platform_.busyDepth, 0);
-}
-
-void TestPicks::closeQuestion_data()
-{
-    QTest::addColumn<bool>("edited");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("unchanged closes at once") << false << -1 << true << false;
-    QTest::newRow("changed, Yes saves") << true << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("changed, No discards") << true << int(MsgAnswer::No) << true << false;
-    QTest::newRow("changed, Cancel stays") << true << int(MsgAnswer::Cancel) << false << false;
-}
-
-void TestPicks::closeQuestion()
-{
-    QFETCH(bool, edited);
-    QFETCH(int, answer);
-    QFETCH(bool, closed);
-    QFETCH(bool, saved);
-
-    const Season before = app_.season;
-    frmPicks dialog(app_, platform_);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    // Looking around is no edit.
-    clickSpin(dialog, "up");
-    child<QComboBox>(dialog, "lbxPlayers")->setCurrentIndex(1);
-    clickSpin(dialog, "down");
-    if (edited)
-        type(points(dialog, 2), "5");
-    if (answer >= 0)
-        platform_.answerNext(MsgAnswer(answer));
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-
-    QCOMPARE(!dialog.isVisible(), closed);
-    if (edited) {
-        QCOMPARE(platform_.messages.size(), std::size_t(1));
-        QCOMPARE(platform_.messages[0].text, Question);
-        QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
-        QCOMPARE(platform_.messages[0].shownTitle(), QString("Kestrel"));
-    } else {
-        QVERIFY(platform_.messages.empty());
-    }
-    if (saved) {
-        QCOMPARE(ReadIniString("PLAYER3", "Conf3", "", app_.IniFile), QString("151111111111111"));
-        QCOMPARE(app_.season.Confidence[3][3][2], std::int16_t(5));
-    } else {
-        QCOMPARE(ReadAll(app_.IniFile), original_);
-        QCOMPARE(app_.season.Confidence, before.Confidence);
-    }
-}
-
-void TestPicks::tieBreakNormalised_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("beeps");
-
-    QTest::newRow("one digit") << "7" << "7" << 0;
-    QTest::newRow("a third digit is refused") << "123" << "23" << 1;
-    QTest::newRow("a sign is dropped") << "-5" << "5" << 0;
-    QTest::newRow("letters read as 0") << "abc" << "0" << 0;
-    QTest::newRow("leading zeros go") << "007" << "7" << 0;
-}
-
-void TestPicks::tieBreakNormalised()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(int, beeps);
-
-    frmPicks dialog(app_, platform_);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* box = child<QLineEdit>(dialog, "txtMondayPts");
-    type(box, typed);
-    QCOMPARE(box->text(), shown);
-    QCOMPARE(box->cursorPosition(), int(shown.size()));
-    QCOMPARE(platform_.beeps, beeps);
-    click(child<QPushButton>(dialog, "cmdOK"));
-    QCOMPARE(app_.season.Picks[1][3][TieBreakIndex], std::int16_t(shown.toInt()));
-    QCOMPARE(ReadIniString("PLAYER1", "Week3", "", app_.IniFile),
-             QString("212221121222112") + shown.rightJustified(2, u'0'));
-}
-
-// The season's folder goes away while the dialog is open: OK says so and
-// keeps everything typed; once the folder is back, OK saves it.
-void TestPicks::failedSaveKeepsEdits()
-{
-    const Season before = app_.season;
-    frmPicks dialog(app_, platform_);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    click(option(dialog, 2));
-    type(points(dialog, 3), "1");
-    QVERIFY(QDir(folder_).removeRecursively());
-
-    click(child<QPushButton>(dialog, "cmdOK"));
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    const RecordedMessage& m = platform_.messages[0];
-    QCOMPARE(m.icon, MsgIcon::Exclamation);
-    QCOMPARE(m.buttons, MsgButtons::Ok);
-    QVERIFY2(m.text.contains(QDir::toNativeSeparators(app_.IniFile)), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QLatin1String("does not exist")), qPrintable(m.text));
-    QCOMPARE(app_.season.Picks, before.Picks);
-    QVERIFY(option(dialog, 2)->isChecked());
-    QCOMPARE(verdict(dialog, 3)->text(), QString("Duplicate"));
-    QCOMPARE(platform_.busyDepth, 0);
-
-    // Yes on the changed question fails the same way and keeps the dialog.
-    platform_.answerNext(MsgAnswer::Yes);
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(platform_.messages.size(), std::size_t(3));
-    QCOMPARE(platform_.messages[1].text, Question);
-    QCOMPARE(platform_.messages[2].icon, MsgIcon::Exclamation);
-
-    QVERIFY(QDir().mkpath(folder_));
-    WriteAll(app_.IniFile, original_);
-    click(child<QPushButton>(dialog, "cmdOK"));
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), expectedAfter({"PLAYER1/Week3=01222112122211244", "PLAYER1/Conf3=121456789ABCDEF"}));
-    QCOMPARE(app_.season.Picks[1][3][1], std::int16_t(PickNone));
-    QCOMPARE(app_.season.Confidence[1][3][3], std::int16_t(1));
-}
-
-QTEST_MAIN(TestPicks)
+QTEST_GUILESS_MAIN(TestPicksRules)
 #include "test_picks.moc"

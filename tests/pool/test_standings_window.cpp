@@ -1,6 +1,7 @@
 // The Pool Standings window, driven through its widgets on the small 1999 pool.
 #include "ini_file.h"
 #include "loaders.h"
+#include "picks_dialog.h"
 #include "report_output.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     AppState app_;
     ScriptedPlatform platform_;
+    WindowLinks links_{ModalLink<frmPicks>(), {}};
 };
 
 void TestStandingsWindow::init()
@@ -168,7 +170,7 @@ void TestStandingsWindow::load(const QByteArray& text)
 
 std::unique_ptr<frmStandings> TestStandingsWindow::open()
 {
-    auto w = std::make_unique<frmStandings>(app_, platform_);
+    auto w = std::make_unique<frmStandings>(app_, platform_, links_);
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get()))
         qWarning("window not exposed");

@@ -451,4 +451,4 @@ void TestAppShared::qtPlatform_busyPointerNests()
 }
 
 QTEST_MAIN(TestAppShared)
-#include "test_app_shared.moc"
+#include "test_widgets.moc"

@@ -406,4 +406,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSeasonLoading)
-#include "tst_season_loading.moc"
+#include "test_season_loading.moc"

@@ -307,4 +307,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)
-#include "tst_ini_file.moc"
+#include "test_ini_file.moc"

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app_state.h"
+#include "picks.h"
+#include "platform.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kestrel {
+
+class WeekPicker;
+
+// The Enter Picks dialog: each named player's pick of every game of a week,
+// optionally a confidence value per game, and the tie-break guess. It edits
+// working copies of the season's picks and confidence values for every
+// player and week; OK writes the records that differ from the season file
+// in one save, then hands the copies back to the season.
+class frmPicks : public QDialog {
+    Q_OBJECT
+public:
+    // Opens on state.CurrentWeek and, when set, state.CurrentPlayer.
+    frmPicks(AppState& state, Platform& platform, QWidget* parent = nullptr);
+
+public slots:
+    // Saves and closes; a save that fails is reported and the dialog stays open.
+    void accept() override;
+    // Cancel, Escape and the close box: the changed question when something was edited.
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void FillPlayers();
+    void SelectOpeningPlayer();
+    int SelectedPlayer() const;
+    int ShownWeek() const;
+    PickRow* WorkingPicks();
+    ConfidenceRow* WorkingConfidence();
+
+    void ShowWeek(int week);
+    void ShowPicks();
+    void ClearPicks();
+    void UpdateEditable();
+    void ValidateConfidence();
+    void FirstActivation();
+
+    void OnPickToggled(int option, bool checked);
+    void OnPointsChanged(int game);
+    void OnMondayPtsChanged();
+    void OnFill(int kind);
+    bool Save();
+
+    AppState& state_;
+    Platform& platform_;
+
+    PicksArray picks_;
+    ConfidenceArray confidence_;
+    bool PicksChanged = false;
+    bool Loading = false;
+    bool UseConfidence = false;
+    bool ConfidenceShown = false;
+    int NumGames = 0;
+    GameFlags shown_{};
+    bool normalising_ = false;
+
+    QComboBox* lbxPlayers = nullptr;
+    WeekPicker* week_ = nullptr;
+    std::array<QGroupBox*, MaxGames + 1> fraGame{};
+    std::array<QButtonGroup*, MaxGames + 1> gameGroup_{};
+    std::array<QRadioButton*, LastOption + 1> optGame{};
+    std::array<QLineEdit*, MaxGames + 1> txtPoints{};
+    std::array<QLabel*, MaxGames + 1> lblConfValid{};
+    std::array<QLabel*, MaxGames + 1> lblUnused{};
+    QLabel* lblUnusedPrompt = nullptr;
+    QLabel* lblConfidence = nullptr;
+    QLabel* lblConfPrompt = nullptr;
+    std::array<QPushButton*, 3> cmdConfidence{};
+    QLabel* lblMondayPts = nullptr;
+    QLineEdit* txtMondayPts = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+} // namespace kestrel
