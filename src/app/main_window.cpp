@@ -7,6 +7,7 @@
 #include "ini_file.h"
 #include "loaders.h"
 #include "season_files.h"
+#include "season_keys.h"
 #include "settings_access.h"
 #include "teams.h"
 
@@ -331,11 +332,8 @@ QAction* frmKestrel::MenuAction(MenuCommand command) const
 
 bool frmKestrel::AnyPlayerNamed() const
 {
-    const auto doc = CachedIniFile(state_.IniFile);
-    for (int p = FirstPlayer; p <= state_.season.MaxPlayers; ++p)
-        if (!ReadIniString(*doc, QStringLiteral("PLAYER%1").arg(p), QStringLiteral("Name"), QString()).isEmpty())
-            return true;
-    return false;
+    const std::vector<QString> names = ReadPlayerNames(state_.IniFile, state_.season.MaxPlayers);
+    return std::any_of(names.begin(), names.end(), [](const QString& n) { return !n.isEmpty(); });
 }
 
 void frmKestrel::RunCommand(MenuCommand command)

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "loaders.h"
 #include "season_files.h"
+#include "season_keys.h"
 #include "settings_access.h"
 
 #include <QFileInfo>
@@ -175,7 +176,7 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
     j.key("players");
     j.beginArray();
     for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
-        const QString name = ReadIniString(*doc, QStringLiteral("PLAYER") + QString::number(p), QStringLiteral("Name"), QString());
+        const QString name = ReadIniString(*doc, PlayerSection(p), QLatin1String(PlayerNameKey), QString());
         if (name.isEmpty())
             continue;
         const auto pi = static_cast<std::size_t>(p);

@@ -93,12 +93,7 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
     if (options.Period == StandingsPeriod::Postseason && !PostseasonAvailable(week))
         return Fail(QStringLiteral("postseason standings need a week after %1").arg(DefaultLastRegularWeek));
 
-    const QString general = QStringLiteral("GENERAL");
-    const MinimumRule rule = MakeMinimumRule(ReadIniInt(*doc, general, QStringLiteral("MinPoolWeeks"), 0),
-                                             ReadIniInt(*doc, general, QStringLiteral("MinPoolGames"), 0));
-    options.MinimumCount = rule.MinimumCount;
-    options.CountByWeeks = rule.CountByWeeks;
-    options.ConfidenceAlways = ReadIniBool(*doc, general, QStringLiteral("ConfidenceAlways"), false);
+    ApplyFileSettings(options, ReadFileSettings(*doc));
 
     const std::vector<QString> names = ReadPlayerNames(*doc, s.MaxPlayers);
     const QString seasonName = SeasonName(path, ctx.defaultIniFile, sink);

@@ -148,21 +148,6 @@ QString DefaultConfidenceRecord()
     return QString(MaxGames, u'1');
 }
 
-QString PlayerSection(int player)
-{
-    return QStringLiteral("PLAYER%1").arg(player);
-}
-
-QString PickKey(int week)
-{
-    return QStringLiteral("Week%1").arg(week);
-}
-
-QString ConfidenceKey(int week)
-{
-    return QStringLiteral("Conf%1").arg(week);
-}
-
 std::vector<RecordWrite> ChangedRecords(const IniFile& stored, const std::vector<int>& players, int maxWeeks,
                                         const PicksArray& picks, const ConfidenceArray& confidence)
 {
@@ -178,8 +163,8 @@ std::vector<RecordWrite> ChangedRecords(const IniFile& stored, const std::vector
                                          static_cast<int>(confidence[player].size()) - 1});
         for (int week = FirstWeek; week <= weeks; ++week) {
             const QString pickRecord = EncodePickRecord(picks[player][week]);
-            if (pickRecord != ReadIniString(stored, section, PickKey(week), defaultPicks))
-                writes.push_back({section, PickKey(week), pickRecord});
+            if (pickRecord != ReadIniString(stored, section, WeekKey(week), defaultPicks))
+                writes.push_back({section, WeekKey(week), pickRecord});
             const QString confidenceRecord = EncodeConfidenceRecord(confidence[player][week]);
             if (confidenceRecord != ReadIniString(stored, section, ConfidenceKey(week), defaultConfidence))
                 writes.push_back({section, ConfidenceKey(week), confidenceRecord});

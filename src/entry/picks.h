@@ -6,6 +6,7 @@
 
 #include "ini_file.h"
 #include "season.h"
+#include "season_keys.h"
 
 #include <QString>
 
@@ -77,9 +78,6 @@ QString EncodeConfidenceRecord(const ConfidenceRow& confidence);
 QString DefaultPickRecord();
 QString DefaultConfidenceRecord();
 
-QString PlayerSection(int player);
-QString PickKey(int week);
-QString ConfidenceKey(int week);
 
 struct RecordWrite {
     QString section, key, value;

@@ -48,8 +48,6 @@ constexpr int VerdictLeft = ColumnLeft + PointsWidth + 6;
 constexpr int VerdictWidth = Px(WideWidth) - VerdictLeft - 4;
 constexpr int UnusedPerLine = 8;
 
-constexpr int ConfidencePoolSort = 3;
-constexpr int TotalPointsTieBreak = 0;
 
 int RowTop(int game)
 {
@@ -96,15 +94,14 @@ frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("frmPicks"));
     setWindowTitle(QStringLiteral("Enter Picks"));
     BuildControls();
-    lblMondayPts->setText(state_.season.TieBreak == TotalPointsTieBreak ? QStringLiteral("&Total Points:")
+    lblMondayPts->setText(state_.season.TieBreak == TieBreakTotalPoints ? QStringLiteral("&Total Points:")
                                                                         : QStringLiteral("Winning &Margin:"));
 
     CopyArray(state_.season.Picks, picks_);
     CopyArray(state_.season.Confidence, confidence_);
     FillPlayers();
 
-    UseConfidence = state_.season.PoolSort == ConfidencePoolSort
-                    || ReadIniBool(QStringLiteral("GENERAL"), QStringLiteral("ConfidenceAlways"), false, state_.IniFile);
+    UseConfidence = UsesConfidence(state_.season, ReadFileSettings(state_.IniFile));
     setFixedSize(Px(UseConfidence ? WideWidth : NarrowWidth), DialogHeight);
     if (!UseConfidence) {
         for (int game = FirstGame; game <= MaxGames; ++game) {
@@ -254,7 +251,7 @@ void frmPicks::FillPlayers()
     const auto doc = CachedIniFile(state_.IniFile);
     for (int player = FirstPlayer; player <= state_.season.MaxPlayers; ++player) {
         const QString name =
-            ReadIniString(*doc, PlayerSection(player), QStringLiteral("Name"), QString()).trimmed();
+            ReadIniString(*doc, PlayerSection(player), QLatin1String(PlayerNameKey), QString()).trimmed();
         if (!name.isEmpty())
             lbxPlayers->addItem(name, player);
     }

@@ -56,13 +56,13 @@ std::vector<GameView> ViewWeek(const Season& s, int w, int week, int tieBreakGam
     const bool useActual = possibility == Possibility::Actual;
     for (int g = FirstGame; g <= MaxGames; ++g) {
         const auto [vs, hs] = GameSlots(g);
-        if (s.Schedule[w][vs] == NoTeam || s.Schedule[w][hs] == NoTeam)
+        if (!GameScheduled(s.Schedule[w][vs], s.Schedule[w][hs]))
             continue;
         GameView v;
         v.game = g;
         const int sv = s.Scores[w][vs];
         const int sh = s.Scores[w][hs];
-        v.played = sv != 0 || sh != 0;
+        v.played = GamePlayed(sv, sh);
         v.tieBreak = g == tieBreakGame;
         v.totalPoints = sv + sh;
         const bool whatIf = !useActual && v.tieBreak && w == week;
@@ -100,17 +100,12 @@ MinimumRule MakeMinimumRule(int minPoolWeeks, int minPoolGames)
     return {minPoolGames > 0 ? minPoolGames : 0, false};
 }
 
-std::vector<QString> ReadPlayerNames(const IniFile& doc, int maxPlayers)
+void ApplyFileSettings(StandingsOptions& options, const FileSettings& settings)
 {
-    std::vector<QString> names(static_cast<std::size_t>(std::max(maxPlayers, 0)) + 1);
-    for (int p = FirstPlayer; p <= maxPlayers; ++p)
-        names[p] = ReadIniString(doc, QStringLiteral("PLAYER%1").arg(p), QStringLiteral("Name"), QString());
-    return names;
-}
-
-std::vector<QString> ReadPlayerNames(const QString& iniFile, int maxPlayers)
-{
-    return ReadPlayerNames(*CachedIniFile(iniFile), maxPlayers);
+    const MinimumRule rule = MakeMinimumRule(settings.MinPoolWeeks, settings.MinPoolGames);
+    options.MinimumCount = rule.MinimumCount;
+    options.CountByWeeks = rule.CountByWeeks;
+    options.ConfidenceAlways = settings.ConfidenceAlways;
 }
 
 int FirstWeekOfPeriod(StandingsPeriod period, int week)

@@ -2,6 +2,7 @@
 
 #include "ini_file.h"
 #include "season.h"
+#include "season_keys.h"
 
 #include <QString>
 
@@ -17,14 +18,6 @@ enum class StandingsPeriod { OneWeek = 0, ToDate = 1, Postseason = 2 };
 // what-if outcome.
 enum class Possibility { Actual = 0, Visitor = 1, Home = 2, Tie = 3 };
 
-// PoolSort values of the season file.
-inline constexpr int PoolSortPercentage = 0;
-inline constexpr int PoolSortTotalWins = 1;
-inline constexpr int PoolSortTieBreak = 2;
-inline constexpr int PoolSortConfidence = 3;
-// TieBreak values of the season file.
-inline constexpr int TieBreakTotalPoints = 0;
-inline constexpr int TieBreakWinningMargin = 1;
 
 // The qualification rule of To Date standings.
 struct MinimumRule {
@@ -41,6 +34,9 @@ struct StandingsOptions {
     int MinimumCount = 0;
     bool CountByWeeks = false;
 };
+
+// The options the season file decides: the minimum rule and ConfidenceAlways.
+void ApplyFileSettings(StandingsOptions& options, const FileSettings& settings);
 
 struct PlayerStanding {
     QString Name;
@@ -69,8 +65,8 @@ struct LastGameInfo {
     float AdjustedVisitor = 0;
     float AdjustedHome = 0;
 
-    bool Scheduled() const { return Visitor != NoTeam && Home != NoTeam; }
-    bool Played() const { return VisitorScore != 0 || HomeScore != 0; }
+    bool Scheduled() const { return GameScheduled(Visitor, Home); }
+    bool Played() const { return GamePlayed(VisitorScore, HomeScore); }
 };
 
 struct Standings {
@@ -82,11 +78,6 @@ struct StandingsLine {
     QString Text;
     int PlayerKey = 0; // 0 for the minimum separator
 };
-
-// Player names by number ([1 .. maxPlayers], index 0 empty), key "Name" of
-// section "PLAYER" + n.
-std::vector<QString> ReadPlayerNames(const IniFile& doc, int maxPlayers);
-std::vector<QString> ReadPlayerNames(const QString& iniFile, int maxPlayers);
 
 // First week of the period's range; the last is always the chosen week.
 int FirstWeekOfPeriod(StandingsPeriod period, int week);

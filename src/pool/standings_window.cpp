@@ -164,8 +164,7 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     const Season& s = state_.season;
     fraStandings->setTitle(StandingsColumnHeader(s.TieBust));
     SizeStandingsList();
-    minimum_ = MakeMinimumRule(ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("MinPoolWeeks"), 0, state_.IniFile),
-                               ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("MinPoolGames"), 0, state_.IniFile));
+    fileSettings_ = ReadFileSettings(state_.IniFile);
     const int period = std::clamp(state_.LastStandingsPeriod, 0, 2);
     opt3dWeekType[period]->setChecked(true);
     state_.LastStandingsPeriod = period;
@@ -283,10 +282,7 @@ void frmStandings::ComputeStandings()
     StandingsOptions options;
     options.Period = SelectedPeriod();
     options.possibility = SelectedPossibility();
-    options.ConfidenceAlways = ReadIniBool(QStringLiteral("GENERAL"), QStringLiteral("ConfidenceAlways"), false,
-                                           state_.IniFile);
-    options.MinimumCount = minimum_.MinimumCount;
-    options.CountByWeeks = minimum_.CountByWeeks;
+    ApplyFileSettings(options, fileSettings_);
 
     // Names are read afresh: a name changed elsewhere shows at once.
     const std::vector<QString> names = ReadPlayerNames(state_.IniFile, s.MaxPlayers);

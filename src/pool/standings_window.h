@@ -50,7 +50,7 @@ private:
     AppState& state_;
     Platform& platform_;
     WindowLinks links_;
-    MinimumRule minimum_;
+    FileSettings fileSettings_;
 
     WeekPicker* week_;
     QButtonGroup* weekTypeGroup_;

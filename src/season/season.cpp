@@ -25,16 +25,31 @@ void Season::SizePoolArrays()
     Confidence.assign(players, std::vector<ConfidenceRow>(weeks, ConfidenceRow{}));
 }
 
+namespace {
+
+bool InRange(const std::vector<SlotRow>& rows, int week, int game)
+{
+    const bool ok = week >= FirstWeek && week < static_cast<int>(rows.size()) && game >= FirstGame && game <= MaxGames;
+    Q_ASSERT_X(ok, "Season", "week or game out of range");
+    return ok;
+}
+
+} // namespace
+
 bool IsPlayed(const Season& s, int week, int game)
 {
+    if (!InRange(s.Scores, week, game))
+        return false;
     const auto [v, h] = GameSlots(game);
-    return s.Scores[week][v] != 0 || s.Scores[week][h] != 0;
+    return GamePlayed(s.Scores[week][v], s.Scores[week][h]);
 }
 
 bool IsScheduled(const Season& s, int week, int game)
 {
+    if (!InRange(s.Schedule, week, game))
+        return false;
     const auto [v, h] = GameSlots(game);
-    return s.Schedule[week][v] != NoTeam && s.Schedule[week][h] != NoTeam;
+    return GameScheduled(s.Schedule[week][v], s.Schedule[week][h]);
 }
 
 } // namespace kestrel

@@ -59,6 +59,12 @@ struct Season {
 // Visitor and home slot of game g.
 constexpr std::pair<int, int> GameSlots(int game) { return {2 * (game - 1), 2 * (game - 1) + 1}; }
 
+// A game counts when both its slots hold a team; it is played when either
+// score is not 0 (a real 0-0 cannot be told from a game not yet played).
+constexpr bool GameScheduled(int visitorTeam, int homeTeam) { return visitorTeam != NoTeam && homeTeam != NoTeam; }
+constexpr bool GamePlayed(int visitorScore, int homeScore) { return visitorScore != 0 || homeScore != 0; }
+
+// The same for game g of a week of the season; false for a week or game out of range.
 bool IsPlayed(const Season& s, int week, int game);
 bool IsScheduled(const Season& s, int week, int game);
 

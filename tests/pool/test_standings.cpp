@@ -726,11 +726,8 @@ void TestStandings::fixtureSeason()
     Season s;
     SilentSink sink;
     LoadWholeSeason(s, doc, true, sink);
-    const MinimumRule rule = MakeMinimumRule(ReadIniInt(doc, QStringLiteral("GENERAL"), QStringLiteral("MinPoolWeeks"), 0),
-                                             ReadIniInt(doc, QStringLiteral("GENERAL"), QStringLiteral("MinPoolGames"), 0));
     StandingsOptions o = Options(StandingsPeriod(period), Possibility(possibility));
-    o.MinimumCount = rule.MinimumCount;
-    o.CountByWeeks = rule.CountByWeeks;
+    ApplyFileSettings(o, ReadFileSettings(doc));
     const std::vector<QString> names = ReadPlayerNames(doc, s.MaxPlayers);
     QCOMPARE(names.size(), std::size_t(7));
     QVERIFY(names[3].isEmpty());

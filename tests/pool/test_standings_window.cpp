@@ -182,10 +182,7 @@ QStringList TestStandingsWindow::engineLines(int week, StandingsPeriod period, P
     StandingsOptions o;
     o.Period = period;
     o.possibility = possibility;
-    const MinimumRule rule =
-        MakeMinimumRule(ReadIniInt("GENERAL", "MinPoolWeeks", 0, app_.IniFile), ReadIniInt("GENERAL", "MinPoolGames", 0, app_.IniFile));
-    o.MinimumCount = rule.MinimumCount;
-    o.CountByWeeks = rule.CountByWeeks;
+    ApplyFileSettings(o, ReadFileSettings(app_.IniFile));
     const auto names = ReadPlayerNames(app_.IniFile, app_.season.MaxPlayers);
     QStringList lines;
     for (const StandingsLine& l : RankAndListStandings(app_.season, ComputeStandings(app_.season, names, week, o), o))

@@ -1,0 +1,62 @@
+#pragma once
+
+// The names of the season file's sections and keys and the values of its
+// option keys, written once for every reader and writer.
+
+#include "ini_file.h"
+#include "season.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kestrel {
+
+inline constexpr const char* GeneralSection = "GENERAL";
+inline constexpr const char* SchedulesSection = "SCHEDULES";
+inline constexpr const char* ResultsSection = "RESULTS";
+inline constexpr const char* SpreadSection = "SPREAD";
+inline constexpr const char* OvertimeSection = "OVERTIME";
+inline constexpr const char* TeamSection = "TEAM";
+inline constexpr const char* PlayerNameKey = "Name";
+
+// "PLAYER" + player.
+QString PlayerSection(int player);
+// "Week" + week: the key of a week record, in the week sections and a player's picks.
+QString WeekKey(int week);
+// "Conf" + week: a player's confidence values.
+QString ConfidenceKey(int week);
+
+// Player names by number ([1 .. maxPlayers], index 0 empty); an empty name
+// means there is no such player.
+std::vector<QString> ReadPlayerNames(const IniFile& doc, int maxPlayers);
+std::vector<QString> ReadPlayerNames(const QString& iniFile, int maxPlayers);
+
+// PoolSort values.
+inline constexpr int PoolSortPercentage = 0;
+inline constexpr int PoolSortTotalWins = 1;
+inline constexpr int PoolSortTieBreak = 2;
+inline constexpr int PoolSortConfidence = 3;
+// TieBreak values.
+inline constexpr int TieBreakTotalPoints = 0;
+inline constexpr int TieBreakWinningMargin = 1;
+// SpreadEntry values.
+inline constexpr int SpreadEntryUnderdog = 0;
+inline constexpr int SpreadEntryFavorite = 1;
+
+// The GENERAL settings that are not held in the season model: every window
+// that uses them reads them from the file when it opens.
+struct FileSettings {
+    int MinPoolWeeks = 0;
+    int MinPoolGames = 0;
+    bool ConfidenceAlways = false;
+    bool Tearoff = false;
+};
+FileSettings ReadFileSettings(const IniFile& doc);
+FileSettings ReadFileSettings(const QString& iniFile);
+
+// Confidence points are entered, shown and counted: the pool ranks by them,
+// or ConfidenceAlways is set.
+bool UsesConfidence(const Season& s, const FileSettings& settings);
+
+} // namespace kestrel
