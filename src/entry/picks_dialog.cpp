@@ -499,10 +499,7 @@ bool frmPicks::Save()
         }
     }
     // The edits stay in the dialog, so the user can free the file and press OK again.
-    platform_.messageBox(QStringLiteral("The Picks could not be saved to ") + QDir::toNativeSeparators(state_.IniFile)
-                             + QStringLiteral(".") + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF)
-                             + result.error,
-                         MsgButtons::Ok, MsgIcon::Exclamation);
+    ReportSaveFailure(platform_, QStringLiteral("The Picks"), state_.IniFile, result.error);
     return false;
 }
 
@@ -514,18 +511,8 @@ void frmPicks::accept()
 
 void frmPicks::reject()
 {
-    if (!PicksChanged) {
+    if (MayClose(platform_, PicksChanged, QLatin1String(ChangeSentence::Picks), [this] { return Save(); }))
         QDialog::reject();
-        return;
-    }
-    switch (AskSaveChanges(platform_, QLatin1String(ChangeSentence::Picks))) {
-    case MsgAnswer::Yes:
-        if (Save())
-            QDialog::accept();
-        break;
-    case MsgAnswer::No: QDialog::reject(); break;
-    default: break; // stays open
-    }
 }
 
 void frmPicks::FirstActivation()

@@ -206,8 +206,7 @@ bool frmPrintPanel::SaveComment(const QString& comment)
     // would silently print the old one: say so and keep the typed text.
     const IniResult saved = WriteIniString(QLatin1String(CommentSection), QLatin1String(CommentKey), comment, state_.IniFile);
     if (!saved)
-        platform_.messageBox(QStringLiteral("The Comment could not be saved.") + QLatin1String(CRLF) + QLatin1String(CRLF) + saved.error,
-                             MsgButtons::Ok, MsgIcon::Exclamation);
+        ReportSaveFailure(platform_, QStringLiteral("The Comment"), state_.IniFile, saved.error);
     return saved.ok;
 }
 

@@ -3,6 +3,7 @@
 #include "constants.h"
 #include "season_files.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -219,6 +220,13 @@ MsgAnswer AskSaveChanges(Platform& platform, const QString& changeSentence)
     return platform.messageBox(changeSentence + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF)
                                    + QStringLiteral("Do you want to save the changes?"),
                                MsgButtons::YesNoCancel, MsgIcon::Question, QString::fromLatin1(ApplicationName));
+}
+
+void ReportSaveFailure(Platform& platform, const QString& what, const QString& file, const QString& reason)
+{
+    platform.messageBox(what + QStringLiteral(" could not be saved to ") + QDir::toNativeSeparators(file)
+                            + QStringLiteral(".") + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF) + reason,
+                        MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 bool MayClose(Platform& platform, bool changed, const QString& changeSentence, const std::function<bool()>& save)

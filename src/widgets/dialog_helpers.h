@@ -92,4 +92,9 @@ MsgAnswer AskSaveChanges(Platform& platform, const QString& changeSentence);
 bool MayClose(Platform& platform, bool changed, const QString& changeSentence,
               const std::function<bool()>& save);
 
+// The report of a save that failed: what + " could not be saved to " + the
+// file + "." and, after a blank line, the reason. The dialog that calls it
+// stays open with every edit, so the user can free the file and try again.
+void ReportSaveFailure(Platform& platform, const QString& what, const QString& file, const QString& reason);
+
 } // namespace kestrel

@@ -411,7 +411,7 @@ void TestPrintPanel::failedCommentSave()
     const auto* m = platform_.lastMessage();
     QVERIFY(m);
     QCOMPARE(m->icon, MsgIcon::Exclamation);
-    QVERIFY(m->text.startsWith("The Comment could not be saved.\r\n\r\n"));
+    QVERIFY(m->text.startsWith("The Comment could not be saved to " + app_.IniFile + ".\r\n\r\n"));
     QVERIFY(m->text.contains("does not exist"));
 }
 
