@@ -3,9 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -242,7 +247,8 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 // The index points into the document's own buffer, so a copy builds its own.
 IniFile::IniFile(const IniFile& other)
-    : path_(other.path_), data_(other.data_), existed_(other.existed_), modified_(other.modified_)
+    : path_(other.path_), data_(other.data_), state_(other.state_), loadError_(other.loadError_),
+      modified_(other.modified_)
 {
     parse();
 }
@@ -252,7 +258,8 @@ IniFile& IniFile::operator=(const IniFile& other)
     if (this != &other) {
         path_ = other.path_;
         data_ = other.data_;
-        existed_ = other.existed_;
+        state_ = other.state_;
+        loadError_ = other.loadError_;
         modified_ = other.modified_;
         parse();
     }
@@ -263,14 +270,93 @@ IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 IniFile::~IniFile() = default;
 
+namespace {
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a byte-order mark says about text that is not a season file's.
+QString wideTextKind(const QByteArray& head)
+{
+    if (head.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || head.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32");
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16");
+    return {};
+}
+
+} // namespace
+
+IniFileIo& FileIo()
+{
+    static IniFileIo io{::read, ::write};
+    return io;
+}
+
 IniFile IniFile::load(const QString& path)
 {
-    QFile f(path);
     IniFile doc(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        doc.data_ = f.readAll();
-        doc.existed_ = true;
+    auto refuse = [&](QString why) {
+        doc.state_ = LoadState::Unreadable;
+        doc.loadError_ = std::move(why);
+        doc.data_.clear();
+        doc.parse();
+        return doc;
+    };
+    // Not blocking, so that a FIFO cannot hang the program; it is refused below.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            doc.parse();
+            return doc;
+        }
+        return refuse(QStringLiteral("cannot read %1: %2").arg(native(path), systemReason(error)));
     }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return refuse(QStringLiteral("cannot read %1: %2").arg(native(path), systemReason(errno)));
+    if (!S_ISREG(st.st_mode))
+        return refuse(QStringLiteral("%1 is not a regular file").arg(native(path)));
+    if (st.st_size > MaxFileSize)
+        return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
+
+    QByteArray data;
+    data.resize(static_cast<qsizetype>(st.st_size));
+    qsizetype have = 0;
+    for (;;) {
+        if (have == data.size()) {
+            // The file may have grown since fstat.
+            if (data.size() > MaxFileSize)
+                return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
+            data.resize(data.size() + 4096);
+        }
+        const ssize_t n = FileIo().read(fd, data.data() + have, static_cast<size_t>(data.size() - have));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return refuse(QStringLiteral("cannot read %1: %2").arg(native(path), systemReason(errno)));
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    data.truncate(have);
+    if (const QString kind = wideTextKind(data.left(4)); !kind.isEmpty())
+        return refuse(QStringLiteral("%1 is %2 text; save it as UTF-8").arg(native(path), kind));
+    doc.data_ = std::move(data);
+    doc.state_ = LoadState::Read;
     doc.parse();
     return doc;
 }
@@ -279,7 +365,7 @@ IniFile IniFile::fromBytes(const QString& path, QByteArray bytes)
 {
     IniFile doc(path);
     doc.data_ = std::move(bytes);
-    doc.existed_ = true;
+    doc.state_ = LoadState::Read;
     doc.parse();
     return doc;
 }
@@ -609,104 +695,380 @@ void IniFile::rebuild(QByteArray newData)
     parse();
 }
 
-IniResult IniFile::set(QStringView sectionIn, QStringView keyIn, QStringView valueIn)
+namespace {
+
+QString trimmedBlanks(QStringView s)
 {
-    if (hasLineBreak(valueIn) || hasLineBreak(sectionIn) || hasLineBreak(keyIn))
-        return IniResult::failure(QStringLiteral("A value for %1 in [%2] cannot contain a line break.").arg(keyIn, sectionIn));
-    const QString section = withoutLeadingBlanks(sectionIn);
-    const QString key = withoutLeadingBlanks(keyIn);
-    const QString value = withoutLeadingBlanks(valueIn);
+    qsizetype a = 0, b = s.size();
+    while (a < b && (s[a] == QLatin1Char(' ') || s[a] == QLatin1Char('\t')))
+        ++a;
+    while (b > a && (s[b - 1] == QLatin1Char(' ') || s[b - 1] == QLatin1Char('\t')))
+        --b;
+    return s.mid(a, b - a).toString();
+}
+
+IniResult checkEdit(const IniFile::Edit& e)
+{
+    if (hasLineBreak(e.section) || hasLineBreak(e.key) || (e.value && hasLineBreak(*e.value)))
+        return IniResult::failure(QStringLiteral("A value for %1 in [%2] cannot contain a line break.").arg(e.key, e.section));
+    if (!e.value)
+        return {};
+    const QString key = trimmedBlanks(e.key);
     if (key.contains(QLatin1Char('=')))
         return IniResult::failure(QStringLiteral("The key name %1 cannot contain \"=\".").arg(key));
     // Such a line would read back as a section header.
     if (key.startsWith(QLatin1Char('[')))
         return IniResult::failure(QStringLiteral("The key name %1 cannot start with \"[\".").arg(key));
+    return {};
+}
 
-    if (hasNonAscii(section) || hasNonAscii(key) || hasNonAscii(value)) {
-        const std::string_view all(data_.constData(), static_cast<std::size_t>(data_.size()));
-        if (encoding_ == Encoding::Windows1252 && !(encodable(section) && encodable(key) && encodable(value)))
-            reencodeAsUtf8Bom();
-        else if (encoding_ == Encoding::Utf8 && isAscii(all))
-            rebuild(QByteArray(Bom.data(), 3) + data_);
+std::string_view sv(const QByteArray& a)
+{
+    return std::string_view(a.constData(), static_cast<std::size_t>(a.size()));
+}
+
+} // namespace
+
+bool IniFile::needsUtf8For(const std::vector<Edit>& edits) const
+{
+    std::optional<bool> ascii;
+    for (const Edit& e : edits) {
+        if (!e.value)
+            continue;
+        if (!hasNonAscii(e.section) && !hasNonAscii(e.key) && !hasNonAscii(*e.value))
+            continue;
+        if (encoding_ == Encoding::Windows1252 && !(encodable(e.section) && encodable(e.key) && encodable(*e.value)))
+            return true;
+        if (encoding_ == Encoding::Utf8) {
+            if (!ascii)
+                ascii = isAscii(sv(data_));
+            if (*ascii)
+                return true;
+        }
     }
+    return false;
+}
 
-    const QByteArray s = encode(section), k = encode(key), v = encode(value);
-    const int sec = sectionHandle(std::string_view(s.constData(), static_cast<std::size_t>(s.size())));
+IniResult IniFile::applied(const std::vector<Edit>& edits, QByteArray& out, bool& changed) const
+{
+    changed = false;
+    for (const Edit& e : edits)
+        if (IniResult r = checkEdit(e); !r)
+            return r;
+    if (!needsUtf8For(edits))
+        return appliedHere(edits, out, changed);
+    // Text this file's encoding cannot hold turns it into UTF-8 with a byte-order mark.
+    IniFile wide(*this);
+    if (encoding_ == Encoding::Windows1252)
+        wide.reencodeAsUtf8Bom();
+    else
+        wide.rebuild(QByteArray(Bom.data(), 3) + data_);
+    wide.appliedHere(edits, out, changed);
+    changed = true;
+    return {};
+}
+
+IniResult IniFile::appliedHere(const std::vector<Edit>& edits, QByteArray& out, bool& changed) const
+{
+    struct Splice {
+        int at = 0, removeLength = 0;
+        QByteArray insert;
+        int order = 0;
+    };
+    struct NewSection {
+        QByteArray name, lines;
+    };
+    std::vector<Splice> splices;
+    std::vector<NewSection> newSections;
+    std::map<int, std::size_t> appendAt; // section -> its splice of new keys
+    std::map<std::string, std::size_t> newSectionAt;
     const QByteArray lb = lineBreak();
 
-    auto splice = [&](int at, int removeLength, const QByteArray& insert) {
-        QByteArray next = data_;
-        next.replace(at, removeLength, insert);
-        rebuild(std::move(next));
-    };
-
-    if (sec < 0) {
-        QByteArray next = data_;
-        const qsizetype bom = encoding_ == Encoding::Utf8Bom ? 3 : 0;
-        if (next.size() > bom && next.back() != '\n' && next.back() != '\r')
-            next.append(lb);
-        next.append('[').append(s).append(']').append(lb).append(k).append('=').append(v).append(lb);
-        rebuild(std::move(next));
-        return {};
+    // Only the last edit of a key counts.
+    std::map<std::pair<std::string, std::string>, std::size_t> last;
+    std::vector<std::pair<QByteArray, QByteArray>> names(edits.size());
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        names[i] = {encode(trimmedBlanks(edits[i].section)), encode(trimmedBlanks(edits[i].key))};
+        last[{std::string(FoldedName(sv(names[i].first)).view()), std::string(FoldedName(sv(names[i].second)).view())}] = i;
     }
 
-    const int e = findEntry(sec, FoldedName(std::string_view(k.constData(), static_cast<std::size_t>(k.size()))).view());
-    if (e >= 0) {
-        const Entry entry = entries_[static_cast<std::size_t>(e)];
-        const Line line = lineAt(entry.keyStart);
-        if (entry.valueStart >= 0) {
-            if (view(data_, entry.valueStart, entry.valueLength) == std::string_view(v.constData(), static_cast<std::size_t>(v.size())))
-                return {};
-            splice(entry.valueStart, line.start + line.length - entry.valueStart, v);
-        } else {
-            splice(line.start + line.length, 0, QByteArray("=") + v);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const QByteArray& s = names[i].first;
+        const QByteArray& k = names[i].second;
+        const FoldedName foldedSection(sv(s));
+        const FoldedName foldedKey(sv(k));
+        if (last[{std::string(foldedSection.view()), std::string(foldedKey.view())}] != i)
+            continue;
+        const Edit& edit = edits[i];
+        const int order = static_cast<int>(i);
+        const int sec = findSection(foldedSection.view());
+
+        if (!edit.value) {
+            if (!encodable(edit.section) || !encodable(edit.key))
+                continue; // no name in this file can match
+            // The key may sit in a later copy of the section: the first copy that holds it loses it.
+            int e = findEntry(sec, foldedKey.view());
+            for (int other = sec + 1; e < 0 && sec > 0 && other < static_cast<int>(sections_.size()); ++other) {
+                const Section& o = sections_[static_cast<std::size_t>(other)];
+                if (FoldedName(view(data_, o.nameStart, o.nameLength)).view() != foldedSection.view())
+                    continue;
+                for (int x = o.firstEntry; x < o.entryEnd && e < 0; ++x) {
+                    const Entry& entry = entries_[static_cast<std::size_t>(x)];
+                    if (FoldedName(view(data_, entry.keyStart, entry.keyLength)).view() == foldedKey.view())
+                        e = x;
+                }
+            }
+            if (e < 0)
+                continue;
+            const Line line = lineAt(entries_[static_cast<std::size_t>(e)].keyStart);
+            splices.push_back({line.start, line.length + line.endLength, {}, order});
+            continue;
         }
-        return {};
+
+        const QByteArray v = encode(trimmedBlanks(*edit.value));
+        if (sec < 0) {
+            auto [it, fresh] = newSectionAt.try_emplace(std::string(foldedSection.view()), newSections.size());
+            if (fresh)
+                newSections.push_back({s, {}});
+            newSections[it->second].lines.append(k).append('=').append(v).append(lb);
+            continue;
+        }
+        const int e = findEntry(sec, foldedKey.view());
+        if (e >= 0) {
+            const Entry& entry = entries_[static_cast<std::size_t>(e)];
+            const Line line = lineAt(entry.keyStart);
+            if (entry.valueStart >= 0) {
+                if (view(data_, entry.valueStart, entry.valueLength) == sv(v))
+                    continue;
+                splices.push_back({entry.valueStart, line.start + line.length - entry.valueStart, v, order});
+            } else {
+                splices.push_back({line.start + line.length, 0, QByteArray("=") + v, order});
+            }
+            continue;
+        }
+        // A new key follows the section's last line; a last line without a line end gets one.
+        auto [it, fresh] = appendAt.try_emplace(sec, splices.size());
+        if (fresh) {
+            const Line lastLine = lineAt(sections_[static_cast<std::size_t>(sec)].lastStart);
+            splices.push_back({lastLine.start + lastLine.length + lastLine.endLength, 0,
+                               lastLine.endLength == 0 ? lb : QByteArray(), order});
+        }
+        splices[it->second].insert.append(k).append('=').append(v).append(lb);
     }
 
-    // A new key follows the section's last line; a last line without a line end gets one.
-    const Line last = lineAt(sections_[static_cast<std::size_t>(sec)].lastStart);
-    QByteArray insert = k + '=' + v + lb;
-    if (last.endLength == 0)
-        insert.prepend(lb);
-    splice(last.start + last.length + last.endLength, 0, insert);
+    if (splices.empty() && newSections.empty())
+        return {};
+
+    std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
+        return a.at != b.at ? a.at < b.at : a.order < b.order;
+    });
+    qsizetype size = data_.size();
+    for (const Splice& sp : splices)
+        size += sp.insert.size() - sp.removeLength;
+    for (const NewSection& ns : newSections)
+        size += ns.name.size() + ns.lines.size() + 2 + 2 * lb.size();
+    out.clear();
+    out.reserve(size);
+    int pos = 0;
+    for (const Splice& sp : splices) {
+        out.append(data_.constData() + pos, sp.at - pos);
+        out.append(sp.insert);
+        pos = sp.at + sp.removeLength;
+    }
+    out.append(data_.constData() + pos, data_.size() - pos);
+    if (!newSections.empty()) {
+        const qsizetype bom = encoding_ == Encoding::Utf8Bom ? 3 : 0;
+        if (out.size() > bom && out.back() != '\n' && out.back() != '\r')
+            out.append(lb);
+        for (const NewSection& ns : newSections)
+            out.append('[').append(ns.name).append(']').append(lb).append(ns.lines);
+    }
+    changed = out != data_;
     return {};
+}
+
+IniResult IniFile::apply(const std::vector<Edit>& edits)
+{
+    QByteArray out;
+    bool changed = false;
+    if (IniResult r = applied(edits, out, changed); !r)
+        return r;
+    if (changed)
+        rebuild(std::move(out));
+    return {};
+}
+
+IniResult IniFile::set(QStringView section, QStringView key, QStringView value)
+{
+    return apply({Edit{section.toString(), key.toString(), value.toString()}});
 }
 
 void IniFile::remove(QStringView section, QStringView key)
 {
     if (!encodable(section) || !encodable(key))
         return;
-    const QByteArray s = encode(withoutLeadingBlanks(section)), k = encode(withoutLeadingBlanks(key));
-    const int sec = sectionHandle(std::string_view(s.constData(), static_cast<std::size_t>(s.size())));
-    const int e = findEntry(sec, FoldedName(std::string_view(k.constData(), static_cast<std::size_t>(k.size()))).view());
-    if (e < 0)
-        return;
-    const Line line = lineAt(entries_[static_cast<std::size_t>(e)].keyStart);
-    QByteArray next = data_;
-    next.remove(line.start, line.length + line.endLength);
-    rebuild(std::move(next));
+    apply({Edit{section.toString(), key.toString(), std::nullopt}});
 }
 
 IniResult IniFile::save()
 {
     if (!modified_)
         return {};
-    const QFileInfo info(path_);
-    if (!info.absoluteDir().exists())
-        return IniResult::failure(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(info.absolutePath())));
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
-        return IniResult::failure(QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(path_), out.errorString()));
-    if (out.write(data_) != data_.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return IniResult::failure(QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(path_), why));
-    }
-    if (!out.commit())
-        return IniResult::failure(QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(path_), out.errorString()));
+    if (state_ == LoadState::Unreadable)
+        return IniResult::failure(loadError_);
+    SeasonLock lock(path_);
+    if (!lock)
+        return IniResult::failure(lock.error());
+    if (IniResult r = WriteSeasonFile(path_, data_); !r)
+        return r;
     modified_ = false;
-    existed_ = true;
+    state_ = LoadState::Read;
+    return {};
+}
+
+// ---- writing ---------------------------------------------------------------
+
+namespace {
+
+std::chrono::milliseconds lockTimeout{5000};
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// The file a save replaces: the target of a symbolic link, else the path.
+QString saveTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        return target.isEmpty() ? info.symLinkTarget() : target;
+    }
+    return info.absoluteFilePath();
+}
+
+bool writeAll(int fd, const char* p, qsizetype n, int& error)
+{
+    while (n > 0) {
+        const ssize_t w = FileIo().write(fd, p, static_cast<size_t>(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        if (w == 0) {
+            error = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+} // namespace
+
+SeasonLock::SeasonLock(const QString& seasonPath)
+{
+    const QString folder = folderOf(saveTarget(seasonPath));
+    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        error_ = error == ENOENT ? QStringLiteral("The folder %1 does not exist.").arg(native(folder))
+                                 : QStringLiteral("%1 could not be written: %2").arg(native(seasonPath), systemReason(error));
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + lockTimeout;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // A file system without locks still lets a single writer save.
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+                return;
+            error_ = QStringLiteral("%1 could not be locked: %2").arg(native(seasonPath), systemReason(errno));
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error_ = QStringLiteral("%1 could not be saved: the season is being saved by another program.")
+                         .arg(native(seasonPath));
+            break;
+        }
+        ::usleep(10000);
+    }
+    if (!error_.isEmpty()) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+SeasonLock::~SeasonLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // closing releases the lock
+}
+
+void SeasonLock::setTimeout(std::chrono::milliseconds timeout)
+{
+    lockTimeout = timeout;
+}
+
+IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes)
+{
+    const QString target = saveTarget(path);
+    const QString folder = folderOf(target);
+    if (!QFileInfo(folder).isDir())
+        return IniResult::failure(QStringLiteral("The folder %1 does not exist.").arg(native(folder)));
+    auto failed = [&](int error) {
+        return IniResult::failure(QStringLiteral("%1 could not be written: %2").arg(native(path), systemReason(error)));
+    };
+
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    // Hidden, so that no season listing ever shows a half-written file.
+    const QString base = folder + QLatin1String("/.") + QFileInfo(target).fileName() + QLatin1String(".");
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = QFile::encodeName(base + QString::number(QRandomGenerator::global()->generate() % 1000000000u) + QLatin1String(".tmp"));
+        // A new file gets the mode the user's umask gives; a replaced one its old mode below.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return failed(errno);
+    }
+    if (fd < 0)
+        return failed(EEXIST);
+    auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return failed(error);
+    };
+    if (replacing) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return abandon(errno);
+        // Root may keep the owner; anyone may keep a group they belong to.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    int error = 0;
+    if (!writeAll(fd, bytes.constData(), bytes.size(), error))
+        return abandon(error);
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        return failed(e);
+    }
+    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        return failed(e);
+    }
+    if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        (void)::fsync(dir); // the rename itself reaches the disk
+        ::close(dir);
+    }
     return {};
 }
 
@@ -714,12 +1076,12 @@ IniBatch::IniBatch(const QString& path) : path_(path) {}
 
 void IniBatch::write(QStringView section, QStringView key, QStringView value)
 {
-    ops_.push_back(Op{section.toString(), key.toString(), value.toString()});
+    ops_.push_back(IniFile::Edit{section.toString(), key.toString(), value.toString()});
 }
 
 void IniBatch::remove(QStringView section, QStringView key)
 {
-    ops_.push_back(Op{section.toString(), key.toString(), std::nullopt});
+    ops_.push_back(IniFile::Edit{section.toString(), key.toString(), std::nullopt});
 }
 
 // ---- cache -----------------------------------------------------------------
@@ -741,9 +1103,12 @@ Signature signatureOf(const QString& path)
             static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ino)};
 }
 
+// A slot holds a parsed document, or the bytes this process just saved,
+// which are parsed only when someone reads them.
 struct CacheSlot {
     Signature signature;
     std::shared_ptr<const IniFile> doc;
+    QByteArray saved;
 };
 
 std::mutex cacheMutex;
@@ -751,12 +1116,6 @@ std::map<QString, CacheSlot>& cache()
 {
     static std::map<QString, CacheSlot> c;
     return c;
-}
-
-void remember(const QString& path, std::shared_ptr<const IniFile> doc)
-{
-    std::lock_guard lock(cacheMutex);
-    cache()[path] = CacheSlot{signatureOf(path), std::move(doc)};
 }
 
 } // namespace
@@ -767,13 +1126,26 @@ std::shared_ptr<const IniFile> CachedIniFile(const QString& path)
     {
         std::lock_guard lock(cacheMutex);
         const auto it = cache().find(path);
-        if (it != cache().end() && it->second.signature == now)
+        if (it != cache().end() && it->second.signature == now) {
+            if (!it->second.doc) {
+                it->second.doc = std::make_shared<const IniFile>(IniFile::fromBytes(path, std::move(it->second.saved)));
+                it->second.saved = QByteArray();
+            }
             return it->second.doc;
+        }
     }
     auto doc = std::make_shared<const IniFile>(IniFile::load(path));
     std::lock_guard lock(cacheMutex);
-    cache()[path] = CacheSlot{now, doc};
+    cache()[path] = CacheSlot{now, doc, {}};
     return doc;
+}
+
+bool IsCachedCurrent(const QString& path)
+{
+    const Signature now = signatureOf(path);
+    std::lock_guard lock(cacheMutex);
+    const auto it = cache().find(path);
+    return it != cache().end() && it->second.signature == now;
 }
 
 void ForgetIniFile(const QString& path)
@@ -785,23 +1157,26 @@ void ForgetIniFile(const QString& path)
 IniResult IniBatch::commit()
 {
     // Also a delete, which may change nothing, fails for a folder that is not there.
-    const QFileInfo info(path_);
-    if (!info.absoluteDir().exists())
-        return IniResult::failure(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(info.absolutePath())));
-    IniFile doc = *CachedIniFile(path_);
-    for (const Op& op : ops_) {
-        if (op.value) {
-            if (IniResult r = doc.set(op.section, op.key, *op.value); !r)
-                return r;
-        } else {
-            doc.remove(op.section, op.key);
-        }
-    }
-    if (!doc.modified())
-        return {};
-    if (IniResult r = doc.save(); !r)
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return IniResult::failure(QStringLiteral("The folder %1 does not exist.").arg(native(folder)));
+    const SeasonLock lock(path_);
+    if (!lock)
+        return IniResult::failure(lock.error());
+    // Read under the lock: what another writer saved a moment ago is kept.
+    const std::shared_ptr<const IniFile> doc = CachedIniFile(path_);
+    if (doc->loadState() == IniFile::LoadState::Unreadable)
+        return IniResult::failure(doc->loadError());
+    QByteArray bytes;
+    bool changed = false;
+    if (IniResult r = doc->applied(ops_, bytes, changed); !r)
         return r;
-    remember(path_, std::make_shared<const IniFile>(std::move(doc)));
+    if (changed) {
+        if (IniResult r = WriteSeasonFile(path_, bytes); !r)
+            return r;
+        std::lock_guard guard(cacheMutex);
+        cache()[path_] = CacheSlot{signatureOf(path_), nullptr, std::move(bytes)};
+    }
     ops_.clear();
     return {};
 }

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -28,6 +31,20 @@ struct IniResult {
 class IniFile {
 public:
     enum class Encoding { Utf8, Utf8Bom, Windows1252 };
+    // Missing: no file at the path. Read: read whole. Unreadable: there is
+    // something at the path that was not read whole or is no season text
+    // (unreadable, a folder or device, too large, UTF-16); nothing is ever
+    // written over it.
+    enum class LoadState { Missing, Read, Unreadable };
+
+    // One edit of a batch: a value to write, or nullopt to delete the key.
+    struct Edit {
+        QString section, key;
+        std::optional<QString> value;
+    };
+
+    // The largest file taken for a season.
+    static constexpr qint64 MaxFileSize = qint64(1) << 30;
 
     // An empty document for path; nothing is read.
     explicit IniFile(QString path = {});
@@ -37,13 +54,17 @@ public:
     IniFile& operator=(IniFile&&) noexcept;
     ~IniFile();
 
-    // Parses the file at path; a missing or unreadable file gives an empty document.
+    // Parses the file at path; a missing or unreadable file gives an empty
+    // document whose loadState() and loadError() say why.
     static IniFile load(const QString& path);
     // Parses bytes as the content of a file at path (used by tests and the fuzzer).
     static IniFile fromBytes(const QString& path, QByteArray bytes);
 
     const QString& path() const { return path_; }
-    bool existed() const { return existed_; }
+    bool existed() const { return state_ == LoadState::Read; }
+    LoadState loadState() const { return state_; }
+    // Why the file was not read, in words fit to show ("cannot read FILE: reason"); empty otherwise.
+    const QString& loadError() const { return loadError_; }
     Encoding encoding() const { return encoding_; }
     const QByteArray& bytes() const { return data_; }
 
@@ -61,15 +82,23 @@ public:
     QString sectionName(int sectionHandle) const;
     bool hasSection(QStringView section) const;
 
-    // In-memory edits; save() writes them. A value with a line break is refused.
+    // In-memory edits; save() writes them. Names and values are stored
+    // without surrounding blanks; a line break in any of them is refused.
     IniResult set(QStringView section, QStringView key, QStringView value);
+    // Deletes the key from the first section of that name that holds it.
     void remove(QStringView section, QStringView key);
+    // Every edit in one pass over the document and one parse; all or nothing.
+    IniResult apply(const std::vector<Edit>& edits);
+    // The bytes the document would have after the edits, without parsing
+    // them; changed tells whether they differ from bytes().
+    IniResult applied(const std::vector<Edit>& edits, QByteArray& out, bool& changed) const;
     bool modified() const { return modified_; }
 
-    // Writes the document atomically (temporary file + rename) when it was modified.
+    // Writes the document when it was modified (see WriteSeasonFile).
     IniResult save();
 
 private:
+    // Offsets are int: no accepted file is larger than MaxFileSize.
     struct Line {
         int start = 0;      // byte offset of a line in data_
         int length = 0;     // without the line end
@@ -87,6 +116,8 @@ private:
     };
 
     void parse();
+    IniResult appliedHere(const std::vector<Edit>& edits, QByteArray& out, bool& changed) const;
+    bool needsUtf8For(const std::vector<Edit>& edits) const;
     int findSection(std::string_view foldedName) const;
     int findEntry(int section, std::string_view foldedKey) const;
     QByteArray encode(QStringView text) const;
@@ -102,7 +133,8 @@ private:
     std::vector<Section> sections_;
     std::vector<Entry> entries_;
     Encoding encoding_ = Encoding::Utf8;
-    bool existed_ = false;
+    LoadState state_ = LoadState::Missing;
+    QString loadError_;
     bool modified_ = false;
     std::shared_ptr<IniLookup> index_;
 };
@@ -114,17 +146,53 @@ public:
     void write(QStringView section, QStringView key, QStringView value);
     void remove(QStringView section, QStringView key);
     bool empty() const { return ops_.empty(); }
-    // Applies every edit to the file as it is on disk now and saves it once.
+    // Applies every edit to the file as it is on disk now and saves it once,
+    // holding the season lock so that no other writer's edits are lost.
     IniResult commit();
 
 private:
-    struct Op { QString section, key; std::optional<QString> value; };
     QString path_;
-    std::vector<Op> ops_;
+    std::vector<IniFile::Edit> ops_;
 };
+
+// Replaces the file at path by bytes atomically (a temporary file beside it,
+// then a rename), keeping the old file's mode, group and, where the user may
+// set it, owner; a symbolic link is followed and its target replaced.
+// Failures carry the system's reason ("No space left on device").
+IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes);
+
+// The lock every read-modify-write of a season holds: an advisory lock on the
+// season's folder, so writers in other processes wait for each other.
+class SeasonLock {
+public:
+    explicit SeasonLock(const QString& seasonPath);
+    ~SeasonLock();
+    SeasonLock(const SeasonLock&) = delete;
+    SeasonLock& operator=(const SeasonLock&) = delete;
+    explicit operator bool() const { return fd_ >= 0; }
+    // Why the lock was not taken; empty when it was.
+    const QString& error() const { return error_; }
+    // How long a writer waits for another before it gives up.
+    static void setTimeout(std::chrono::milliseconds timeout);
+
+private:
+    int fd_ = -1;
+    QString error_;
+};
+
+// The system calls the service reads and writes files with; tests replace
+// them to make a read or a write fail part-way.
+struct IniFileIo {
+    ssize_t (*read)(int fd, void* buffer, size_t count);
+    ssize_t (*write)(int fd, const void* buffer, size_t count);
+};
+IniFileIo& FileIo();
 
 // Process-wide cache: a file is parsed once and parsed again only when it changed on disk.
 std::shared_ptr<const IniFile> CachedIniFile(const QString& path);
+// Whether the cache holds the file as it is on disk now: false after another
+// program changed it, true after this process's own saves.
+bool IsCachedCurrent(const QString& path);
 // Drops a cached document, e.g. after another program may have written the file.
 void ForgetIniFile(const QString& path);
 

@@ -156,8 +156,11 @@ private slots:
                                                 << QByteArray("[S]\r\nA=1\r\nB=2\r\n");
         QTest::newRow("LF file gets LF lines") << QByteArray("[S]\nA=1\n") << "S" << "B" << "2" << false
                                               << QByteArray("[S]\nA=1\nB=2\n");
-        QTest::newRow("leading blanks dropped, trailing kept") << QByteArray("[S]\r\n") << "  S" << "  K" << "  v  " << false
-                                                              << QByteArray("[S]\r\nK=v  \r\n");
+        QTest::newRow("surrounding blanks and tabs dropped") << QByteArray("[S]\r\n") << "  S" << "  K" << " \t padded \t " << false
+                                                            << QByteArray("[S]\r\nK=padded\r\n");
+        QTest::newRow("delete finds the key in a later copy of the section")
+            << QByteArray("[S]\r\nA=1\r\n[T]\r\n[s]\r\nK=2\r\nB=3\r\n") << "S" << "K" << "" << true
+            << QByteArray("[S]\r\nA=1\r\n[T]\r\n[s]\r\nB=3\r\n");
         QTest::newRow("empty value") << QByteArray("[S]\r\nK=1\r\n") << "S" << "K" << "" << false << QByteArray("[S]\r\nK=\r\n");
         QTest::newRow("empty value creates section") << QByteArray("") << "S" << "K" << "" << false << QByteArray("[S]\r\nK=\r\n");
         QTest::newRow("value with equals") << QByteArray("[S]\r\n") << "S" << "K" << "a=b" << false << QByteArray("[S]\r\nK=a=b\r\n");

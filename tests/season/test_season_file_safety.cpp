@@ -1,0 +1,347 @@
+// What the settings-file service does when the file, the disk or another
+// writer does not cooperate: nothing that exists and was not read whole is
+// ever written over, every failure carries its reason, and saves from two
+// processes do not lose each other's keys.
+
+#include "file_bytes.h"
+#include "ini_file.h"
+#include "settings_access.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace kestrel::test {
+
+namespace {
+
+const QByteArray Season("[GENERAL]\r\nCurrentWeek=3\r\nMaxPlayers=12\r\n[PLAYER1]\r\nName=Ann\r\n");
+
+// Runs check in a child process as nobody (when root; as the user otherwise),
+// so that file permissions bind; true when check returned true there.
+bool AsNobody(const std::function<bool()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Reads and writes that fail once a given number of bytes went through.
+qint64 budget = 0;
+int failWith = EIO;
+ssize_t FailingRead(int fd, void* buffer, size_t count)
+{
+    if (budget <= 0) {
+        errno = failWith;
+        return -1;
+    }
+    const ssize_t n = ::read(fd, buffer, std::min<size_t>(count, static_cast<size_t>(budget)));
+    budget -= n > 0 ? n : 0;
+    return n;
+}
+ssize_t FailingWrite(int fd, const void* buffer, size_t count)
+{
+    if (budget <= 0) {
+        errno = failWith;
+        return -1;
+    }
+    const ssize_t n = ::write(fd, buffer, std::min<size_t>(count, static_cast<size_t>(budget)));
+    budget -= n > 0 ? n : 0;
+    return n;
+}
+
+struct IoGuard {
+    IniFileIo saved = FileIo();
+    ~IoGuard() { FileIo() = saved; }
+};
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+class TestSeasonFileSafety : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString path_;
+
+private slots:
+    void init()
+    {
+        path_ = dir_.filePath(QStringLiteral("KESTREL.INI"));
+        QFile::remove(path_);
+        ForgetIniFile(path_);
+        WriteAll(path_, Season);
+    }
+
+    void loadTellsMissingReadAndUnreadable()
+    {
+        QCOMPARE(IniFile::load(path_).loadState(), IniFile::LoadState::Read);
+        QCOMPARE(IniFile::load(dir_.filePath("NONE.INI")).loadState(), IniFile::LoadState::Missing);
+        QCOMPARE(IniFile::load(dir_.filePath("no-folder/KESTREL.INI")).loadState(), IniFile::LoadState::Missing);
+    }
+
+    // A file the user may write but not read must not become an empty season.
+    void writeOnlyFileIsNeverOverwritten()
+    {
+        // Everyone may write the folder and the file, so only the failed read can stop the save.
+        QVERIFY(::chmod(QFile::encodeName(dir_.path()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path_).constData(), 0622) == 0);
+        if (::geteuid() == 0)
+            QVERIFY(::chown(QFile::encodeName(path_).constData(), 0, 0) == 0);
+        const bool refused = AsNobody([&] {
+            const IniFile doc = IniFile::load(path_);
+            const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+            return doc.loadState() == IniFile::LoadState::Unreadable
+                   && doc.loadError() == "cannot read " + path_ + ": Permission denied" && !r.ok
+                   && r.error == doc.loadError();
+        });
+        ::chmod(QFile::encodeName(path_).constData(), 0644);
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0700);
+        QVERIFY2(refused, "an unreadable file loads as unreadable and refuses every write with the reason");
+        QCOMPARE(ReadAll(path_), Season);
+    }
+
+    void readFailingPartWayRefusesTheWrite()
+    {
+        const IoGuard guard;
+        FileIo().read = FailingRead;
+        budget = 20;
+        failWith = EIO;
+        const IniFile doc = IniFile::load(path_);
+        QCOMPARE(doc.loadState(), IniFile::LoadState::Unreadable);
+        QCOMPARE(doc.loadError(), "cannot read " + path_ + ": Input/output error");
+        QVERIFY(doc.bytes().isEmpty());
+
+        budget = 20;
+        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, "cannot read " + path_ + ": Input/output error");
+        FileIo().read = ::read;
+        QCOMPARE(ReadAll(path_), Season);
+    }
+
+    void refusedKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("UTF-16 LE") << "utf16le" << " is UTF-16 text; save it as UTF-8";
+        QTest::newRow("UTF-16 BE") << "utf16be" << " is UTF-16 text; save it as UTF-8";
+        QTest::newRow("UTF-32 LE") << "utf32le" << " is UTF-32 text; save it as UTF-8";
+        QTest::newRow("folder") << "folder" << " is not a regular file";
+        QTest::newRow("FIFO") << "fifo" << " is not a regular file";
+        QTest::newRow("larger than 1 GB") << "huge" << " is larger than 1 GB";
+    }
+    void refusedKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFile::remove(path_);
+        if (kind == "utf16le")
+            WriteAll(path_, QByteArray("\xFF\xFE[\0G\0]\0", 8));
+        else if (kind == "utf16be")
+            WriteAll(path_, QByteArray("\xFE\xFF\0[\0G\0]", 8));
+        else if (kind == "utf32le")
+            WriteAll(path_, QByteArray("\xFF\xFE\0\0[\0\0\0", 8));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(path_));
+        else if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(path_).constData(), 0644) == 0);
+        else if (kind == "huge") { // sparse: takes no room on the disk
+            WriteAll(path_, "[S]\r\n");
+            QVERIFY(::truncate(QFile::encodeName(path_).constData(), IniFile::MaxFileSize + 1) == 0);
+        }
+        struct stat before {};
+        QVERIFY(::lstat(QFile::encodeName(path_).constData(), &before) == 0);
+        const QByteArray bytesBefore = kind == "folder" || kind == "fifo" || kind == "huge" ? QByteArray() : ReadAll(path_);
+
+        const IniFile doc = IniFile::load(path_);
+        QCOMPARE(doc.loadState(), IniFile::LoadState::Unreadable);
+        QCOMPARE(doc.loadError(), path_ + reason);
+        const IniResult r = WriteIniString("GENERAL", "CurrentWeek", "5", path_);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, path_ + reason);
+
+        struct stat after {};
+        QVERIFY(::lstat(QFile::encodeName(path_).constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        if (!bytesBefore.isEmpty())
+            QCOMPARE(ReadAll(path_), bytesBefore);
+        if (kind == "folder")
+            QVERIFY(QDir(path_).removeRecursively());
+        else
+            QFile::remove(path_);
+    }
+
+    void deviceIsRefused()
+    {
+        const IniFile doc = IniFile::load(QStringLiteral("/dev/zero"));
+        QCOMPARE(doc.loadState(), IniFile::LoadState::Unreadable);
+        QCOMPARE(doc.loadError(), QStringLiteral("/dev/zero is not a regular file"));
+    }
+
+    // A full disk says so, and the season is left as it was, with no stray file beside it.
+    void failedWriteSaysWhyAndKeepsTheFile()
+    {
+        const IoGuard guard;
+        FileIo().write = FailingWrite;
+        budget = 10;
+        failWith = ENOSPC;
+        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+        FileIo().write = ::write;
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, path_ + " could not be written: No space left on device");
+        QCOMPARE(ReadAll(path_), Season);
+        QCOMPARE(FilesIn(dir_.path()), QStringList{"KESTREL.INI"});
+    }
+
+    void saveKeepsModeGroupAndOwner()
+    {
+        QVERIFY(::chmod(QFile::encodeName(path_).constData(), 0444) == 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QVERIFY(::chown(QFile::encodeName(path_).constData(), 65534, 65534) == 0);
+        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+        QVERIFY2(r.ok || !root, qPrintable(r.error));
+        if (!r.ok)
+            return; // a read-only file in a writable folder is replaced only by root
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path_).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0444));
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+        QCOMPARE(ReadIniInt("GENERAL", "CurrentWeek", 0, path_), std::int16_t(5));
+    }
+
+    void groupModeKeptForItsMember()
+    {
+        QVERIFY(::chmod(QFile::encodeName(path_).constData(), 0664) == 0);
+        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 6, path_);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path_).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0664));
+    }
+
+    void symlinkKeptAndTargetReplaced()
+    {
+        QTemporaryDir other;
+        const QString target = other.filePath("KES1999.INI");
+        WriteAll(target, Season);
+        QFile::remove(path_);
+        QVERIFY(QFile::link(target, path_));
+        QVERIFY(WriteIniInt("GENERAL", "CurrentWeek", 7, path_).ok);
+        QVERIFY(QFileInfo(path_).isSymLink());
+        QCOMPARE(ReadAll(target), QByteArray(Season).replace("CurrentWeek=3", "CurrentWeek=7"));
+        QCOMPARE(FilesIn(other.path()), QStringList{"KES1999.INI"});
+    }
+
+    // Two processes each adding 200 keys: every key arrives.
+    void twoWritersLoseNothing()
+    {
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c) {
+            children[c] = ::fork();
+            QVERIFY(children[c] >= 0);
+            if (children[c] == 0) {
+                bool ok = true;
+                for (int k = 0; k < 200; ++k)
+                    ok = WriteIniInt(QStringLiteral("W%1").arg(c), QStringLiteral("K%1").arg(k), k, path_).ok && ok;
+                ::_exit(ok ? 0 : 1);
+            }
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        ForgetIniFile(path_);
+        const IniFile doc = IniFile::load(path_);
+        int found = 0;
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < 200; ++k)
+                found += doc.value(QStringLiteral("W%1").arg(c), QStringLiteral("K%1").arg(k)) == QString::number(k);
+        QCOMPARE(found, 400);
+        QVERIFY(doc.bytes().startsWith(Season));
+    }
+
+    void lockHeldTooLongIsReported()
+    {
+        const int folder = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(folder >= 0);
+        QVERIFY(::flock(folder, LOCK_EX) == 0);
+        SeasonLock::setTimeout(std::chrono::milliseconds(200));
+        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+        SeasonLock::setTimeout(std::chrono::milliseconds(5000));
+        ::close(folder);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains("the season is being saved by another program"), qPrintable(r.error));
+        QCOMPARE(ReadAll(path_), Season);
+    }
+
+    // Saves made by this process are not taken for another program's.
+    void ownSaveKeepsTheCacheCurrent()
+    {
+        QVERIFY(!CachedIniFile(path_)->bytes().isEmpty());
+        QVERIFY(IsCachedCurrent(path_));
+        QVERIFY(WriteIniInt("GENERAL", "CurrentWeek", 8, path_).ok);
+        QVERIFY(IsCachedCurrent(path_));
+        WriteAll(path_, Season + "X=1\r\n");
+        QVERIFY(!IsCachedCurrent(path_));
+    }
+
+    // All edits of a batch land in one pass: order, last edit of a key wins, new sections grouped.
+    void batchAppliesEveryEditOnce()
+    {
+        IniBatch b(path_);
+        b.write(u"PLAYER1", u"Week1", u"11111111111111107");
+        b.write(u"PLAYER2", u"Name", u"Bob");
+        b.write(u"GENERAL", u"CurrentWeek", u"4");
+        b.write(u"PLAYER1", u"Conf1", u"123456789ABCDEF");
+        b.write(u"PLAYER2", u"Week1", u"22222222222222201");
+        b.remove(u"GENERAL", u"MaxPlayers");
+        b.write(u"GENERAL", u"CurrentWeek", u"9");
+        QVERIFY(b.commit().ok);
+        QCOMPARE(ReadAll(path_), QByteArray("[GENERAL]\r\nCurrentWeek=9\r\n[PLAYER1]\r\nName=Ann\r\n"
+                                            "Week1=11111111111111107\r\nConf1=123456789ABCDEF\r\n"
+                                            "[PLAYER2]\r\nName=Bob\r\nWeek1=22222222222222201\r\n"));
+    }
+
+    void batchWithABadValueWritesNothing()
+    {
+        IniBatch b(path_);
+        b.write(u"GENERAL", u"CurrentWeek", u"4");
+        b.write(u"PLAYER1", u"Name", u"Ann\nBob");
+        QVERIFY(!b.commit().ok);
+        QCOMPARE(ReadAll(path_), Season);
+    }
+};
+
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestSeasonFileSafety)
+#include "test_season_file_safety.moc"
