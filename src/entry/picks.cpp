@@ -148,26 +148,29 @@ QString DefaultConfidenceRecord()
     return QString(MaxGames, u'1');
 }
 
-std::vector<RecordWrite> ChangedRecords(const IniFile& stored, const std::vector<int>& players, int maxWeeks,
-                                        const PicksArray& picks, const ConfidenceArray& confidence)
+std::vector<RecordWrite> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
+                                        const ConfidenceArray& openingConfidence, const PicksArray& picks,
+                                        const ConfidenceArray& confidence)
 {
     std::vector<RecordWrite> writes;
-    const QString defaultPicks = DefaultPickRecord();
-    const QString defaultConfidence = DefaultConfidenceRecord();
+    auto weeksOf = [](const auto& array, int player) {
+        return player >= FirstPlayer && player < static_cast<int>(array.size())
+                   ? static_cast<int>(array[static_cast<std::size_t>(player)].size()) - 1
+                   : 0;
+    };
     for (int player : players) {
-        if (player < FirstPlayer || player >= static_cast<int>(picks.size())
-            || player >= static_cast<int>(confidence.size()))
+        const int weeks = std::min({maxWeeks, weeksOf(picks, player), weeksOf(confidence, player),
+                                    weeksOf(openingPicks, player), weeksOf(openingConfidence, player)});
+        if (weeks < FirstWeek)
             continue;
+        const auto p = static_cast<std::size_t>(player);
         const QString section = PlayerSection(player);
-        const int weeks = std::min<int>({maxWeeks, static_cast<int>(picks[player].size()) - 1,
-                                         static_cast<int>(confidence[player].size()) - 1});
         for (int week = FirstWeek; week <= weeks; ++week) {
-            const QString pickRecord = EncodePickRecord(picks[player][week]);
-            if (pickRecord != ReadIniString(stored, section, WeekKey(week), defaultPicks))
-                writes.push_back({section, WeekKey(week), pickRecord});
-            const QString confidenceRecord = EncodeConfidenceRecord(confidence[player][week]);
-            if (confidenceRecord != ReadIniString(stored, section, ConfidenceKey(week), defaultConfidence))
-                writes.push_back({section, ConfidenceKey(week), confidenceRecord});
+            const auto w = static_cast<std::size_t>(week);
+            if (picks[p][w] != openingPicks[p][w])
+                writes.push_back({section, WeekKey(week), EncodePickRecord(picks[p][w])});
+            if (confidence[p][w] != openingConfidence[p][w])
+                writes.push_back({section, ConfidenceKey(week), EncodeConfidenceRecord(confidence[p][w])});
         }
     }
     return writes;

@@ -82,10 +82,12 @@ QString DefaultConfidenceRecord();
 struct RecordWrite {
     QString section, key, value;
 };
-// The records of players for weeks 1 .. maxWeeks that differ from what
-// stored holds (a missing record read as its default), in player, week,
-// picks-then-confidence order.
-std::vector<RecordWrite> ChangedRecords(const IniFile& stored, const std::vector<int>& players, int maxWeeks,
-                                        const PicksArray& picks, const ConfidenceArray& confidence);
+// The records of players for weeks 1 .. maxWeeks that the user changed: the
+// working copies differ from the copies taken when the dialog opened. Only
+// these are written, so what another program saved meanwhile is kept. In
+// player, week, picks-then-confidence order.
+std::vector<RecordWrite> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
+                                        const ConfidenceArray& openingConfidence, const PicksArray& picks,
+                                        const ConfidenceArray& confidence);
 
 } // namespace kestrel

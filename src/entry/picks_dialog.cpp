@@ -99,6 +99,8 @@ frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
 
     CopyArray(state_.season.Picks, picks_);
     CopyArray(state_.season.Confidence, confidence_);
+    CopyArray(state_.season.Picks, openingPicks_);
+    CopyArray(state_.season.Confidence, openingConfidence_);
     FillPlayers();
 
     UseConfidence = UsesConfidence(state_.season, ReadFileSettings(state_.IniFile));
@@ -482,9 +484,8 @@ bool frmPicks::Save()
         std::vector<int> players;
         for (int i = 0; i < lbxPlayers->count(); ++i)
             players.push_back(lbxPlayers->itemData(i).toInt());
-        const auto stored = CachedIniFile(state_.IniFile);
-        const std::vector<RecordWrite> writes =
-            ChangedRecords(*stored, players, state_.season.MaxWeeks, picks_, confidence_);
+        const std::vector<RecordWrite> writes = ChangedRecords(players, state_.season.MaxWeeks, openingPicks_,
+                                                               openingConfidence_, picks_, confidence_);
         if (!writes.empty()) {
             IniBatch batch(state_.IniFile);
             for (const RecordWrite& w : writes)
@@ -494,6 +495,8 @@ bool frmPicks::Save()
         if (result.ok) {
             CopyArray(picks_, state_.season.Picks);
             CopyArray(confidence_, state_.season.Confidence);
+            CopyArray(picks_, openingPicks_);
+            CopyArray(confidence_, openingConfidence_);
             PicksChanged = false;
             return true;
         }

@@ -69,6 +69,9 @@ private:
 
     PicksArray picks_;
     ConfidenceArray confidence_;
+    // As the dialog opened, to tell the user's edits from what is on disk.
+    PicksArray openingPicks_;
+    ConfidenceArray openingConfidence_;
     bool PicksChanged = false;
     bool Loading = false;
     bool UseConfidence = false;

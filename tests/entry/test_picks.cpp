@@ -199,10 +199,6 @@ void TestPicksRules::records()
 
 void TestPicksRules::changedRecords()
 {
-    const IniFile stored = IniFile::fromBytes(QStringLiteral("KESTREL.INI"),
-                                              "[PLAYER1]\r\nName=A\r\nWeek1=12000000000000007\r\n"
-                                              "Week2=1200000000000007\r\nConf2=111111111111111\r\n"
-                                              "[PLAYER2]\r\nName=B\r\n");
     Season s;
     s.MaxPlayers = 3;
     s.MaxWeeks = 2;
@@ -217,17 +213,21 @@ void TestPicksRules::changedRecords()
     s.Picks[1][2][1] = 1;
     s.Picks[1][2][2] = 2;
     s.Picks[1][2][TieBreakIndex] = 7;
-    // Player 2 never picked; player 3 is not listed and has picks.
-    s.Picks[3][1][1] = 2;
+    const Season opening = s;
+    QVERIFY(ChangedRecords({1, 2, 3}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence).empty());
 
-    std::vector<RecordWrite> writes = ChangedRecords(stored, {1, 2}, s.MaxWeeks, s.Picks, s.Confidence);
+    // Player 1 changes week 2; player 3 is not listed and changes too.
+    s.Picks[1][2][3] = 1;
+    s.Picks[3][1][1] = 2;
+    std::vector<RecordWrite> writes =
+        ChangedRecords({1, 2}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence);
     QCOMPARE(writes.size(), std::size_t(1));
     QCOMPARE(writes[0].section, QString("PLAYER1"));
     QCOMPARE(writes[0].key, QString("Week2"));
-    QCOMPARE(writes[0].value, QString("12000000000000007"));
+    QCOMPARE(writes[0].value, QString("12100000000000007"));
 
     s.Confidence[2][2][15] = 2;
-    writes = ChangedRecords(stored, {1, 2}, s.MaxWeeks, s.Picks, s.Confidence);
+    writes = ChangedRecords({1, 2}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence);
     QCOMPARE(writes.size(), std::size_t(2));
     QCOMPARE(writes[1].section, QString("PLAYER2"));
     QCOMPARE(writes[1].key, QString("Conf2"));

@@ -136,6 +136,7 @@ private slots:
     void tieBreakNormalised_data();
     void tieBreakNormalised();
     void failedSaveKeepsEdits();
+    void externalEditsKept();
 
 private:
     void startSeason(int poolSort = 3, bool confidenceAlways = false, int tieBreak = 0);
@@ -605,6 +606,27 @@ void TestPicks::failedSaveKeepsEdits()
     QCOMPARE(ReadAll(app_.IniFile), expectedAfter({"PLAYER1/Week3=01222112122211244", "PLAYER1/Conf3=121456789ABCDEF"}));
     QCOMPARE(app_.season.Picks[1][3][1], std::int16_t(PickNone));
     QCOMPARE(app_.season.Confidence[1][3][3], std::int16_t(1));
+}
+
+// Records another program changed while the dialog was open are kept: OK
+// writes only what the user changed here.
+void TestPicks::externalEditsKept()
+{
+    frmPicks dialog(app_, platform_);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QByteArray outside = original_;
+    outside.replace("Week3=11111111111111101", "Week3=22222222222222209");
+    outside.replace("[PLAYER3]\r\nName=Carol\r\n", "[PLAYER3]\r\nName=Carol\r\nWeek1=10000000000000003\r\n");
+    WriteAll(app_.IniFile, outside);
+
+    click(option(dialog, 2)); // Alice, week 3, game 1: no pick
+    click(child<QPushButton>(dialog, "cmdOK"));
+    QVERIFY(!dialog.isVisible());
+
+    QByteArray expected = outside;
+    expected.replace("Week3=21222112122211244", "Week3=01222112122211244");
+    QCOMPARE(ReadAll(app_.IniFile), expected);
 }
 
 QTEST_MAIN(TestPicks)
