@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ini_file.h"
 #include "message_sink.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace kestrel::cli {
@@ -28,7 +30,16 @@ public:
 };
 
 void PrintOut(const QString& text);  // UTF-8 to stdout, as is
+void WriteOut(const QByteArray& bytes);
 void PrintError(const QString& text); // UTF-8 to stderr plus a line end
+// The command's exit status once everything written to stdout has reached
+// it: a failed write (a full disk, a closed pipe) is reported and gives ExitFailed.
+int FinishOutput(int status);
+
+// The season file as a report or export reads it: nullptr, after the
+// reason on stderr, when there is none (ExitUsage) or it cannot be read
+// whole (ExitFailed); status tells which.
+std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, int& status);
 
 // Takes "--name VALUE" out of args; nullopt when absent, sets error when the value is missing.
 std::optional<QString> TakeOption(QStringList& args, const QString& name, bool& error);

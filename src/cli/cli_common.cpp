@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <cerrno>
+#include <cstring>
+
 namespace kestrel::cli {
 
 void StderrSink::showMessage(MsgIcon, const QString& text)
@@ -9,10 +12,55 @@ void StderrSink::showMessage(MsgIcon, const QString& text)
     PrintError(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
+namespace {
+
+// The first failure of a write to stdout; later ones are the same failure.
+int outputError = 0;
+
+} // namespace
+
+void WriteOut(const QByteArray& b)
+{
+    if (outputError != 0 || b.isEmpty())
+        return;
+    if (std::fwrite(b.constData(), 1, static_cast<std::size_t>(b.size()), stdout) != static_cast<std::size_t>(b.size()))
+        outputError = errno != 0 ? errno : EIO;
+}
+
 void PrintOut(const QString& text)
 {
-    const QByteArray b = text.toUtf8();
-    std::fwrite(b.constData(), 1, static_cast<std::size_t>(b.size()), stdout);
+    WriteOut(text.toUtf8());
+}
+
+int FinishOutput(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && outputError == 0)
+        outputError = errno != 0 ? errno : EIO;
+    if (outputError == 0 && std::ferror(stdout))
+        outputError = EIO;
+    if (outputError == 0)
+        return status;
+    PrintError(QStringLiteral("kestrel-cli: cannot write the output: %1").arg(QString::fromLocal8Bit(std::strerror(outputError))));
+    return ExitFailed;
+}
+
+std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, int& status)
+{
+    auto doc = CachedIniFile(ctx.seasonFile);
+    switch (doc->loadState()) {
+    case IniFile::LoadState::Read:
+        status = ExitOk;
+        return doc;
+    case IniFile::LoadState::Missing:
+        PrintError(QStringLiteral("kestrel-cli: no season file at %1").arg(ctx.seasonFile));
+        status = ExitUsage;
+        return nullptr;
+    case IniFile::LoadState::Unreadable: break;
+    }
+    PrintError(QStringLiteral("kestrel-cli: ") + doc->loadError());
+    status = ExitFailed;
+    return nullptr;
 }
 
 void PrintError(const QString& text)

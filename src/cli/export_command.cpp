@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "loaders.h"
+#include "teams.h"
 #include "season_files.h"
 #include "season_keys.h"
 #include "settings_access.h"
@@ -16,7 +17,8 @@ namespace kestrel::cli {
 namespace {
 
 // A small writer that keeps the keys in the order scripts read them in;
-// arrays of numbers stay on one line.
+// arrays of numbers stay on one line. Output goes to stdout as it grows, so
+// a season of any size is exported in little memory.
 class JsonWriter {
 public:
     void beginObject() { open('{'); }
@@ -56,7 +58,11 @@ public:
         afterKey_ = false;
         counts_.back()++;
     }
-    QString text() const { return out_ + QLatin1Char('\n'); }
+    void finish()
+    {
+        out_ += QLatin1Char('\n');
+        flush();
+    }
 
 private:
     static QString quoted(const QString& s)
@@ -65,8 +71,15 @@ private:
         const QByteArray a = QJsonDocument(QJsonArray{QJsonValue(s)}).toJson(QJsonDocument::Compact);
         return QString::fromUtf8(a.mid(1, a.size() - 2));
     }
+    void flush()
+    {
+        PrintOut(out_);
+        out_.clear();
+    }
     void separate()
     {
+        if (out_.size() > 65536)
+            flush();
         if (afterKey_)
             return;
         if (!counts_.empty()) {
@@ -113,14 +126,18 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
         PrintError(QStringLiteral("kestrel-cli: export takes no arguments (got %1)").arg(args.first()));
         return ExitUsage;
     }
-    if (!QFileInfo(ctx.seasonFile).isFile()) {
-        PrintError(QStringLiteral("kestrel-cli: no season file at %1").arg(ctx.seasonFile));
-        return ExitUsage;
-    }
-    const auto doc = CachedIniFile(ctx.seasonFile);
+    int status = ExitOk;
+    const auto doc = ReadSeasonFile(ctx, status);
+    if (!doc)
+        return status;
+    // Everything but the picks, which are streamed player by player below.
     Season s;
     StderrSink sink;
-    LoadWholeSeason(s, *doc, true, sink);
+    LoadSettings(s, *doc, true);
+    LoadTeams(s, *doc, sink);
+    LoadSchedule(s, *doc);
+    LoadSpread(s, *doc);
+    LoadResults(s, *doc);
     const int currentWeek = CapCurrentWeek(ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), FirstWeek), s.MaxWeeks);
 
     JsonWriter j;
@@ -175,36 +192,41 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
 
     j.key("players");
     j.beginArray();
+    PlayerPicksReader reader(*doc, s.MaxWeeks);
+    std::vector<PickRow> picks;
+    std::vector<ConfidenceRow> confidence;
+    int missingGameSlots = 0;
     for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
+        if (!reader.Read(p, picks, confidence, missingGameSlots))
+            continue;
         const QString name = ReadIniString(*doc, PlayerSection(p), QLatin1String(PlayerNameKey), QString());
         if (name.isEmpty())
             continue;
-        const auto pi = static_cast<std::size_t>(p);
         j.beginObject();
         j.key("player"); j.value(p);
         j.key("name"); j.value(name);
         j.key("picks");
         j.beginArray();
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
-            j.numbers(s.Picks[pi][static_cast<std::size_t>(w)], FirstGame, MaxGames);
+            j.numbers(picks[static_cast<std::size_t>(w)], FirstGame, MaxGames);
         j.endArray();
         j.key("tieBreak");
         std::vector<int> guesses(static_cast<std::size_t>(s.MaxWeeks + 1));
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
-            guesses[static_cast<std::size_t>(w)] = s.Picks[pi][static_cast<std::size_t>(w)][TieBreakIndex];
+            guesses[static_cast<std::size_t>(w)] = picks[static_cast<std::size_t>(w)][TieBreakIndex];
         j.numbers(guesses, FirstWeek, s.MaxWeeks);
         j.key("confidence");
         j.beginArray();
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
-            j.numbers(s.Confidence[pi][static_cast<std::size_t>(w)], FirstGame, MaxGames);
+            j.numbers(confidence[static_cast<std::size_t>(w)], FirstGame, MaxGames);
         j.endArray();
         j.endObject();
     }
     j.endArray();
     j.key("missingGameSlots");
-    j.value(s.MissingGameSlots);
+    j.value(missingGameSlots);
     j.endObject();
-    PrintOut(j.text());
+    j.finish();
     return ExitOk;
 }
 

@@ -41,6 +41,12 @@ int RunIniCommand(const QStringList& argsIn, const Context& ctx)
     if (verb == QLatin1String("get") || verb == QLatin1String("get-int") || verb == QLatin1String("get-bool")) {
         if (args.size() != 2)
             return usage();
+        // A missing file gives the default, as the program reads it; one that
+        // cannot be read is no answer at all.
+        if (const auto doc = CachedIniFile(ctx.seasonFile); doc->loadState() == IniFile::LoadState::Unreadable) {
+            PrintError(QStringLiteral("kestrel-cli: ") + doc->loadError());
+            return ExitFailed;
+        }
         if (verb == QLatin1String("get")) {
             PrintOut(ReadIniString(args[0], args[1], def.value_or(QString()), ctx.seasonFile) + QLatin1Char('\n'));
             return ExitOk;

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     }
     if (args.contains(QStringLiteral("--version"))) {
         PrintOut(QStringLiteral("kestrel-cli %1\n").arg(QLatin1String(ApplicationVersion)));
-        return ExitOk;
+        return FinishOutput(ExitOk);
     }
 
     // Global options stand before the command word.
@@ -89,5 +89,5 @@ int main(int argc, char** argv)
         printUsage();
         return ExitUsage;
     }
-    return it->second(args, ctx);
+    return FinishOutput(it->second(args, ctx));
 }

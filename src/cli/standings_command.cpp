@@ -6,6 +6,7 @@
 #include "settings_access.h"
 #include "standings_report.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -77,13 +78,10 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
         return Usage(QStringLiteral("unknown outcome \"%1\" for --if").arg(outcome));
 
     const QString& path = ctx.seasonFile;
-    if (!QFileInfo(path).isFile())
-        return Fail(QStringLiteral("no season file at %1").arg(path));
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("the season file %1 cannot be read: %2").arg(path, probe.errorString()));
-    const auto doc = CachedIniFile(path);
-    if (!doc->existed())
-        return Fail(QStringLiteral("the season file %1 cannot be read").arg(path));
+    int status = ExitOk;
+    const auto doc = ReadSeasonFile(ctx, status);
+    if (!doc)
+        return status;
 
     Season s;
     StderrSink sink;
@@ -106,12 +104,12 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
                              : QStringLiteral("--if %1 needs a player with a name").arg(outcome));
     }
 
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
-        return Fail(QStringLiteral("cannot write to standard output"));
+    // Built whole, then written: a failed write is reported once, by the caller.
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
     ReportOutput report = ReportOutput::ToDevice(out, s.ConvertHalves);
     PrintStandings(report, run.report, 1);
-    out.flush();
+    WriteOut(out.data());
     return ExitOk;
 }
 

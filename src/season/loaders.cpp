@@ -182,30 +182,33 @@ void LoadResults(Season& s, const IniFile& doc, const YieldFn& yield)
     }
 }
 
-void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
+PlayerPicksReader::PlayerPicksReader(const IniFile& doc, int maxWeeks) : doc_(doc), maxWeeks_(maxWeeks)
 {
-    s.SizePoolArrays();
-    std::string scratch;
-    std::vector<WeekKey> weekKeys, confKeys;
-    for (int w = 0; w <= s.MaxWeeks; ++w) {
-        weekKeys.emplace_back("week", w);
-        confKeys.emplace_back("conf", w);
+    for (int w = 0; w <= maxWeeks; ++w) {
+        weekKeys_.emplace_back(WeekKey("week", w).view());
+        confKeys_.emplace_back(WeekKey("conf", w).view());
     }
-    for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
-        const int sec = doc.sectionHandle(WeekKey("player", p).view());
-        const auto name = doc.rawValueFolded(sec, "name");
-        if (!name || name->empty())
-            continue; // no player: all-zero picks and confidence values
-        for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
-            PickRow& picks = s.Picks[static_cast<std::size_t>(p)][static_cast<std::size_t>(w)];
-            ConfidenceRow& conf = s.Confidence[static_cast<std::size_t>(p)][static_cast<std::size_t>(w)];
+}
+
+bool PlayerPicksReader::Read(int player, std::vector<PickRow>& picksOut, std::vector<ConfidenceRow>& confidenceOut,
+                             int& missingGameSlots)
+{
+    const int sec = doc_.sectionHandle(WeekKey("player", player).view());
+    const auto name = doc_.rawValueFolded(sec, "name");
+    if (!name || name->empty())
+        return false; // no player: all-zero picks and confidence values
+    picksOut.resize(static_cast<std::size_t>(maxWeeks_ + 1));
+    confidenceOut.resize(static_cast<std::size_t>(maxWeeks_ + 1));
+    for (int w = FirstWeek; w <= maxWeeks_; ++w) {
+            PickRow& picks = picksOut[static_cast<std::size_t>(w)];
+            ConfidenceRow& conf = confidenceOut[static_cast<std::size_t>(w)];
             picks.fill(0);
             std::fill(conf.begin() + FirstGame, conf.end(), std::int16_t{1});
-            const std::string_view r = record(doc, sec, weekKeys[static_cast<std::size_t>(w)].view(), scratch);
+            const std::string_view r = record(doc_, sec, weekKeys_[static_cast<std::size_t>(w)], scratch_);
             // The last non-empty record read, in player and week order, decides it.
             if (!r.empty())
-                s.MissingGameSlots = DecodePickRecord(r, picks);
-            const std::string_view c = record(doc, sec, confKeys[static_cast<std::size_t>(w)].view(), scratch, true);
+                missingGameSlots = DecodePickRecord(r, picks);
+            const std::string_view c = record(doc_, sec, confKeys_[static_cast<std::size_t>(w)], scratch_, true);
             for (int g = FirstGame; g <= MaxGames && static_cast<std::size_t>(g) <= c.size(); ++g) {
                 const char ch = c[static_cast<std::size_t>(g - 1)];
                 const int v = (ch >= '0' && ch <= '9') ? ch - '0'
@@ -215,9 +218,18 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
                 if (v > 0)
                     conf[static_cast<std::size_t>(g)] = static_cast<std::int16_t>(v);
             }
-        }
-        // Yield per player: per week and player would cost more than the load itself.
-        if (yield)
+    }
+    return true;
+}
+
+void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
+{
+    s.SizePoolArrays();
+    PlayerPicksReader reader(doc, s.MaxWeeks);
+    for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
+        const auto pi = static_cast<std::size_t>(p);
+        // Yield per named player: per week and player would cost more than the load itself.
+        if (reader.Read(p, s.Picks[pi], s.Confidence[pi], s.MissingGameSlots) && yield)
             yield();
     }
 }

@@ -5,6 +5,8 @@
 #include "season.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kestrel {
 
@@ -17,6 +19,23 @@ void LoadSchedule(Season& s, const IniFile& doc, const YieldFn& yield = {});
 void LoadSpread(Season& s, const IniFile& doc, const YieldFn& yield = {});
 void LoadResults(Season& s, const IniFile& doc, const YieldFn& yield = {});
 void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield = {});
+
+// One named player's picks and confidence values at a time, decoded as
+// LoadPicks does, for readers that stream players instead of holding them all.
+class PlayerPicksReader {
+public:
+    PlayerPicksReader(const IniFile& doc, int maxWeeks);
+    // False for a player without a name (nothing is read then); otherwise the
+    // rows of weeks 1 .. maxWeeks are filled and missingGameSlots follows the
+    // last non-empty record.
+    bool Read(int player, std::vector<PickRow>& picks, std::vector<ConfidenceRow>& confidence, int& missingGameSlots);
+
+private:
+    const IniFile& doc_;
+    int maxWeeks_;
+    std::vector<std::string> weekKeys_, confKeys_;
+    std::string scratch_;
+};
 
 // Every loader in the program's order (teams, schedule, spread, picks, results);
 // settings first when withSettings.
