@@ -82,7 +82,6 @@ void TestCliStandings::refused_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
     const QString missing = QStringLiteral(KESTREL_FIXTURES "/pool/KES1888.INI");
-    const QString folder = QStringLiteral(KESTREL_FIXTURES "/pool");
     QTest::newRow("missing file") << QStringList{"--season", missing, "standings", "--week", "1"} << "no season file at";
     QTest::newRow("week 0") << QStringList{"--season", Fixture, "standings", "--week", "0"} << "week 0 is outside 1 to 21";
     QTest::newRow("week 22") << QStringList{"--season", Fixture, "standings", "--week", "22"} << "week 22 is outside 1 to 21";
