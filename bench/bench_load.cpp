@@ -5,6 +5,7 @@
 
 #include "ini_file.h"
 #include "loaders.h"
+#include "season_maker.h"
 
 #include <ini.h>
 
@@ -21,39 +22,6 @@
 using namespace kestrel;
 
 namespace {
-
-QByteArray makeSeason(int players, int weeks)
-{
-    std::mt19937 rng(42);
-    auto digits = [&](int width, int max) {
-        QByteArray out;
-        for (int slot = 0; slot < SlotCount; ++slot)
-            out += QByteArray::number(static_cast<int>(rng() % static_cast<unsigned>(max + 1))).rightJustified(width, '0');
-        return out;
-    };
-    QByteArray f = "[GENERAL]\r\nMaxPlayers=" + QByteArray::number(players) + "\r\nMaxWeeks=" + QByteArray::number(weeks) + "\r\n";
-    for (const char* section : {"SCHEDULES", "RESULTS", "SPREAD"}) {
-        f += "[" + QByteArray(section) + "]\r\n";
-        for (int w = 1; w <= weeks; ++w)
-            f += "Week" + QByteArray::number(w) + "=" + digits(section[1] == 'P' ? 3 : 2, section[1] == 'C' ? 30 : 99) + "\r\n";
-    }
-    f += "[OVERTIME]\r\n";
-    for (int w = 1; w <= weeks; ++w)
-        f += "Week" + QByteArray::number(w) + "=000100000000010\r\n";
-    for (int p = 1; p <= players; ++p) {
-        f += "[PLAYER" + QByteArray::number(p) + "]\r\nName=Player " + QByteArray::number(p) + "\r\n";
-        for (int w = 1; w <= weeks; ++w) {
-            QByteArray picks, conf;
-            for (int g = 0; g < MaxGames; ++g) {
-                picks += char('1' + rng() % 2);
-                conf += ConfidenceToChar(static_cast<int>(1 + rng() % 15)).toLatin1();
-            }
-            f += "Week" + QByteArray::number(w) + "=" + picks + QByteArray::number(static_cast<int>(rng() % 60)).rightJustified(2, '0') + "\r\n";
-            f += "Conf" + QByteArray::number(w) + "=" + conf + "\r\n";
-        }
-    }
-    return f;
-}
 
 int ignore(void*, const char*, const char*, const char*) { return 1; }
 
