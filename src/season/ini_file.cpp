@@ -364,8 +364,13 @@ IniFile IniFile::load(const QString& path)
 IniFile IniFile::fromBytes(const QString& path, QByteArray bytes)
 {
     IniFile doc(path);
-    doc.data_ = std::move(bytes);
-    doc.state_ = LoadState::Read;
+    if (bytes.size() > MaxFileSize) {
+        doc.state_ = LoadState::Unreadable;
+        doc.loadError_ = QStringLiteral("%1 is larger than 1 GB").arg(native(path));
+    } else {
+        doc.data_ = std::move(bytes);
+        doc.state_ = LoadState::Read;
+    }
     doc.parse();
     return doc;
 }
