@@ -96,8 +96,7 @@ bool SelectOnEntry::eventFilter(QObject* watched, QEvent* event)
 
 void FixEntrySize(QWidget& dialog)
 {
-    dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    dialog.adjustSize();
+    dialog.setFixedSize(dialog.sizeHint());
 }
 
 } // namespace kestrel
