@@ -19,8 +19,8 @@ namespace {
 
 // Columns of a game row: visitor name and score, home name and score, overtime.
 constexpr int VisitorColumn = 0;
-constexpr int HomeColumn = 2;
-constexpr int OvertimeColumn = 4;
+constexpr int HomeColumn = 3; // after an empty column that parts the games' two sides
+constexpr int OvertimeColumn = 6;
 constexpr int ScoreDigits = 2;
 
 } // namespace
@@ -75,8 +75,8 @@ void frmResults::BuildControls()
         txtPoints[slot] = box;
         connect(box, &QLineEdit::textChanged, this, [this, slot] { OnPointsChanged(slot); });
     }
-    // A little room between the visitor's score and the home team's name.
-    frame.rows->setColumnMinimumWidth(HomeColumn, nameWidth + 16);
+    frame.rows->setColumnMinimumWidth(HomeColumn - 1, 10);
+    frame.rows->setColumnMinimumWidth(OvertimeColumn - 1, 4);
     for (int game = FirstGame; game <= MaxGames; ++game) {
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("chk3DOvertime_%1").arg(game));

@@ -19,7 +19,7 @@ namespace kestrel {
 namespace {
 
 constexpr int VisitorColumn = 0;
-constexpr int HomeColumn = 2;
+constexpr int HomeColumn = 3; // after an empty column that parts the games' two sides
 
 } // namespace
 
@@ -84,7 +84,7 @@ void frmSpread::BuildControls()
         txtPoints[slot] = box;
         connect(box, &QLineEdit::textChanged, this, [this, slot] { OnPointsChanged(slot); });
     }
-    frame.rows->setColumnMinimumWidth(HomeColumn, nameWidth + 16);
+    frame.rows->setColumnMinimumWidth(HomeColumn - 1, 10);
 
     connect(week_, &WeekPicker::leavingWeek, this, &frmSpread::StoreWeek);
     connect(week_, &WeekPicker::showWeek, this, &frmSpread::ShowWeek);
