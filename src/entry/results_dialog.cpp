@@ -109,7 +109,7 @@ void frmResults::ShowWeek(int week)
     if (week < FirstWeek || week >= static_cast<int>(scores_.size()) || week >= static_cast<int>(overtime_.size()))
         return;
     const GameFlags shown = ShownGames(state_.season, week);
-    Loading = true;
+    loading_ = true;
     for (int game = FirstGame; game <= MaxGames; ++game) {
         const auto [visitor, home] = GameSlots(game);
         for (int slot : {visitor, home}) {
@@ -122,7 +122,7 @@ void frmResults::ShowWeek(int week)
         chk3DOvertime[game]->setChecked(overtime_[week][game]);
         chk3DOvertime[game]->setVisible(shown[game]);
     }
-    Loading = false;
+    loading_ = false;
 }
 
 void frmResults::StoreWeek(int week)
@@ -147,7 +147,7 @@ void frmResults::StoreWeek(int week)
 
 void frmResults::OnPointsChanged(int slot)
 {
-    if (normalising_ || Loading)
+    if (normalising_ || loading_)
         return;
     normalising_ = true;
     NormaliseNumberBox(*txtPoints[slot], ScoreDigits, platform_);

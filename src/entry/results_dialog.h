@@ -50,7 +50,7 @@ private:
     std::vector<SlotRow> scores_;
     std::vector<GameFlags> overtime_;
     bool ResultsChanged = false;
-    bool Loading = false;
+    bool loading_ = false;
     bool normalising_ = false;
 
     WeekPicker* week_ = nullptr;

@@ -106,7 +106,7 @@ void frmSpread::ShowWeek(int week)
         return;
     const GameFlags shown = ShownGames(state_.season, week);
     // Shown values are taken as they are; only typing is corrected.
-    Loading = true;
+    loading_ = true;
     for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
         const bool visible = shown[slot / 2 + 1];
         lblTeam[slot]->setText(SlotTeamName(state_.season, week, slot));
@@ -114,7 +114,7 @@ void frmSpread::ShowWeek(int week)
         txtPoints[slot]->setText(SpreadBoxText(spread_[week][slot]));
         txtPoints[slot]->setVisible(visible);
     }
-    Loading = false;
+    loading_ = false;
 }
 
 void frmSpread::StoreWeek(int week)
@@ -132,7 +132,7 @@ void frmSpread::StoreWeek(int week)
 
 void frmSpread::OnPointsChanged(int slot)
 {
-    if (Normalising || Loading)
+    if (Normalising || loading_)
         return;
     QLineEdit* box = txtPoints[slot];
     Normalising = true;

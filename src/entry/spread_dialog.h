@@ -50,7 +50,7 @@ private:
     std::vector<SlotRow> spread_;  // as shown
     bool SpreadChanged = false;
     bool Normalising = false;
-    bool Loading = false;
+    bool loading_ = false;
 
     WeekPicker* week_ = nullptr;
     QLabel* lblInstructions = nullptr;
