@@ -2,6 +2,9 @@
 
 #include "main_window.h"
 #include "picks_dialog.h"
+#include "results_dialog.h"
+#include "schedule_dialog.h"
+#include "spread_dialog.h"
 #include "standings_window.h"
 
 namespace kestrel {
@@ -18,6 +21,9 @@ void RegisterWindows(frmKestrel& w)
     w.Links().OpenPicks = ModalLink<frmPicks>();
 
     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
+    w.SetOpener(MenuCommand::EditSchedule, ModalWindow<frmSchedule>());
+    w.SetOpener(MenuCommand::EditSpread, ModalWindow<frmSpread>());
+    w.SetOpener(MenuCommand::EditResults, ModalWindow<frmResults>());
     w.SetOpener(MenuCommand::ViewPoolStandings, ModalWindow<frmStandings>());
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the results dialog decides, kept apart from its widgets: the week's
+// score and overtime records and which of them a save writes.
+
+#include "season.h"
+#include "week_records.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kestrel {
+
+// Thirty two-digit scores, slots 0 .. 29.
+QString EncodeResultsRecord(const SlotRow& scores);
+// Fifteen flags, games 1 .. 15: "1" overtime, "0" not.
+QString EncodeOvertimeRecord(const GameFlags& overtime);
+
+// Scores then overtime, each in week order.
+std::vector<WeekRecordEdit> ChangedResultsRecords(int maxWeeks, const std::vector<SlotRow>& scoresBefore,
+                                                  const std::vector<SlotRow>& scoresAfter,
+                                                  const std::vector<GameFlags>& overtimeBefore,
+                                                  const std::vector<GameFlags>& overtimeAfter);
+
+} // namespace kestrel

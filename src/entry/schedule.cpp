@@ -1,0 +1,64 @@
+#include "schedule.h"
+
+#include "teams.h"
+
+#include <QStringList>
+
+namespace kestrel {
+
+std::vector<TeamChoice> TeamChoices(const Season& s)
+{
+    std::vector<TeamChoice> choices{{NoTeam, QString()}};
+    for (int team = NoTeam + 1; team <= LastTeam; ++team)
+        if (IsTeamInUse(s.TeamLocation[team]))
+            choices.push_back({team, s.TeamLocation[team]});
+    return choices;
+}
+
+QString NotInUseChoice(int team)
+{
+    return QStringLiteral("(team %1, not in use)").arg(team);
+}
+
+QString EncodeScheduleRecord(const SlotRow& teams)
+{
+    QString record;
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+        record += DigitField(teams[slot], 2);
+    return record;
+}
+
+std::vector<WeekRecordEdit> ChangedScheduleRecords(int maxWeeks, const std::vector<SlotRow>& before,
+                                                   const std::vector<SlotRow>& after)
+{
+    return ChangedWeekRecords(SchedulesSection, maxWeeks, before, after, EncodeScheduleRecord);
+}
+
+std::array<int, SlotCount> ScheduleWarnings(const SlotRow& teams)
+{
+    std::array<int, SlotCount> warnings{};
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+        const int team = teams[slot];
+        if (team == NoTeam)
+            continue;
+        for (int other = FirstSlot; other <= LastSlot; ++other)
+            if (other != slot && teams[other] == team)
+                warnings[slot] |= TeamPlaysTwice;
+        const int partner = slot % 2 == 0 ? slot + 1 : slot - 1;
+        if (teams[partner] == NoTeam)
+            warnings[slot] |= OpponentMissing;
+    }
+    return warnings;
+}
+
+QString SlotWarningText(int warnings)
+{
+    QStringList lines;
+    if (warnings & TeamPlaysTwice)
+        lines << QStringLiteral("This team is chosen more than once in this week.");
+    if (warnings & OpponentMissing)
+        lines << QStringLiteral("This game has only one of its two teams; it is left out until both are chosen.");
+    return lines.join(u'\n');
+}
+
+} // namespace kestrel

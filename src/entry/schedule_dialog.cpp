@@ -1,0 +1,188 @@
+#include "schedule_dialog.h"
+
+#include "dialog_helpers.h"
+#include "entry_rows.h"
+#include "week_picker.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace kestrel {
+
+namespace {
+
+// A slot's list ends in this entry while it shows a stored team that is no longer offered.
+constexpr int ExtraRole = Qt::UserRole + 1;
+
+QColor WarningColour()
+{
+    return QColor(0xc0, 0x00, 0x00);
+}
+
+} // namespace
+
+frmSchedule::frmSchedule(AppState& state, Platform& platform, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform)
+{
+    BusyGuard busy(platform_);
+    setObjectName(QStringLiteral("frmSchedule"));
+    setWindowTitle(QStringLiteral("Enter Schedule"));
+    BuildControls();
+    FixEntrySize(*this);
+    BeginOpening(*this, state_, platform_);
+
+    CopyArray(state_.season.Schedule, opening_);
+    CopyArray(state_.season.Schedule, schedule_);
+    FillLists();
+    week_->Start();
+
+    ScheduleChanged = false;
+}
+
+void frmSchedule::BuildControls()
+{
+    week_ = new WeekPicker(state_, platform_, this);
+    EntryFrame frame = BuildEntryFrame(*this, *week_);
+    cmdOK = frame.cmdOK;
+    cmdCancel = frame.cmdCancel;
+    AddColumnHeading(frame, QStringLiteral("Visitor"), 0);
+    AddColumnHeading(frame, QStringLiteral("Home"), 1);
+
+    choices_ = TeamChoices(state_.season);
+    // Wide enough for every team and for the entry of a team no longer in use.
+    QString widest = NotInUseChoice(LastTeam);
+    QComboBox probe;
+    for (const TeamChoice& c : choices_)
+        if (probe.fontMetrics().horizontalAdvance(c.text) > probe.fontMetrics().horizontalAdvance(widest))
+            widest = c.text;
+    probe.addItem(widest);
+    const int listWidth = probe.sizeHint().width();
+
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+        auto* list = new QComboBox(this);
+        list->setObjectName(QStringLiteral("ddlTeam_%1").arg(slot));
+        list->setMinimumWidth(listWidth);
+        list->setMaxVisibleItems(static_cast<int>(std::min<std::size_t>(choices_.size() + 1, 32)));
+        frame.rows->addWidget(list, GridRow(slot / 2 + 1), slot % 2);
+        ddlTeam[slot] = list;
+        connect(list, &QComboBox::currentIndexChanged, this, &frmSchedule::MarkWarnings);
+    }
+
+    connect(week_, &WeekPicker::leavingWeek, this, &frmSchedule::StoreWeek);
+    connect(week_, &WeekPicker::showWeek, this, &frmSchedule::ShowWeek);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSchedule::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSchedule::reject);
+
+    // Row by row, visitor before home.
+    QWidget* previous = week_->list();
+    for (QComboBox* list : ddlTeam) {
+        setTabOrder(previous, list);
+        previous = list;
+    }
+    setTabOrder(previous, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+}
+
+void frmSchedule::FillLists()
+{
+    for (QComboBox* list : ddlTeam) {
+        const QSignalBlocker quiet(list);
+        for (const TeamChoice& c : choices_)
+            list->addItem(c.text, c.team);
+        list->setCurrentIndex(0);
+    }
+}
+
+void frmSchedule::ShowWeek(int week)
+{
+    if (week < FirstWeek || week >= static_cast<int>(schedule_.size()))
+        return;
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+        QComboBox* list = ddlTeam[slot];
+        const QSignalBlocker quiet(list);
+        const int last = list->count() - 1;
+        if (last >= 0 && list->itemData(last, ExtraRole).toBool())
+            list->removeItem(last);
+        const int team = schedule_[week][slot];
+        int index = list->findData(team);
+        if (index < 0) {
+            // Storing the week must not put another team in this slot by accident.
+            list->addItem(NotInUseChoice(team), team);
+            index = list->count() - 1;
+            list->setItemData(index, true, ExtraRole);
+        }
+        list->setCurrentIndex(index);
+    }
+    MarkWarnings();
+}
+
+void frmSchedule::StoreWeek(int week)
+{
+    if (week < FirstWeek || week >= static_cast<int>(schedule_.size()))
+        return;
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+        const int team = ddlTeam[slot]->currentData().toInt();
+        if (schedule_[week][slot] != team) {
+            schedule_[week][slot] = static_cast<std::int16_t>(team);
+            ScheduleChanged = true;
+        }
+    }
+}
+
+void frmSchedule::MarkWarnings()
+{
+    SlotRow chosen{};
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+        chosen[slot] = static_cast<std::int16_t>(ddlTeam[slot]->currentData().toInt());
+    const std::array<int, SlotCount> warnings = ScheduleWarnings(chosen);
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+        QComboBox* list = ddlTeam[slot];
+        QPalette palette = this->palette();
+        if (warnings[slot] != SlotFine) {
+            palette.setColor(QPalette::ButtonText, WarningColour());
+            palette.setColor(QPalette::Text, WarningColour());
+        }
+        list->setPalette(palette);
+        list->setToolTip(SlotWarningText(warnings[slot]));
+        list->setProperty("warning", warnings[slot]);
+    }
+}
+
+bool frmSchedule::Save()
+{
+    IniResult result;
+    {
+        BusyGuard busy(platform_);
+        StoreWeek(week_->ShownWeek());
+        result = SaveWeekRecords(state_.IniFile,
+                                 ChangedScheduleRecords(state_.season.MaxWeeks, opening_, schedule_));
+        if (result.ok) {
+            CopyArray(schedule_, state_.season.Schedule);
+            CopyArray(schedule_, opening_);
+            ScheduleChanged = false;
+            return true;
+        }
+    }
+    // The edits stay in the dialog, so the user can free the file and press OK again.
+    ReportSaveFailure(platform_, QStringLiteral("The Schedule"), state_.IniFile, result.error);
+    return false;
+}
+
+void frmSchedule::accept()
+{
+    if (Save())
+        QDialog::accept();
+}
+
+void frmSchedule::reject()
+{
+    StoreWeek(week_->ShownWeek());
+    if (MayClose(platform_, ScheduleChanged, QLatin1String(ChangeSentence::Schedule), [this] { return Save(); }))
+        QDialog::reject();
+}
+
+} // namespace kestrel

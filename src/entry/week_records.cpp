@@ -1,0 +1,64 @@
+#include "week_records.h"
+
+#include "picks.h"
+#include "season_keys.h"
+
+namespace kestrel {
+
+QString DigitField(int value, int width)
+{
+    if (value < 0)
+        return QStringLiteral("-") + QString::number(-static_cast<long long>(value)).rightJustified(width, u'0');
+    return QString::number(value).rightJustified(width, u'0');
+}
+
+bool IsEmptyRecord(const QString& record)
+{
+    for (QChar c : record)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+IniResult SaveWeekRecords(const QString& iniFile, const std::vector<WeekRecordEdit>& edits)
+{
+    if (edits.empty())
+        return {};
+    IniBatch batch(iniFile);
+    for (const WeekRecordEdit& e : edits) {
+        if (e.remove)
+            batch.remove(e.section, e.key);
+        else
+            batch.write(e.section, e.key, e.value);
+    }
+    return batch.commit();
+}
+
+QString SlotTeamName(const Season& s, int week, int slot)
+{
+    if (week < FirstWeek || week >= static_cast<int>(s.Schedule.size()) || slot < FirstSlot || slot > LastSlot)
+        return {};
+    return TeamDisplayName(s, s.Schedule[week][slot]);
+}
+
+GameFlags ShownGames(const Season& s, int week)
+{
+    GameFlags shown{};
+    for (int game = FirstGame; game <= MaxGames; ++game) {
+        const auto [visitor, home] = GameSlots(game);
+        shown[game] = !SlotTeamName(s, week, visitor).isEmpty() && !SlotTeamName(s, week, home).isEmpty();
+    }
+    return shown;
+}
+
+void ExchangePairs(std::vector<SlotRow>& rows)
+{
+    for (SlotRow& row : rows) {
+        for (int game = FirstGame; game <= MaxGames; ++game) {
+            const auto [visitor, home] = GameSlots(game);
+            std::swap(row[visitor], row[home]);
+        }
+    }
+}
+
+} // namespace kestrel
