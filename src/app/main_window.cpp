@@ -39,6 +39,11 @@ QWidget* CommandContext::parent() const
     return &mainWindow;
 }
 
+const WindowLinks& CommandContext::links() const
+{
+    return mainWindow.Links();
+}
+
 void CommandContext::Ready()
 {
     if (busy_) {

@@ -54,6 +54,8 @@ public:
     Platform& platform;
     frmKestrel& mainWindow;
     QWidget* parent() const;
+    // The main window's ways from one window into another.
+    const WindowLinks& links() const;
 
     void Ready();
 
@@ -72,7 +74,7 @@ Opener ModalWindow()
 {
     return [](CommandContext& c) {
         if constexpr (std::is_constructible_v<Window, AppState&, Platform&, const WindowLinks&, QWidget*>) {
-            Window window(c.state, c.platform, c.mainWindow.Links(), c.parent());
+            Window window(c.state, c.platform, c.links(), c.parent());
             c.Ready();
             window.exec();
         } else {
