@@ -1,8 +1,12 @@
 #include "window_openers.h"
 
 #include "main_window.h"
+#include "open_season_dialog.h"
+#include "options_dialog.h"
 #include "picks_dialog.h"
+#include "players_dialog.h"
 #include "standings_window.h"
+#include "team_names_dialog.h"
 
 namespace kestrel {
 
@@ -19,6 +23,10 @@ void RegisterWindows(frmKestrel& w)
 
     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
     w.SetOpener(MenuCommand::ViewPoolStandings, ModalWindow<frmStandings>());
+    w.SetOpener(MenuCommand::EditPlayerlist, ModalWindow<frmPlayers>());
+    w.SetOpener(MenuCommand::EditTeamdetails, ModalWindow<frmTeamNames>());
+    w.SetOpener(MenuCommand::ToolsOptions, ModalWindow<frmOptions>());
+    w.SetOpener(MenuCommand::FileOpen, ModalWindow<frmOpenSeason>());
 }
 
 } // namespace kestrel
