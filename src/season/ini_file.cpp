@@ -696,7 +696,9 @@ IniResult IniFile::save()
     if (!info.absoluteDir().exists())
         return IniResult::failure(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(info.absolutePath())));
     QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (a full disk) shows in write()'s count;
+    // a buffered flush would let commit() succeed with a cut file.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return IniResult::failure(QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(path_), out.errorString()));
     if (out.write(data_) != data_.size()) {
         const QString why = out.errorString();
