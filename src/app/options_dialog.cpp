@@ -66,10 +66,10 @@ void frmOptions::BuildControls()
     fra3dPoolSort = frame("fra3dPoolSort", "Pool Sort Order");
     const char* const sortCaptions[4] = {"&Percentage", "Total &Wins", "T&ie Break", "&Confidence Points"};
     const char* const sortTips[4] = {
-        "Rank players by the share of their picks that were right.",
+        "Rank players by the share of their picks that won.",
         "Rank players by the number of picks they got right.",
-        "Rank players by how close their tie-break guesses came.",
-        "Rank players by the confidence points of their right picks.",
+        "Rank players by how close their tie-break guesses came on average.",
+        "Rank players by the confidence points their winning picks earned.",
     };
     auto* sortLayout = new QVBoxLayout(fra3dPoolSort);
     for (int i = 0; i < 4; ++i) {
@@ -80,12 +80,12 @@ void frmOptions::BuildControls()
     lblMinGames->setObjectName(QStringLiteral("lblMinGames"));
     txtMinGames = new QLineEdit(this);
     txtMinGames->setObjectName(QStringLiteral("txtMinGames"));
-    txtMinGames->setToolTip(QStringLiteral("Players who picked fewer games than this are listed below the others."));
+    txtMinGames->setToolTip(QStringLiteral("In the standings to date, players with fewer graded games than this rank below the others."));
     lblMinWeeks = new QLabel(QStringLiteral("Min. W&eeks:"), this);
     lblMinWeeks->setObjectName(QStringLiteral("lblMinWeeks"));
     txtMinWeeks = new QLineEdit(this);
     txtMinWeeks->setObjectName(QStringLiteral("txtMinWeeks"));
-    txtMinWeeks->setToolTip(QStringLiteral("Players who played fewer weeks than this are listed below the others."));
+    txtMinWeeks->setToolTip(QStringLiteral("In the standings to date, players with fewer weeks than this rank below the others; used instead of the games when set."));
     lblMinGames->setBuddy(txtMinGames);
     lblMinWeeks->setBuddy(txtMinWeeks);
     for (QLineEdit* box : {txtMinGames, txtMinWeeks}) {
@@ -110,7 +110,7 @@ void frmOptions::BuildControls()
                              "The tie-break guess is the winner's margin in the last game.");
     chk3dTieBreakBust = new QCheckBox(QStringLiteral("&Busts if higher than actual"), fra3dTieBreak);
     chk3dTieBreakBust->setObjectName(QStringLiteral("chk3dTieBreakBust"));
-    chk3dTieBreakBust->setToolTip(QStringLiteral("A tie-break guess above the real value loses to every guess at or below it."));
+    chk3dTieBreakBust->setToolTip(QStringLiteral("A tie-break guess above the real value counts as a bust; fewer busts rank higher."));
     tieLayout->addWidget(opt3dTieBreak[0]);
     tieLayout->addWidget(opt3dTieBreak[1]);
     tieLayout->addWidget(chk3dTieBreakBust);
