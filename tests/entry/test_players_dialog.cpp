@@ -76,6 +76,7 @@ private slots:
     void selection_enablesEditAndRemove();
     void reusedNumber_exactFile();
     void removingHighest_lowersMaxPlayersAndReloads();
+    void removingOther_clearsItsPicks();
     void addingBeyond_raisesMaxPlayers();
     void removingEveryone_givesDefaultCount();
     void editing_keepsNumberAndPicks();
@@ -211,6 +212,26 @@ void TestPlayersDialog::removingHighest_lowersMaxPlayersAndReloads()
     QCOMPARE(app_.season.Confidence.size(), std::size_t(3));
     QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(2));
     QCOMPARE(app_.season.Confidence[2][1][15], std::int16_t(15));
+}
+
+// Bob's number is free now: nothing of his stays in the file or in memory.
+void TestPlayersDialog::removingOther_clearsItsPicks()
+{
+    dialog_ = open();
+    remove("Bob");
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
+                                         "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
+                                         "[PLAYER2]\nName=\n\n"
+                                         "[PLAYER3]\nName=Cy\nConf2=FEDCBA987654321\n"));
+    QCOMPARE(app_.season.MaxPlayers, 3);
+    for (int w = 1; w <= 2; ++w)
+        for (int g = FirstGame; g <= MaxGames; ++g) {
+            QCOMPARE(app_.season.Picks[2][w][g], std::int16_t(0));
+            QCOMPARE(app_.season.Confidence[2][w][g], std::int16_t(0));
+        }
+    QCOMPARE(app_.season.Picks[2][1][TieBreakIndex], std::int16_t(0));
+    QCOMPARE(app_.season.Confidence[3][2][1], std::int16_t(15));
 }
 
 void TestPlayersDialog::addingBeyond_raisesMaxPlayers()
