@@ -34,6 +34,9 @@ frmTeamNames::frmTeamNames(AppState& state, Platform& platform, QWidget* parent)
     opened_ = ReadTeamEntries(state_.season, *CachedIniFile(state_.IniFile), stored_);
     entries_ = opened_;
     ShowList(0);
+    // Room for every team without scrolling.
+    if (lbxTeamNames->count() > 0)
+        lbxTeamNames->setMinimumHeight(lbxTeamNames->sizeHintForRow(0) * LastTeam + 2 * lbxTeamNames->frameWidth());
     TeamsChanged = false;
 }
 
