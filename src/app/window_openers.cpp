@@ -1,11 +1,15 @@
 #include "window_openers.h"
 
 #include "main_window.h"
+#include "open_season_dialog.h"
+#include "options_dialog.h"
 #include "picks_dialog.h"
 #include "results_dialog.h"
 #include "schedule_dialog.h"
 #include "spread_dialog.h"
+#include "players_dialog.h"
 #include "standings_window.h"
+#include "team_names_dialog.h"
 
 namespace kestrel {
 
@@ -25,6 +29,10 @@ void RegisterWindows(frmKestrel& w)
     w.SetOpener(MenuCommand::EditSpread, ModalWindow<frmSpread>());
     w.SetOpener(MenuCommand::EditResults, ModalWindow<frmResults>());
     w.SetOpener(MenuCommand::ViewPoolStandings, ModalWindow<frmStandings>());
+    w.SetOpener(MenuCommand::EditPlayerlist, ModalWindow<frmPlayers>());
+    w.SetOpener(MenuCommand::EditTeamdetails, ModalWindow<frmTeamNames>());
+    w.SetOpener(MenuCommand::ToolsOptions, ModalWindow<frmOptions>());
+    w.SetOpener(MenuCommand::FileOpen, ModalWindow<frmOpenSeason>());
 }
 
 } // namespace kestrel

@@ -106,13 +106,6 @@ QString fromCp1252(std::string_view bytes)
     return out;
 }
 
-QString withoutLeadingBlanks(QStringView s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && (s[i] == QLatin1Char(' ') || s[i] == QLatin1Char('\t')))
-        ++i;
-    return s.mid(i).toString();
-}
 
 bool hasNonAscii(QStringView s)
 {

@@ -1,7 +1,9 @@
 #include "file_bytes.h"
+#include "file_size_limit.h"
 #include "ini_file.h"
 #include "settings_access.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -283,6 +285,23 @@ private slots:
         QCOMPARE(ReadAll(path), QByteArray("[S]\r\nK=1\r\n"));
         const QStringList left = QDir(locked.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{QStringLiteral("KESTREL.INI")});
+    }
+
+    void fullDiskReportsAndKeepsOldFile()
+    {
+        const QByteArray original("[S]\r\nK=1\r\n");
+        WriteAll(file(), original);
+        IniResult r;
+        {
+            const kestrel::test::FileSizeLimit full(16);
+            QVERIFY(full.active());
+            r = WriteIniString("S", "K", QString(40, u'x'), file());
+        }
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(QLatin1String("could not be written")), qPrintable(r.error));
+        QCOMPARE(ReadAll(file()), original);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("KESTREL.INI*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("KESTREL.INI")});
     }
 
     void windows1252NameUnchanged()

@@ -1,0 +1,162 @@
+#include "players.h"
+
+#include "season_keys.h"
+
+#include <algorithm>
+
+namespace kestrel {
+
+namespace {
+
+bool SortsBefore(const PlayerEntry& a, const PlayerEntry& b)
+{
+    if (const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive); c != 0)
+        return c < 0;
+    if (const int c = QString::compare(a.name, b.name, Qt::CaseSensitive); c != 0)
+        return c < 0;
+    return a.number < b.number;
+}
+
+} // namespace
+
+PlayerList::PlayerList(const std::vector<QString>& storedNames, int maxPlayers)
+    : maxPlayers_(std::max(maxPlayers, 0)), WorkingMaxIndex_(std::max(maxPlayers, 0))
+{
+    stored_.assign(static_cast<std::size_t>(maxPlayers_) + 1, QString());
+    NumberReused_.assign(static_cast<std::size_t>(maxPlayers_) + 1, false);
+    for (int p = FirstPlayer; p <= maxPlayers_ && p < static_cast<int>(storedNames.size()); ++p) {
+        stored_[static_cast<std::size_t>(p)] = storedNames[static_cast<std::size_t>(p)].trimmed();
+        if (!stored_[static_cast<std::size_t>(p)].isEmpty())
+            Insert({stored_[static_cast<std::size_t>(p)], p});
+    }
+}
+
+bool PlayerList::NumberReused(int number) const
+{
+    return number >= FirstPlayer && number <= maxPlayers_ && NumberReused_[static_cast<std::size_t>(number)];
+}
+
+QString PlayerList::StoredName(int number) const
+{
+    return number >= FirstPlayer && number <= maxPlayers_ ? stored_[static_cast<std::size_t>(number)] : QString();
+}
+
+const PlayerEntry* PlayerList::Find(int number) const
+{
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [number](const PlayerEntry& e) { return e.number == number; });
+    return it == entries_.end() ? nullptr : &*it;
+}
+
+const PlayerEntry* PlayerList::SameName(const QString& name, int exceptNumber) const
+{
+    const QString wanted = name.trimmed();
+    for (const PlayerEntry& e : entries_)
+        if (e.number != exceptNumber && QString::compare(e.name, wanted, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+int PlayerList::NextFreeNumber()
+{
+    for (int p = FirstPlayer; p <= WorkingMaxIndex_; ++p)
+        if (!Find(p))
+            return p;
+    return ++WorkingMaxIndex_;
+}
+
+int PlayerList::Add(const QString& name)
+{
+    const int p = NextFreeNumber();
+    if (p >= FirstPlayer && p <= maxPlayers_)
+        NumberReused_[static_cast<std::size_t>(p)] = true;
+    if (static_cast<int>(added_.size()) <= p)
+        added_.resize(static_cast<std::size_t>(p) + 1, false);
+    added_[static_cast<std::size_t>(p)] = true;
+    Insert({name.trimmed(), p});
+    return p;
+}
+
+void PlayerList::Rename(int number, const QString& name)
+{
+    Remove(number);
+    Insert({name.trimmed(), number});
+}
+
+void PlayerList::Remove(int number)
+{
+    std::erase_if(entries_, [number](const PlayerEntry& e) { return e.number == number; });
+}
+
+void PlayerList::Insert(PlayerEntry entry)
+{
+    const auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, SortsBefore);
+    entries_.insert(at, std::move(entry));
+}
+
+PlayerSave PlanPlayerSave(const PlayerList& list, int maxWeeks)
+{
+    PlayerSave save;
+    const QString nameKey = QLatin1String(PlayerNameKey);
+    auto clearRecords = [&](int p) {
+        const QString section = PlayerSection(p);
+        for (int w = FirstWeek; w <= maxWeeks; ++w) {
+            save.edits.push_back(DeleteEdit(section, WeekKey(w)));
+            save.edits.push_back(DeleteEdit(section, ConfidenceKey(w)));
+        }
+        save.cleanNumbers.push_back(p);
+    };
+
+    // Clearing pass: a removed player, or a stored player whose number went to a new one.
+    std::vector<bool> cleared(static_cast<std::size_t>(list.MaxPlayers()) + 1, false);
+    for (int p = FirstPlayer; p <= list.MaxPlayers(); ++p) {
+        if (list.StoredName(p).isEmpty() || (list.Find(p) && !list.NumberReused(p)))
+            continue;
+        save.edits.push_back(WriteEdit(PlayerSection(p), nameKey, QString()));
+        clearRecords(p);
+        cleared[static_cast<std::size_t>(p)] = true;
+    }
+    // A number handed to a new player starts clean even where no name was stored.
+    for (const PlayerEntry& e : list.Entries()) {
+        const bool isNew = e.number > list.MaxPlayers() || list.NumberReused(e.number);
+        if (isNew && !(e.number <= list.MaxPlayers() && cleared[static_cast<std::size_t>(e.number)]))
+            clearRecords(e.number);
+    }
+
+    // Writing pass, in list order.
+    int highest = 0;
+    for (const PlayerEntry& e : list.Entries()) {
+        highest = std::max(highest, e.number);
+        const bool wasCleared = e.number <= list.MaxPlayers() && cleared[static_cast<std::size_t>(e.number)];
+        if (wasCleared || e.name != list.StoredName(e.number))
+            save.edits.push_back(WriteEdit(PlayerSection(e.number), nameKey, e.name));
+    }
+
+    int newMax = list.WorkingMaxIndex();
+    if (highest < newMax)
+        newMax = highest;
+    if (newMax <= 0)
+        newMax = DefaultMaxPlayers;
+    save.newMaxPlayers = newMax;
+    save.maxPlayersChanged = newMax != list.MaxPlayers();
+    if (save.maxPlayersChanged)
+        save.edits.push_back(WriteEdit(QLatin1String(GeneralSection), QStringLiteral("MaxPlayers"), QString::number(newMax)));
+    std::sort(save.cleanNumbers.begin(), save.cleanNumbers.end());
+    return save;
+}
+
+void ResetPlayerPicks(Season& s, int number, bool named)
+{
+    if (number < FirstPlayer || number >= static_cast<int>(s.Picks.size()) || number >= static_cast<int>(s.Confidence.size()))
+        return;
+    auto& picks = s.Picks[static_cast<std::size_t>(number)];
+    auto& confidence = s.Confidence[static_cast<std::size_t>(number)];
+    for (PickRow& week : picks)
+        week.fill(0);
+    for (std::size_t w = 0; w < confidence.size(); ++w) {
+        confidence[w].fill(0);
+        if (named && static_cast<int>(w) >= FirstWeek)
+            std::fill(confidence[w].begin() + FirstGame, confidence[w].end(), std::int16_t{1});
+    }
+}
+
+} // namespace kestrel

@@ -1,0 +1,203 @@
+#include "players_dialog.h"
+
+#include "dialog_helpers.h"
+#include "loaders.h"
+#include "season_keys.h"
+
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrel {
+
+namespace {
+
+const char* const AddPrompt =
+    "Enter the name of the new Player below and press OK, or press Cancel to exit without adding a Player:";
+const char* const EditPrompt =
+    "Change the name of the Player below and press OK, or press Cancel to exit without any changes:";
+
+} // namespace
+
+frmPlayers::frmPlayers(AppState& state, Platform& platform, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform)
+{
+    BusyGuard busy(platform_);
+    setObjectName(QStringLiteral("frmPlayers"));
+    setWindowTitle(QStringLiteral("Enter Player Details"));
+    BuildControls();
+    BeginOpening(*this, state_, platform_);
+    list_ = std::make_unique<PlayerList>(ReadPlayerNames(state_.IniFile, state_.season.MaxPlayers),
+                                         state_.season.MaxPlayers);
+    ShowList(0);
+    PlayersChanged = false;
+}
+
+void frmPlayers::BuildControls()
+{
+    lbxPlayers = new QListWidget(this);
+    lbxPlayers->setObjectName(QStringLiteral("lbxPlayers"));
+    lbxPlayers->setMinimumSize(220, 260);
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAdd = button("cmdAdd", "&Add");
+    cmdEdit = button("cmdEdit", "&Edit");
+    cmdRemove = button("cmdRemove", "&Remove");
+    cmdOK = button("cmdOK", "OK");
+    cmdOK->setDefault(true);
+    cmdCancel = button("cmdCancel", "Cancel");
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAdd, cmdEdit, cmdRemove})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lbxPlayers, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(lbxPlayers, &QListWidget::itemSelectionChanged, this, &frmPlayers::UpdateButtons);
+    connect(lbxPlayers, &QListWidget::itemDoubleClicked, this, [this] {
+        if (SelectedNumber() != 0)
+            OnEdit();
+    });
+    connect(cmdAdd, &QPushButton::clicked, this, &frmPlayers::OnAdd);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmPlayers::OnEdit);
+    connect(cmdRemove, &QPushButton::clicked, this, &frmPlayers::OnRemove);
+    connect(cmdOK, &QPushButton::clicked, this, &frmPlayers::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPlayers::reject);
+}
+
+// The list as the engine keeps it; selectNumber's entry selected (0: none).
+void frmPlayers::ShowList(int selectNumber)
+{
+    {
+        const QSignalBlocker quiet(lbxPlayers);
+        lbxPlayers->clear();
+        for (const PlayerEntry& e : list_->Entries()) {
+            auto* item = new QListWidgetItem(e.name, lbxPlayers);
+            item->setData(Qt::UserRole, e.number);
+            if (e.number == selectNumber)
+                lbxPlayers->setCurrentItem(item);
+        }
+        if (selectNumber == 0)
+            lbxPlayers->setCurrentRow(-1);
+    }
+    UpdateButtons();
+}
+
+int frmPlayers::SelectedNumber() const
+{
+    const QListWidgetItem* item = lbxPlayers->currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void frmPlayers::UpdateButtons()
+{
+    const bool selected = SelectedNumber() != 0;
+    cmdEdit->setEnabled(selected);
+    cmdRemove->setEnabled(selected);
+}
+
+bool frmPlayers::NameMayBeUsed(const QString& name, int exceptNumber)
+{
+    const PlayerEntry* other = list_->SameName(name, exceptNumber);
+    if (!other)
+        return true;
+    return platform_.messageBox(QStringLiteral("There is already a player named ") + other->name
+                                    + QStringLiteral(". Add anyway?"),
+                                MsgButtons::YesNo, MsgIcon::Question)
+        == MsgAnswer::Yes;
+}
+
+void frmPlayers::OnAdd()
+{
+    const QString name =
+        platform_.inputBox(QLatin1String(AddPrompt), QStringLiteral("Add Player"), QString()).trimmed();
+    if (name.isEmpty() || !NameMayBeUsed(name, 0))
+        return;
+    const int number = list_->Add(name);
+    PlayersChanged = true;
+    ShowList(number);
+}
+
+void frmPlayers::OnEdit()
+{
+    const int number = SelectedNumber();
+    const PlayerEntry* entry = list_->Find(number);
+    if (!entry)
+        return;
+    const QString name =
+        platform_.inputBox(QLatin1String(EditPrompt), QStringLiteral("Edit Player"), entry->name).trimmed();
+    if (name.isEmpty() || !NameMayBeUsed(name, number))
+        return;
+    list_->Rename(number, name);
+    PlayersChanged = true;
+    ShowList(number);
+}
+
+void frmPlayers::OnRemove()
+{
+    const int number = SelectedNumber();
+    const PlayerEntry* entry = list_->Find(number);
+    if (!entry)
+        return;
+    if (platform_.messageBox(QStringLiteral("Are you sure you want to remove '") + entry->name
+                                 + QStringLiteral("' from the pool?"),
+                             MsgButtons::YesNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return;
+    list_->Remove(number);
+    PlayersChanged = true;
+    ShowList(0);
+}
+
+bool frmPlayers::Save()
+{
+    IniResult result;
+    {
+        BusyGuard busy(platform_);
+        const PlayerSave save = PlanPlayerSave(*list_, state_.season.MaxWeeks);
+        if (!save.edits.empty()) {
+            IniBatch batch(state_.IniFile);
+            AddToBatch(batch, save.edits);
+            result = batch.commit();
+        }
+        if (result.ok) {
+            Season& season = state_.season;
+            if (save.maxPlayersChanged) {
+                season.MaxPlayers = save.newMaxPlayers;
+                LoadPicks(season, *CachedIniFile(state_.IniFile));
+            } else {
+                for (int number : save.cleanNumbers)
+                    ResetPlayerPicks(season, number, list_->Find(number) != nullptr);
+            }
+            PlayersChanged = false;
+            return true;
+        }
+    }
+    ReportSaveFailure(platform_, QStringLiteral("The Player list"), state_.IniFile, result.error);
+    return false;
+}
+
+void frmPlayers::accept()
+{
+    // Nothing edited: nothing to write.
+    if (!PlayersChanged || Save())
+        QDialog::accept();
+}
+
+void frmPlayers::reject()
+{
+    if (MayClose(platform_, PlayersChanged, QLatin1String(ChangeSentence::Players), [this] { return Save(); }))
+        QDialog::reject();
+}
+
+} // namespace kestrel

@@ -1,0 +1,202 @@
+#include "team_names_dialog.h"
+
+#include "dialog_helpers.h"
+#include "teams.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kestrel {
+
+namespace {
+
+// Each entry keeps its own location and abbreviation, so a location holding
+// "(" is never read back out of the shown text.
+constexpr int TeamRole = Qt::UserRole;
+constexpr int LocationRole = Qt::UserRole + 1;
+constexpr int ShortNameRole = Qt::UserRole + 2;
+
+} // namespace
+
+frmTeamNames::frmTeamNames(AppState& state, Platform& platform, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform)
+{
+    BusyGuard busy(platform_);
+    setObjectName(QStringLiteral("frmTeamNames"));
+    setWindowTitle(QStringLiteral("Edit Team Details"));
+    BuildControls();
+    BeginOpening(*this, state_, platform_);
+    opened_ = ReadTeamEntries(state_.season, *CachedIniFile(state_.IniFile), stored_);
+    entries_ = opened_;
+    ShowList(0);
+    // Room for every team without scrolling.
+    if (lbxTeamNames->count() > 0)
+        lbxTeamNames->setMinimumHeight(lbxTeamNames->sizeHintForRow(0) * LastTeam + 2 * lbxTeamNames->frameWidth());
+    TeamsChanged = false;
+}
+
+void frmTeamNames::BuildControls()
+{
+    lbxTeamNames = new QListWidget(this);
+    lbxTeamNames->setObjectName(QStringLiteral("lbxTeamNames"));
+    lbxTeamNames->setMinimumSize(230, 360);
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdEdit = button("cmdEdit", "&Edit");
+    cmdDefaults = button("cmdDefaults", "&Defaults");
+    cmdOK = button("cmdOK", "OK");
+    cmdOK->setDefault(true);
+    cmdCancel = button("cmdCancel", "Cancel");
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdEdit);
+    buttons->addWidget(cmdDefaults);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lbxTeamNames, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(lbxTeamNames, &QListWidget::itemSelectionChanged, this,
+            [this] { cmdEdit->setEnabled(SelectedTeam() != 0); });
+    connect(lbxTeamNames, &QListWidget::itemDoubleClicked, this, [this] {
+        if (SelectedTeam() != 0)
+            OnEdit();
+    });
+    connect(cmdEdit, &QPushButton::clicked, this, &frmTeamNames::OnEdit);
+    connect(cmdDefaults, &QPushButton::clicked, this, &frmTeamNames::OnDefaults);
+    connect(cmdOK, &QPushButton::clicked, this, &frmTeamNames::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmTeamNames::reject);
+}
+
+void frmTeamNames::ShowList(int selectTeam)
+{
+    SortTeamEntries(entries_);
+    {
+        const QSignalBlocker quiet(lbxTeamNames);
+        lbxTeamNames->clear();
+        for (const TeamEntry& e : entries_) {
+            auto* item = new QListWidgetItem(TeamEntryText(e), lbxTeamNames);
+            item->setData(TeamRole, e.team);
+            item->setData(LocationRole, e.location);
+            item->setData(ShortNameRole, e.shortName);
+            if (e.team == selectTeam)
+                lbxTeamNames->setCurrentItem(item);
+        }
+        if (selectTeam == 0)
+            lbxTeamNames->setCurrentRow(-1);
+    }
+    cmdEdit->setEnabled(SelectedTeam() != 0);
+}
+
+int frmTeamNames::SelectedTeam() const
+{
+    const QListWidgetItem* item = lbxTeamNames->currentItem();
+    return item && item->isSelected() ? item->data(TeamRole).toInt() : 0;
+}
+
+QString frmTeamNames::Shortened(const QString& answer, int width)
+{
+    const QString message = ShorteningMessage(answer, width);
+    if (message.isEmpty())
+        return answer;
+    platform_.messageBox(message, MsgButtons::Ok, MsgIcon::Exclamation);
+    return answer.left(width);
+}
+
+void frmTeamNames::OnEdit()
+{
+    const int team = SelectedTeam();
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [team](const TeamEntry& e) { return e.team == team; });
+    if (it == entries_.end())
+        return;
+    const QString location0 = it->location;
+    const QString shortName0 = it->shortName;
+
+    QString location = platform_
+                           .inputBox(QStringLiteral("Change the name of the Team Location below and press OK, or "
+                                                    "press Cancel to exit without any changes:"),
+                                     QStringLiteral("Edit Team Location"), location0)
+                           .trimmed();
+    if (location.isEmpty())
+        return;
+    location = Shortened(location, LocationWidth).trimmed();
+    if (location != location0)
+        TeamsChanged = true;
+
+    QString shortName = platform_
+                            .inputBox(QStringLiteral("Change the abbreviated name of ") + location
+                                          + QStringLiteral(" (max 3 chars.) and press OK, or press Cancel to exit "
+                                                           "without any changes:"),
+                                      QStringLiteral("Edit Team Abbreviation"), shortName0)
+                            .trimmed();
+    shortName = shortName.isEmpty() ? shortName0 : PadShortName(Shortened(shortName, ShortNameWidth));
+    if (shortName != shortName0)
+        TeamsChanged = true;
+
+    it->location = location;
+    it->shortName = shortName;
+    ShowList(team);
+}
+
+void frmTeamNames::OnDefaults()
+{
+    if (platform_.messageBox(QStringLiteral("This will reset all Team details to the built-in defaults.")
+                                 + QLatin1String(CRLF) + QLatin1String(CRLF) + QStringLiteral("Are you sure?"),
+                             MsgButtons::YesNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return;
+    if (Save(true))
+        QDialog::accept();
+}
+
+bool frmTeamNames::Save(bool defaults)
+{
+    IniResult result;
+    {
+        BusyGuard busy(platform_);
+        const std::vector<BatchEdit> edits = PlanTeamSave(opened_, entries_, stored_, defaults);
+        if (!edits.empty()) {
+            IniBatch batch(state_.IniFile);
+            AddToBatch(batch, edits);
+            result = batch.commit();
+        }
+        if (result.ok) {
+            // The realignment was reported when the season was loaded.
+            SilentSink quiet;
+            LoadTeams(state_.season, *CachedIniFile(state_.IniFile), quiet);
+            TeamsChanged = false;
+            if (defaults)
+                entries_.clear();
+            return true;
+        }
+    }
+    // After a failed Defaults the list keeps the teams as they were.
+    ReportSaveFailure(platform_, QStringLiteral("The Team list"), state_.IniFile, result.error);
+    return false;
+}
+
+void frmTeamNames::accept()
+{
+    if (!TeamsChanged || Save(false))
+        QDialog::accept();
+}
+
+void frmTeamNames::reject()
+{
+    if (MayClose(platform_, TeamsChanged, QLatin1String(ChangeSentence::Teams), [this] { return Save(false); }))
+        QDialog::reject();
+}
+
+} // namespace kestrel

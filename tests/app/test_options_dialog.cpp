@@ -1,0 +1,344 @@
+// The Options dialog, driven through its widgets.
+#include "options_dialog.h"
+
+#include "file_bytes.h"
+#include "file_size_limit.h"
+#include "loaders.h"
+#include "scripted_platform.h"
+#include "widget_lookup.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace kestrel;
+using kestrel::test::child;
+using kestrel::test::ReadAll;
+using kestrel::test::WriteAll;
+using kestrel::testing::ScriptedPlatform;
+
+namespace {
+
+QByteArray Crlf(QByteArray text)
+{
+    return text.replace("\n", "\r\n");
+}
+
+const QByteArray Original = Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\n\n[TEAM]\nHelmet6=0\n");
+
+const QString Question = QStringLiteral("Options have been changed.\r\n\r\nDo you want to save the changes?");
+
+void Click(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+void Type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+const char* const Controls[] = {
+    "opt3dPoolSort_0", "opt3dPoolSort_1", "opt3dPoolSort_2", "opt3dPoolSort_3", "txtMinGames", "txtMinWeeks",
+    "opt3dTieBreak_0", "opt3dTieBreak_1", "chk3dTieBreakBust", "opt3dSpreadEntry_0", "opt3dSpreadEntry_1",
+    "chk3dIgnoreSpread", "chk3dConvertHalves", "chk3dIncludeTearoff", "chk3dConfidenceAlways",
+};
+
+} // namespace
+
+class TestOptionsDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void opening();
+    void captions_data();
+    void captions();
+    void everyRule_hasATooltip();
+    void numberBoxes_data();
+    void numberBoxes();
+    void focusingNumberBox_selectsAll();
+    void clickingBack_clearsChange();
+    void tearoffOnly_writesOnlyTearoff();
+    void unchanged_writesNothing();
+    void everyRule_writtenInOrderAndHeld();
+    void closeQuestion_data();
+    void closeQuestion();
+    void failedSave_keepsDialogAndFile_data();
+    void failedSave_keepsDialogAndFile();
+
+private:
+    std::unique_ptr<frmOptions> open();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    AppState app_;
+    ScriptedPlatform platform_;
+    std::unique_ptr<frmOptions> dialog_;
+};
+
+void TestOptionsDialog::init()
+{
+    dialog_.reset();
+    dir_ = std::make_unique<QTemporaryDir>();
+    platform_ = ScriptedPlatform();
+    app_ = AppState();
+    app_.DefaultIniFile = app_.IniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
+    WriteAll(app_.IniFile, Original);
+    SilentSink sink;
+    LoadWholeSeason(app_.season, IniFile::load(app_.IniFile), true, sink);
+}
+
+std::unique_ptr<frmOptions> TestOptionsDialog::open()
+{
+    auto d = std::make_unique<frmOptions>(app_, platform_);
+    d->show();
+    if (!QTest::qWaitForWindowExposed(d.get()))
+        QTest::qFail("the dialog did not show", __FILE__, __LINE__);
+    return d;
+}
+
+void TestOptionsDialog::opening()
+{
+    // SpreadEntry and ConvertHalves are shown as the program holds them.
+    app_.season.SpreadEntry = 1;
+    app_.season.ConvertHalves = true;
+    dialog_ = open();
+    QCOMPARE(dialog_->windowTitle(), QString("Options"));
+    QVERIFY(child<QRadioButton>(*dialog_, "opt3dPoolSort_1")->isChecked());
+    QCOMPARE(child<QLineEdit>(*dialog_, "txtMinGames")->text(), QString("40"));
+    QCOMPARE(child<QLineEdit>(*dialog_, "txtMinWeeks")->text(), QString("0")); // no key
+    QVERIFY(child<QRadioButton>(*dialog_, "opt3dTieBreak_0")->isChecked());
+    QVERIFY(child<QCheckBox>(*dialog_, "chk3dTieBreakBust")->isChecked());
+    QVERIFY(child<QRadioButton>(*dialog_, "opt3dSpreadEntry_1")->isChecked());
+    QVERIFY(!child<QCheckBox>(*dialog_, "chk3dIgnoreSpread")->isChecked());
+    QVERIFY(child<QCheckBox>(*dialog_, "chk3dConvertHalves")->isChecked());
+    QVERIFY(!child<QCheckBox>(*dialog_, "chk3dIncludeTearoff")->isChecked());
+    QVERIFY(!child<QCheckBox>(*dialog_, "chk3dConfidenceAlways")->isChecked());
+    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(platform_.beeps, 0);
+}
+
+void TestOptionsDialog::captions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const QStringList rows = {
+        "fra3dPoolSort|Pool Sort Order", "opt3dPoolSort_0|&Percentage", "opt3dPoolSort_1|Total &Wins",
+        "opt3dPoolSort_2|T&ie Break", "opt3dPoolSort_3|&Confidence Points", "lblMinGames|Min. &Games:",
+        "lblMinWeeks|Min. W&eeks:", "fra3dTieBreak|Tie Break Method", "opt3dTieBreak_0|&Total Points",
+        "opt3dTieBreak_1|Winning &Margin", "chk3dTieBreakBust|&Busts if higher than actual",
+        "fra3dSpreadEntry|Point Spread Entry", "opt3dSpreadEntry_0|&Underdog", "opt3dSpreadEntry_1|&Favorite",
+        "chk3dIgnoreSpread|Ignore Point &Spread values in Pool", "fra3dMiscellaneous|Miscellaneous",
+        QString::fromUtf8("chk3dConvertHalves|Con&vert '½' characters to '.5' for Clipboard"),
+        "chk3dIncludeTearoff|Include Player Tear-&Off on Pick Sheets",
+        "chk3dConfidenceAlways|&Always enter and show Confidence Points", "cmdOK|OK", "cmdCancel|Cancel"};
+    for (const QString& row : rows)
+        QTest::newRow(qPrintable(row.section(u'|', 0, 0))) << row.section(u'|', 0, 0) << row.section(u'|', 1);
+}
+
+void TestOptionsDialog::captions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    dialog_ = open();
+    QWidget* w = child<QWidget>(*dialog_, name);
+    QString shown;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        shown = b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        shown = g->title();
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        shown = l->text();
+    QCOMPARE(shown, caption);
+}
+
+void TestOptionsDialog::everyRule_hasATooltip()
+{
+    dialog_ = open();
+    QSet<QString> tips;
+    for (const char* name : Controls) {
+        const QString tip = child<QWidget>(*dialog_, name)->toolTip();
+        QVERIFY2(!tip.isEmpty(), name);
+        QVERIFY2(!tip.contains(u'\n'), name);
+        tips.insert(tip);
+    }
+    QCOMPARE(tips.size(), int(std::size(Controls))); // each says its own thing
+}
+
+void TestOptionsDialog::numberBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("games, four digits") << "txtMinGames" << "1234" << "234" << 1;
+    QTest::newRow("games, minus sign") << "txtMinGames" << "-5" << "5" << 0;
+    QTest::newRow("weeks, three digits") << "txtMinWeeks" << "123" << "23" << 1;
+}
+
+void TestOptionsDialog::numberBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    dialog_ = open();
+    Type(child<QLineEdit>(*dialog_, box), typed);
+    QCOMPARE(child<QLineEdit>(*dialog_, box)->text(), shown);
+    QCOMPARE(platform_.beeps, beeps);
+}
+
+void TestOptionsDialog::focusingNumberBox_selectsAll()
+{
+    dialog_ = open();
+    QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+    auto* box = child<QLineEdit>(*dialog_, "txtMinGames");
+    box->deselect();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_COMPARE(box->selectedText(), QString("40"));
+}
+
+void TestOptionsDialog::clickingBack_clearsChange()
+{
+    dialog_ = open();
+    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_2"));
+    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_1"));
+    Click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
+    Click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
+    Type(child<QLineEdit>(*dialog_, "txtMinGames"), "040");
+    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    QVERIFY(!dialog_->isVisible());
+    QVERIFY(platform_.messages.empty());
+    QCOMPARE(ReadAll(app_.IniFile), Original);
+}
+
+void TestOptionsDialog::tearoffOnly_writesOnlyTearoff()
+{
+    dialog_ = open();
+    Click(child<QCheckBox>(*dialog_, "chk3dIncludeTearoff"));
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile),
+             Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nTearoff=1\n\n[TEAM]\nHelmet6=0\n"));
+}
+
+void TestOptionsDialog::unchanged_writesNothing()
+{
+    dialog_ = open();
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile), Original);
+    QVERIFY(platform_.messages.empty());
+}
+
+void TestOptionsDialog::everyRule_writtenInOrderAndHeld()
+{
+    dialog_ = open();
+    for (const char* name : {"chk3dConfidenceAlways", "chk3dIncludeTearoff", "chk3dConvertHalves", "chk3dIgnoreSpread",
+                             "chk3dTieBreakBust"})
+        Click(child<QCheckBox>(*dialog_, name));
+    for (const char* name : {"opt3dSpreadEntry_1", "opt3dTieBreak_1", "opt3dPoolSort_3"})
+        Click(child<QRadioButton>(*dialog_, name));
+    Type(child<QLineEdit>(*dialog_, "txtMinWeeks"), "9");
+    Type(child<QLineEdit>(*dialog_, "txtMinGames"), "120");
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile),
+             Crlf("[GENERAL]\nPoolSort=3\nTieBust=0\nMinPoolGames=120\nMaxWeeks=3\nMinPoolWeeks=9\nTieBreak=1\n"
+                  "SpreadEntry=1\nIgnoreSpread=1\nConvertHalves=1\nTearoff=1\nConfidenceAlways=1\n\n[TEAM]\nHelmet6=0\n"));
+    const Season& s = app_.season;
+    QCOMPARE(s.PoolSort, 3);
+    QCOMPARE(s.TieBreak, 1);
+    QVERIFY(!s.TieBust);
+    QCOMPARE(s.SpreadEntry, 1);
+    QVERIFY(s.IgnoreSpread);
+    QVERIFY(s.ConvertHalves);
+    QCOMPARE(platform_.busyDepth, 0);
+}
+
+void TestOptionsDialog::closeQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes") << int(MsgAnswer::Yes) << true << true;
+    QTest::newRow("No") << int(MsgAnswer::No) << true << false;
+    QTest::newRow("Cancel") << int(MsgAnswer::Cancel) << false << false;
+}
+
+void TestOptionsDialog::closeQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    dialog_ = open();
+    Click(child<QRadioButton>(*dialog_, "opt3dTieBreak_1"));
+    platform_.answerNext(MsgAnswer(answer));
+    QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    QCOMPARE(platform_.messages[0].text, Question);
+    QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
+    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(platform_.messages[0].shownTitle(), QString("Kestrel"));
+    QCOMPARE(!dialog_->isVisible(), closed);
+    QCOMPARE(app_.season.TieBreak, saved ? 1 : 0);
+    QCOMPARE(ReadAll(app_.IniFile),
+             saved ? Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nTieBreak=1\n\n[TEAM]\nHelmet6=0\n")
+                   : Original);
+}
+
+void TestOptionsDialog::failedSave_keepsDialogAndFile_data()
+{
+    QTest::addColumn<bool>("viaQuestion");
+    QTest::newRow("OK") << false;
+    QTest::newRow("Cancel, then Yes") << true;
+}
+
+void TestOptionsDialog::failedSave_keepsDialogAndFile()
+{
+    QFETCH(bool, viaQuestion);
+    dialog_ = open();
+    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_0"));
+    Click(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread"));
+    {
+        const kestrel::test::FileSizeLimit full(16);
+        QVERIFY(full.active());
+        if (viaQuestion)
+            platform_.answerNext(MsgAnswer::Yes);
+        Click(child<QPushButton>(*dialog_, viaQuestion ? "cmdCancel" : "cmdOK"));
+    }
+    QVERIFY(dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile), Original);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
+    QCOMPARE(platform_.messages.size(), std::size_t(viaQuestion ? 2 : 1));
+    const auto* m = platform_.lastMessage();
+    QCOMPARE(m->icon, MsgIcon::Exclamation);
+    QVERIFY2(m->text.startsWith("The Options could not be saved to " + QDir::toNativeSeparators(app_.IniFile)
+                                + ".\r\n\r\n"),
+             qPrintable(m->text));
+    QCOMPARE(app_.season.PoolSort, 1);
+    QVERIFY(!app_.season.IgnoreSpread);
+    QVERIFY(child<QRadioButton>(*dialog_, "opt3dPoolSort_0")->isChecked());
+    QVERIFY(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread")->isChecked());
+    QCOMPARE(platform_.busyDepth, 0);
+
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nPoolSort=0\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nIgnoreSpread=1\n\n"
+                                         "[TEAM]\nHelmet6=0\n"));
+    QCOMPARE(app_.season.PoolSort, 0);
+}
+
+QTEST_MAIN(TestOptionsDialog)
+#include "test_options_dialog.moc"

@@ -1,0 +1,368 @@
+// The player list, team details, options and season selection as the
+// main window's menus open them.
+#include "main_window.h"
+#include "open_season_dialog.h"
+#include "scripted_platform.h"
+#include "settings_access.h"
+#include "widget_lookup.h"
+#include "window_openers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace kestrel;
+using kestrel::test::child;
+using kestrel::testing::ScriptedPlatform;
+
+namespace {
+
+void WriteFile(const QString& path, const QString& text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QTest::qFail(qPrintable("cannot write " + path), __FILE__, __LINE__);
+        return;
+    }
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    f.write(crlf.toUtf8());
+}
+
+// Acts in the next modal window once it is showing.
+class NextModal {
+public:
+    explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            ran_ = true;
+            act_(*modal);
+        });
+        timer_.start(0);
+    }
+    bool ran() const { return ran_; }
+
+private:
+    std::function<void(QWidget&)> act_;
+    QTimer timer_;
+    bool ran_ = false;
+};
+
+void Click(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+QStringList Lines(QListWidget& list)
+{
+    QStringList out;
+    for (int row = 0; row < list.count(); ++row)
+        out << list.item(row)->text();
+    return out;
+}
+
+void ChooseLine(QListWidget& list, const QString& text)
+{
+    const auto found = list.findItems(text, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        QTest::qFail(qPrintable("no line " + text), __FILE__, __LINE__);
+        return;
+    }
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
+}
+
+// Records what the main window shows whenever a message comes up during a load.
+class WatchingPlatform : public ScriptedPlatform {
+public:
+    std::function<void()> onMessage;
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title = {}) override
+    {
+        if (onMessage)
+            onMessage();
+        return ScriptedPlatform::messageBox(text, buttons, icon, title);
+    }
+};
+
+const char* const Archived1995 = "[GENERAL]\nLastRegularWeek=16\nCurrentWeek=2\nMaxWeeks=20\n"
+                                 "[TEAM]\nLocation14=Oakland\nRealign5=104\n";
+
+} // namespace
+
+class TestWindowOpeners : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menus_openTheirWindows_data();
+    void menus_openTheirWindows();
+    void seasonList_linesAndSelection();
+    void choosing1995_reloadsWithItsCaption();
+    void choosingCurrent_restoresItsWeek();
+    void doubleClick_chooses();
+    void cancelOrNothingChosen_keepsSeason_data();
+    void cancelOrNothingChosen_keepsSeason();
+    void unreadableSeason_isReportedAndSeasonStays();
+    void teamDetailsOk_renamesHelmetLabels();
+    void playerList_raisingCount_reloadsPicks();
+
+private:
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    void start();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    WatchingPlatform platform_;
+    AppState state_;
+    std::unique_ptr<frmKestrel> window_;
+};
+
+void TestWindowOpeners::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    WriteFile(path("KESTREL.INI"), "[GENERAL]\nCurrentWeek=4\nMaxPlayers=2\n[TEAM]\nLocation7=Big D\n"
+                                   "[PLAYER1]\nName=Ann\n[PLAYER3]\nName=Old\nWeek1=22200000000000099\n");
+    WriteFile(path("KES1996.INI"), "[GENERAL]\nLastRegularWeek=17\n");
+    WriteFile(path("KES1995.INI"), Archived1995);
+    WriteFile(path("KESTEST.INI"), "[GENERAL]\n");
+    WriteFile(path("kesold.ini"), "[GENERAL]\n");
+    WriteFile(path("NOTES.TXT"), "notes\n");
+}
+
+void TestWindowOpeners::cleanup()
+{
+    platform_.onMessage = nullptr;
+    window_.reset();
+    platform_ = WatchingPlatform();
+    state_ = AppState();
+}
+
+void TestWindowOpeners::start()
+{
+    window_ = std::make_unique<frmKestrel>(state_, platform_);
+    RegisterWindows(*window_);
+    window_->Startup(dir_->path(), dir_->path());
+}
+
+void TestWindowOpeners::menus_openTheirWindows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("player list") << "mnuEditPlayerlist" << "frmPlayers" << "Enter Player Details - Current";
+    QTest::newRow("team details") << "mnuEditTeamdetails" << "frmTeamNames" << "Edit Team Details - Current";
+    QTest::newRow("options") << "mnuToolsOptions" << "frmOptions" << "Options";
+    QTest::newRow("season selection") << "mnuFileOpen" << "frmOpenSeason" << "Select a Season";
+}
+
+void TestWindowOpeners::menus_openTheirWindows()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    start();
+    QAction* action = child<QAction>(*window_, item);
+    QVERIFY(action->isEnabled());
+    QString seen;
+    const NextModal look([&](QWidget& w) {
+        seen = w.objectName() + u'|' + w.windowTitle();
+        QVERIFY(platform_.busyDepth == 0); // the window waits for the user with the normal pointer
+        Click(child<QPushButton>(w, "cmdCancel"));
+    });
+    action->trigger();
+    QVERIFY(look.ran());
+    QCOMPARE(seen, window + u'|' + caption);
+    QCOMPARE(platform_.busyDepth, 0);
+}
+
+void TestWindowOpeners::seasonList_linesAndSelection()
+{
+    start();
+    {
+        frmOpenSeason dialog(state_, platform_);
+        auto& list = *child<QListWidget>(dialog, "lbxSeason");
+        QCOMPARE(Lines(list), (QStringList{"[current]", "1995", "1996"}));
+        QCOMPARE(list.currentRow(), 0);
+        QCOMPARE(list.item(1)->data(Qt::UserRole).toInt(), 1995);
+        QCOMPARE(list.item(0)->data(Qt::UserRole).toInt(), 0);
+        QCOMPARE(list.width(), 2175 / 15);
+    }
+    state_.IniFile = path("KES1996.INI");
+    frmOpenSeason dialog(state_, platform_);
+    QCOMPARE(child<QListWidget>(dialog, "lbxSeason")->currentItem()->text(), QString("1996"));
+    QCOMPARE(platform_.busyDepth, 0);
+}
+
+void TestWindowOpeners::choosing1995_reloadsWithItsCaption()
+{
+    start();
+    QCOMPARE(window_->windowTitle(), QString("Kestrel - Current"));
+    // The archived season's bad realignment is reported while it loads: the
+    // window shows then what it shows during the whole load.
+    QStringList during;
+    platform_.onMessage = [&] {
+        during << window_->windowTitle() + (child<QAction>(*window_, "mnuEditPicks")->isEnabled() ? " on" : " off")
+                      + (child<QAction>(*window_, "mnuHelpAbout")->isEnabled() ? " help" : "");
+    };
+    const NextModal choose([&](QWidget& w) {
+        ChooseLine(*child<QListWidget>(w, "lbxSeason"), "1995");
+        Click(child<QPushButton>(w, "cmdOk"));
+    });
+    child<QAction>(*window_, "mnuFileOpen")->trigger();
+    QVERIFY(choose.ran());
+
+    QCOMPARE(during, QStringList{"Kestrel off help"});
+    QCOMPARE(state_.IniFile, path("KES1995.INI"));
+    QCOMPARE(window_->windowTitle(), QString("Kestrel - 1995"));
+    QCOMPARE(state_.CurrentWeek, 16);
+    QCOMPARE(state_.season.MaxWeeks, 20);
+    QCOMPARE(child<QLabel>(*window_, "lblHelmet_14")->text(), QString("Oakland"));
+    QCOMPARE(child<QLabel>(*window_, "lblHelmet_7")->text(), QString("Dallas"));
+    QVERIFY(child<QAction>(*window_, "mnuEditPicks")->isEnabled());
+    QCOMPARE(platform_.busyDepth, 0);
+}
+
+void TestWindowOpeners::choosingCurrent_restoresItsWeek()
+{
+    start();
+    state_.IniFile = path("KES1995.INI");
+    window_->ReloadSeason();
+    QCOMPARE(state_.CurrentWeek, 16);
+    const NextModal choose([&](QWidget& w) {
+        ChooseLine(*child<QListWidget>(w, "lbxSeason"), "[current]");
+        Click(child<QPushButton>(w, "cmdOk"));
+    });
+    child<QAction>(*window_, "mnuFileOpen")->trigger();
+    QVERIFY(choose.ran());
+    QCOMPARE(state_.IniFile, state_.DefaultIniFile);
+    QCOMPARE(state_.CurrentWeek, 4);
+    QCOMPARE(window_->windowTitle(), QString("Kestrel - Current"));
+    QCOMPARE(child<QLabel>(*window_, "lblHelmet_7")->text(), QString("Big D"));
+}
+
+void TestWindowOpeners::doubleClick_chooses()
+{
+    start();
+    const NextModal choose([&](QWidget& w) {
+        auto& list = *child<QListWidget>(w, "lbxSeason");
+        const QPoint at = list.visualItemRect(list.item(2)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    });
+    child<QAction>(*window_, "mnuFileOpen")->trigger();
+    QVERIFY(choose.ran());
+    QCOMPARE(window_->windowTitle(), QString("Kestrel - 1996"));
+    QCOMPARE(state_.CurrentWeek, 17);
+}
+
+void TestWindowOpeners::cancelOrNothingChosen_keepsSeason_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("clearSelection");
+    QTest::newRow("Cancel") << "cmdCancel" << false;
+    QTest::newRow("OK with nothing chosen") << "cmdOk" << true;
+}
+
+void TestWindowOpeners::cancelOrNothingChosen_keepsSeason()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, clearSelection);
+    start();
+    state_.CurrentWeek = 7;
+    const NextModal act([&](QWidget& w) {
+        auto& list = *child<QListWidget>(w, "lbxSeason");
+        ChooseLine(list, "1995");
+        if (clearSelection)
+            list.setCurrentRow(-1);
+        Click(child<QPushButton>(w, button));
+        QVERIFY(!w.isVisible());
+    });
+    child<QAction>(*window_, "mnuFileOpen")->trigger();
+    QVERIFY(act.ran());
+    QCOMPARE(state_.IniFile, state_.DefaultIniFile);
+    QCOMPARE(state_.CurrentWeek, 7); // not reloaded
+    QCOMPARE(window_->windowTitle(), QString("Kestrel - Current"));
+    QVERIFY(platform_.messages.empty());
+}
+
+void TestWindowOpeners::unreadableSeason_isReportedAndSeasonStays()
+{
+    start();
+    bool stayedOpen = false;
+    const NextModal act([&](QWidget& w) {
+        ChooseLine(*child<QListWidget>(w, "lbxSeason"), "1995");
+        QVERIFY(QFile::remove(path("KES1995.INI")));
+        Click(child<QPushButton>(w, "cmdOk"));
+        stayedOpen = w.isVisible();
+        Click(child<QPushButton>(w, "cmdCancel"));
+    });
+    child<QAction>(*window_, "mnuFileOpen")->trigger();
+    QVERIFY(act.ran());
+    QVERIFY(stayedOpen);
+    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
+    QVERIFY2(platform_.messages[0].text.startsWith("The season file " + QDir::toNativeSeparators(path("KES1995.INI"))
+                                                   + " could not be opened.\r\n\r\n"),
+             qPrintable(platform_.messages[0].text));
+    QCOMPARE(state_.IniFile, state_.DefaultIniFile);
+    QCOMPARE(window_->windowTitle(), QString("Kestrel - Current"));
+    QCOMPARE(child<QLabel>(*window_, "lblHelmet_7")->text(), QString("Big D"));
+}
+
+void TestWindowOpeners::teamDetailsOk_renamesHelmetLabels()
+{
+    start();
+    platform_.replyNext("Lone Star");
+    platform_.replyNext("");
+    const NextModal edit([&](QWidget& w) {
+        auto& list = *child<QListWidget>(w, "lbxTeamNames");
+        const auto found = list.findItems("Big D (Dal)", Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        list.setCurrentItem(found.first());
+        Click(child<QPushButton>(w, "cmdEdit"));
+        Click(child<QPushButton>(w, "cmdOK"));
+    });
+    child<QAction>(*window_, "mnuEditTeamdetails")->trigger();
+    QVERIFY(edit.ran());
+    QCOMPARE(child<QLabel>(*window_, "lblHelmet_7")->text(), QString("Lone Star"));
+    QCOMPARE(state_.season.TeamLocation[7], QString("Lone Star"));
+    QCOMPARE(ReadIniString("TEAM", "Location7", "", state_.IniFile), QString("Lone Star"));
+}
+
+// Ann is player 1 and MaxPlayers is 2: a second and a third player raise it
+// to 3, and the third starts without the old records kept under number 3.
+void TestWindowOpeners::playerList_raisingCount_reloadsPicks()
+{
+    start();
+    QCOMPARE(state_.season.Picks.size(), std::size_t(3));
+    platform_.replyNext("Bob");
+    platform_.replyNext("Cy");
+    const NextModal add([&](QWidget& w) {
+        Click(child<QPushButton>(w, "cmdAdd"));
+        Click(child<QPushButton>(w, "cmdAdd"));
+        Click(child<QPushButton>(w, "cmdOK"));
+    });
+    child<QAction>(*window_, "mnuEditPlayerlist")->trigger();
+    QVERIFY(add.ran());
+    QCOMPARE(state_.season.MaxPlayers, 3);
+    QCOMPARE(state_.season.Picks.size(), std::size_t(4));
+    QCOMPARE(state_.season.Picks[3][1][1], std::int16_t(0));
+    QCOMPARE(state_.season.Picks[3][1][TieBreakIndex], std::int16_t(0));
+    QCOMPARE(ReadIniString("PLAYER3", "Name", "", state_.IniFile), QString("Cy"));
+    QCOMPARE(ReadIniString("PLAYER3", "Week1", "gone", state_.IniFile), QString("gone"));
+}
+
+QTEST_MAIN(TestWindowOpeners)
+#include "test_window_openers.moc"

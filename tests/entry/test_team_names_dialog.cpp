@@ -1,0 +1,371 @@
+// The Edit Team Details dialog, driven through its widgets.
+#include "team_names_dialog.h"
+
+#include "file_bytes.h"
+#include "file_size_limit.h"
+#include "loaders.h"
+#include "scripted_platform.h"
+#include "settings_access.h"
+#include "widget_lookup.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace kestrel;
+using kestrel::test::child;
+using kestrel::test::ReadAll;
+using kestrel::test::WriteAll;
+using kestrel::testing::ScriptedPlatform;
+
+namespace {
+
+QByteArray Crlf(QByteArray text)
+{
+    return text.replace("\n", "\r\n");
+}
+
+// Miami is not used; Dallas is renamed; Green Bay's abbreviation is stored short.
+const QByteArray Original = Crlf("[GENERAL]\nMaxWeeks=2\n\n"
+                                 "[TEAM]\nLocation16=<NotUsed>\nShortName16=MIA\nLocation7=Big D\nShortName10=GB\nHelmet6=0\n");
+
+const QString LocationPrompt = QStringLiteral(
+    "Change the name of the Team Location below and press OK, or press Cancel to exit without any changes:");
+const QString Question = QStringLiteral("The Team list has been changed.\r\n\r\nDo you want to save the changes?");
+
+QStringList Shown(QListWidget& list)
+{
+    QStringList out;
+    for (int row = 0; row < list.count(); ++row)
+        out << list.item(row)->text();
+    return out;
+}
+
+void Click(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+void ClickRow(QListWidget& list, const QString& text)
+{
+    const auto found = list.findItems(text, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        QTest::qFail(qPrintable("no line " + text), __FILE__, __LINE__);
+        return;
+    }
+    list.scrollToItem(found.first());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
+}
+
+} // namespace
+
+class TestTeamNamesDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void opening();
+    void longLocation_isShortened();
+    void abbreviationOnly_data();
+    void abbreviationOnly();
+    void abbreviationBackToBuiltIn_removesKey();
+    void bracketInLocation_keptApart();
+    void cancelledLocation_changesNothing();
+    void doubleClick_edits();
+    void defaults_data();
+    void defaults();
+    void okWithoutEdits_writesNothing();
+    void closeQuestion_data();
+    void closeQuestion();
+    void failedSave_keepsDialogAndFile_data();
+    void failedSave_keepsDialogAndFile();
+
+private:
+    std::unique_ptr<frmTeamNames> open();
+    QListWidget& list() { return *child<QListWidget>(*dialog_, "lbxTeamNames"); }
+    // Edits the entry shown as text with the two answers ("" = Cancel).
+    void edit(const QString& text, const QString& location, const QString& shortName);
+    QByteArray withTeamKeys(const QByteArray& keys) const { return Original + Crlf(keys); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    AppState app_;
+    ScriptedPlatform platform_;
+    std::unique_ptr<frmTeamNames> dialog_;
+};
+
+void TestTeamNamesDialog::init()
+{
+    dialog_.reset();
+    dir_ = std::make_unique<QTemporaryDir>();
+    platform_ = ScriptedPlatform();
+    app_ = AppState();
+    app_.DefaultIniFile = app_.IniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
+    WriteAll(app_.IniFile, Original);
+    SilentSink sink;
+    LoadWholeSeason(app_.season, IniFile::load(app_.IniFile), true, sink);
+}
+
+std::unique_ptr<frmTeamNames> TestTeamNamesDialog::open()
+{
+    auto d = std::make_unique<frmTeamNames>(app_, platform_);
+    d->show();
+    if (!QTest::qWaitForWindowExposed(d.get()))
+        QTest::qFail("the dialog did not show", __FILE__, __LINE__);
+    return d;
+}
+
+void TestTeamNamesDialog::edit(const QString& text, const QString& location, const QString& shortName)
+{
+    ClickRow(list(), text);
+    platform_.replyNext(location);
+    if (!location.isEmpty())
+        platform_.replyNext(shortName);
+    Click(child<QPushButton>(*dialog_, "cmdEdit"));
+}
+
+void TestTeamNamesDialog::opening()
+{
+    dialog_ = open();
+    QCOMPARE(dialog_->windowTitle(), QString("Edit Team Details - Current"));
+    const QStringList shown = Shown(list());
+    QCOMPARE(shown.size(), 29);
+    QCOMPARE(shown.first(), QString("Arizona (Ari)"));
+    QCOMPARE(shown[2], QString("Big D (Dal)"));
+    QVERIFY(shown.contains("Green Bay (GB )"));
+    QVERIFY(shown.contains("Kansas City (KC )"));
+    QVERIFY(!shown.filter("Miami").size());
+    QVERIFY(!child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
+    ClickRow(list(), "Buffalo (Buf)");
+    QVERIFY(child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
+    QCOMPARE(platform_.busyDepth, 0);
+}
+
+void TestTeamNamesDialog::longLocation_isShortened()
+{
+    dialog_ = open();
+    edit("Arizona (Ari)", "  Winnipeg Blue Bombers ", "");
+    QCOMPARE(platform_.inputs.size(), std::size_t(2));
+    QCOMPARE(platform_.inputs[0].title, QString("Edit Team Location"));
+    QCOMPARE(platform_.inputs[0].prompt, LocationPrompt);
+    QCOMPARE(platform_.inputs[0].defaultText, QString("Arizona"));
+    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    QCOMPARE(platform_.messages[0].text,
+             QString("Your entry of 'Winnipeg Blue Bombers' will have to be shortened to 'Winnipeg Blue' to ensure it "
+                     "is displayed consistently throughout Kestrel."));
+    QCOMPARE(platform_.inputs[1].title, QString("Edit Team Abbreviation"));
+    QCOMPARE(platform_.inputs[1].prompt,
+             QString("Change the abbreviated name of Winnipeg Blue (max 3 chars.) and press OK, or press Cancel to "
+                     "exit without any changes:"));
+    QCOMPARE(platform_.inputs[1].defaultText, QString("Ari"));
+    QCOMPARE(list().currentItem()->text(), QString("Winnipeg Blue (Ari)"));
+
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location1=Winnipeg Blue\n"));
+    QCOMPARE(app_.season.TeamLocation[1], QString("Winnipeg Blue"));
+    QCOMPARE(app_.season.TeamLocation[16], QString("<NotUsed>"));
+}
+
+void TestTeamNamesDialog::abbreviationOnly_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("three letters") << "Phx" << QByteArray("ShortName1=Phx\n") << "Arizona (Phx)" << 0;
+    QTest::newRow("two letters: stored trimmed, shown with a blank") << "Az" << QByteArray("ShortName1=Az\n") << "Arizona (Az )" << 0;
+    QTest::newRow("four letters cut") << "Ariz" << QByteArray("ShortName1=Ari\n") << "Arizona (Ari)" << 1;
+}
+
+void TestTeamNamesDialog::abbreviationOnly()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, key);
+    QFETCH(QString, shown);
+    QFETCH(int, messages);
+    dialog_ = open();
+    edit("Arizona (Ari)", "Arizona", answer);
+    QCOMPARE(int(platform_.messages.size()), messages);
+    QCOMPARE(list().currentItem()->text(), shown);
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    // "Ariz" cut to the built-in "Ari" is no change at all.
+    QCOMPARE(ReadAll(app_.IniFile), messages ? Original : withTeamKeys(key));
+    QCOMPARE(app_.season.TeamShortName[1], shown.mid(9, 3));
+}
+
+void TestTeamNamesDialog::abbreviationBackToBuiltIn_removesKey()
+{
+    WriteAll(app_.IniFile, withTeamKeys("ShortName1=Phx\n"));
+    dialog_ = open();
+    edit("Arizona (Phx)", "Arizona", "Ari");
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QCOMPARE(ReadAll(app_.IniFile), Original);
+    QCOMPARE(app_.season.TeamShortName[1], QString("Ari"));
+}
+
+void TestTeamNamesDialog::bracketInLocation_keptApart()
+{
+    dialog_ = open();
+    edit("Arizona (Ari)", "Ari (West)", "");
+    QCOMPARE(list().currentItem()->text(), QString("Ari (West) (Ari)"));
+    edit("Ari (West) (Ari)", "", "");
+    QCOMPARE(platform_.inputs[2].defaultText, QString("Ari (West)"));
+    edit("Ari (West) (Ari)", "Ari (West)", "");
+    QCOMPARE(platform_.inputs[4].defaultText, QString("Ari"));
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location1=Ari (West)\n"));
+    QCOMPARE(app_.season.TeamLocation[1], QString("Ari (West)"));
+    QCOMPARE(app_.season.TeamShortName[1], QString("Ari"));
+}
+
+void TestTeamNamesDialog::cancelledLocation_changesNothing()
+{
+    dialog_ = open();
+    edit("Buffalo (Buf)", "", "Bil");
+    QCOMPARE(platform_.inputs.size(), std::size_t(1));
+    QCOMPARE(list().currentItem()->text(), QString("Buffalo (Buf)"));
+    QCOMPARE(list().count(), 29);
+    // The same answers change nothing either.
+    edit("Buffalo (Buf)", "Buffalo", "Buf");
+    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    QVERIFY(!dialog_->isVisible());
+    QVERIFY(platform_.messages.empty());
+}
+
+void TestTeamNamesDialog::doubleClick_edits()
+{
+    dialog_ = open();
+    const QListWidgetItem* item = list().findItems("Chicago (Chi)", Qt::MatchExactly).first();
+    const QPoint at = list().visualItemRect(item).center();
+    platform_.replyNext("Chicago");
+    platform_.replyNext("CHI");
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(platform_.inputs.size(), std::size_t(2));
+    QVERIFY(Shown(list()).contains("Chicago (CHI)"));
+}
+
+void TestTeamNamesDialog::defaults_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << int(MsgAnswer::Yes);
+    QTest::newRow("No") << int(MsgAnswer::No);
+}
+
+// Every Location and ShortName key of a team in use goes; Miami, not in use, keeps its keys.
+void TestTeamNamesDialog::defaults()
+{
+    QFETCH(int, answer);
+    WriteAll(app_.IniFile, withTeamKeys("ShortName30=Pan\n"));
+    dialog_ = open();
+    edit("Buffalo (Buf)", "Bills", ""); // an edit Defaults does away with
+    platform_.answerNext(MsgAnswer(answer));
+    Click(child<QPushButton>(*dialog_, "cmdDefaults"));
+    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    QCOMPARE(platform_.messages[0].text,
+             QString("This will reset all Team details to the built-in defaults.\r\n\r\nAre you sure?"));
+    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
+    if (answer == int(MsgAnswer::No)) {
+        QVERIFY(dialog_->isVisible());
+        QVERIFY(Shown(list()).contains("Bills (Buf)"));
+        QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("ShortName30=Pan\n"));
+        return;
+    }
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile),
+             Crlf("[GENERAL]\nMaxWeeks=2\n\n[TEAM]\nLocation16=<NotUsed>\nShortName16=MIA\nHelmet6=0\n"));
+    QCOMPARE(app_.season.TeamLocation[7], QString("Dallas"));
+    QCOMPARE(app_.season.TeamShortName[30], QString("Car"));
+    QCOMPARE(app_.season.TeamLocation[16], QString("<NotUsed>"));
+
+    dialog_ = open();
+    const QStringList shown = Shown(list());
+    QCOMPARE(shown.size(), 29);
+    QVERIFY(shown.contains("Dallas (Dal)"));
+    QVERIFY(shown.contains("Buffalo (Buf)"));
+}
+
+void TestTeamNamesDialog::okWithoutEdits_writesNothing()
+{
+    dialog_ = open();
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile), Original);
+}
+
+void TestTeamNamesDialog::closeQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes") << int(MsgAnswer::Yes) << true << true;
+    QTest::newRow("No") << int(MsgAnswer::No) << true << false;
+    QTest::newRow("Cancel") << int(MsgAnswer::Cancel) << false << false;
+}
+
+void TestTeamNamesDialog::closeQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    dialog_ = open();
+    edit("Denver (Den)", "Mile High", "");
+    platform_.answerNext(MsgAnswer(answer));
+    QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    QCOMPARE(platform_.messages[0].text, Question);
+    QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
+    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(!dialog_->isVisible(), closed);
+    QCOMPARE(ReadAll(app_.IniFile), saved ? withTeamKeys("Location8=Mile High\n") : Original);
+    QCOMPARE(app_.season.TeamLocation[8], saved ? QString("Mile High") : QString("Denver"));
+}
+
+void TestTeamNamesDialog::failedSave_keepsDialogAndFile_data()
+{
+    QTest::addColumn<QString>("how"); // the button, or "question"
+    QTest::newRow("OK") << "cmdOK";
+    QTest::newRow("Cancel, then Yes") << "question";
+    QTest::newRow("Defaults") << "cmdDefaults";
+}
+
+void TestTeamNamesDialog::failedSave_keepsDialogAndFile()
+{
+    QFETCH(QString, how);
+    dialog_ = open();
+    edit("Denver (Den)", "Mile High", "MH");
+    {
+        const kestrel::test::FileSizeLimit full(16);
+        QVERIFY(full.active());
+        platform_.answerNext(MsgAnswer::Yes);
+        Click(child<QPushButton>(*dialog_, how == "question" ? QString("cmdCancel") : how));
+    }
+    QVERIFY(dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile), Original);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
+    const auto* m = platform_.lastMessage();
+    QVERIFY(m);
+    QCOMPARE(m->icon, MsgIcon::Exclamation);
+    QVERIFY2(m->text.startsWith("The Team list could not be saved to " + QDir::toNativeSeparators(app_.IniFile)
+                                + ".\r\n\r\n"),
+             qPrintable(m->text));
+    QCOMPARE(app_.season.TeamLocation[8], QString("Denver"));
+    QCOMPARE(app_.season.TeamLocation[7], QString("Big D"));
+    // Every edit is still there, a failed Defaults included.
+    QVERIFY(Shown(list()).contains("Mile High (MH )"));
+    QCOMPARE(list().count(), 29);
+    QCOMPARE(platform_.busyDepth, 0);
+
+    platform_.answers.clear();
+    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location8=Mile High\nShortName8=MH\n"));
+}
+
+QTEST_MAIN(TestTeamNamesDialog)
+#include "test_team_names_dialog.moc"
