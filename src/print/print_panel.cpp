@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "dialog_helpers.h"
+#include "pick_sheets.h"
 #include "settings_access.h"
 #include "week_picker.h"
 
@@ -45,7 +46,7 @@ const char* const CommentKey = "Comment";
 
 QString frmPrintPanel::DefaultComment()
 {
-    return QStringLiteral("Note: Visitors are shown first, Underdogs are given '+' points.");
+    return DefaultPickSheetComment();
 }
 
 QString NoDefaultPrinterMessage()
