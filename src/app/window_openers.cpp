@@ -1,7 +1,12 @@
 #include "window_openers.h"
 
 #include "main_window.h"
+#include "net_results_window.h"
+#include "pick_sheets.h"
+#include "pick_summary_window.h"
 #include "picks_dialog.h"
+#include "print_panel.h"
+#include "report_output.h"
 #include "standings_window.h"
 
 namespace kestrel {
@@ -19,6 +24,28 @@ void RegisterWindows(frmKestrel& w)
 
     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
     w.SetOpener(MenuCommand::ViewPoolStandings, ModalWindow<frmStandings>());
+    w.SetOpener(MenuCommand::ViewPickSummary, ModalWindow<frmPickSummary>());
+    w.SetOpener(MenuCommand::ViewNetResults, ModalWindow<frmViewResults>());
+    w.SetOpener(MenuCommand::FilePrint, [](CommandContext& c) {
+        c.state.PickSheetJob = true;
+        c.Ready();
+        if (!PrinterReady(c.state, c.platform, c.parent()))
+            return;
+        // The comment and the tear-off choice as the file holds them now,
+        // after the dialog may have saved a new comment.
+        const PickSheetJob job = [&c] {
+            BusyGuard busy(c.platform);
+            return ReadPickSheetJob(c.state.season, c.state.IniFile, c.state.CurrentWeek, c.state.PrintCopies);
+        }();
+        if (job.SheetNames.empty()) {
+            c.platform.messageBox(NoPlayersForSheetsMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+        BusyGuard busy(c.platform);
+        ReportOutput out = ReportOutput::ForDestination(c.state.PrintDestination, c.platform.defaultPrinterName(),
+                                                        c.platform, c.state.season.ConvertHalves);
+        PrintPickSheets(out, c.state.season, job);
+    });
 }
 
 } // namespace kestrel
