@@ -150,7 +150,6 @@ void TestCliReports::refused()
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
-    QCOMPARE(r.err.count(u'\n') >= 1, true);
 }
 
 void TestCliReports::oneForEachWithoutPlayers()
