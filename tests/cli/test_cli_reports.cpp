@@ -80,6 +80,8 @@ void TestCliReports::golden_data()
                                                << "net_results_1995_week9.txt";
     QTest::newRow("net results, postseason") << QStringList{"net-results", "--week", "18"} << 1
                                              << "net_results_1995_week18.txt";
+    QTest::newRow("pick sheets, one copy by default") << QStringList{"pick-sheets", "--week", "9"} << -1
+                                                      << "pick_sheets_1995_week9.txt";
     QTest::newRow("pick sheets, two copies") << QStringList{"pick-sheets", "--week", "9", "--copies", "2"} << -1
                                              << "pick_sheets_1995_week9_copies2.txt";
     QTest::newRow("pick sheets, one for each") << QStringList{"pick-sheets", "--one-for-each", "--week", "19"} << -1
