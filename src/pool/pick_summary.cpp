@@ -1,5 +1,7 @@
 #include "pick_summary.h"
 
+#include <algorithm>
+
 namespace kestrel {
 
 namespace {
@@ -17,6 +19,25 @@ QString ShortName(const Season& s, int team)
 QString RightAligned(int value, int width)
 {
     return QString::number(value).rightJustified(width, u' ');
+}
+
+// Writes value right-aligned into the width ending at end, without allocating.
+void WriteRightAligned(QString& row, qsizetype end, int value, int width)
+{
+    const bool negative = value < 0;
+    unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    qsizetype at = end;
+    do {
+        row[--at] = QChar(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 && at > end - width);
+    if (magnitude != 0) {
+        // Wider than its cell: shown whole, as a format pattern does.
+        row.replace(end - width, width, RightAligned(value, width));
+        return;
+    }
+    if (negative && at > end - width)
+        row[--at] = u'-';
 }
 
 // Writes text over the start of row without making it longer.
@@ -94,30 +115,39 @@ PickSummary BuildPickSummary(const Season& s, const std::vector<QString>& names,
     m.Header[5] += QStringLiteral(" T/B");
 
     const int players = std::min<int>(s.MaxPlayers, static_cast<int>(names.size()) - 1);
+    m.Rows.reserve(static_cast<std::size_t>(std::max(players, 0)) * (showConfidence ? 2 : 1));
     for (int p = FirstPlayer; p <= players; ++p) {
         const QString& name = names[p];
         if (name.isEmpty())
             continue;
         const bool hasPicks = weekExists && p < static_cast<int>(s.Picks.size())
                               && week < static_cast<int>(s.Picks[p].size());
-        const QString nameField = name.left(NameWidth).leftJustified(NameWidth, u' ');
-        QString pickRow = nameField;
-        QString confidenceRow = nameField;
+        // Rows are filled in place: one allocation each, whatever the pool's size.
+        const qsizetype cellsEnd = NameWidth + PickCellWidth * MaxGames;
+        QString pickRow;
+        pickRow.reserve(cellsEnd + 3);
+        pickRow.resize(cellsEnd, u' ');
+        QString confidenceRow;
+        const QString nameField = name.left(NameWidth);
+        std::copy(nameField.begin(), nameField.end(), pickRow.begin());
+        if (showConfidence)
+            confidenceRow = pickRow;
         bool in = false;
         for (int g = FirstGame; g <= MaxGames; ++g) {
             const int code = hasPicks && scheduled[g] ? s.Picks[p][week][g] : 0;
-            if (code == 1 || code == 2) {
-                pickRow += code == 1 ? homeCell[g] : visitorCell[g];
-                confidenceRow += RightAligned(s.Confidence[p][week][g], PickCellWidth);
-                ++pickCount[g];
-                if (code == 2)
-                    ++visitorPickCount[g];
-                in = true;
-            } else {
-                pickRow += BlankCell;
-                confidenceRow += BlankCell;
-            }
+            if (code != 1 && code != 2)
+                continue;
+            const qsizetype at = NameWidth + PickCellWidth * (g - 1);
+            const QString& cell = code == 1 ? homeCell[g] : visitorCell[g];
+            std::copy(cell.begin(), cell.end(), pickRow.begin() + at);
+            if (showConfidence)
+                WriteRightAligned(confidenceRow, at + PickCellWidth, s.Confidence[p][week][g], PickCellWidth);
+            ++pickCount[g];
+            if (code == 2)
+                ++visitorPickCount[g];
+            in = true;
         }
+        Q_ASSERT(pickRow.size() == cellsEnd);
         if (in) {
             ++m.PlayersIn;
             // Everyone who entered picks has a guess to show under "T/B".
