@@ -78,7 +78,7 @@ frmViewResults::frmViewResults(AppState& state, Platform& platform, QWidget* par
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     auto* side = new QVBoxLayout;
-    side->addWidget(week_);
+    side->addWidget(week_, 0, Qt::AlignTop);
     side->addStretch();
     side->addWidget(cmdPrint);
     side->addWidget(cmdOK);
