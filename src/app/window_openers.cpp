@@ -41,10 +41,14 @@ void RegisterWindows(frmKestrel& w)
             c.platform.messageBox(NoPlayersForSheetsMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
-        BusyGuard busy(c.platform);
-        ReportOutput out = ReportOutput::ForDestination(c.state.PrintDestination, c.platform.defaultPrinterName(),
-                                                        c.platform, c.state.season.ConvertHalves);
-        PrintPickSheets(out, c.state.season, job);
+        const QString printer = c.platform.defaultPrinterName();
+        ReportOutput out =
+            ReportOutput::ForDestination(c.state.PrintDestination, printer, c.platform, c.state.season.ConvertHalves);
+        {
+            BusyGuard busy(c.platform);
+            PrintPickSheets(out, c.state.season, job);
+        }
+        CheckPrinted(out, c.platform, printer);
     });
 }
 

@@ -120,11 +120,15 @@ void frmViewResults::OnPrint()
     state_.PickSheetJob = false;
     if (!PrinterReady(state_, platform_, this))
         return;
-    BusyGuard busy(platform_);
-    const NetResults results = BuildNetResults(state_.season, week_->ShownWeek());
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves);
-    PrintNetResults(out, results, windowTitle(), StandingsDateLine(platform_.now()), state_.PrintCopies);
+    const QString printer = platform_.defaultPrinterName();
+    ReportOutput out =
+        ReportOutput::ForDestination(state_.PrintDestination, printer, platform_, state_.season.ConvertHalves);
+    {
+        BusyGuard busy(platform_);
+        const NetResults results = BuildNetResults(state_.season, week_->ShownWeek());
+        PrintNetResults(out, results, windowTitle(), StandingsDateLine(platform_.now()), state_.PrintCopies);
+    }
+    CheckPrinted(out, platform_, printer);
 }
 
 } // namespace kestrel

@@ -223,20 +223,24 @@ void frmPickSummary::OnPrint()
     state_.PickSheetJob = false;
     if (!PrinterReady(state_, platform_, this))
         return;
-    BusyGuard busy(platform_);
-    PickSummaryReport report;
-    report.Title = windowTitle();
-    report.WeekLine = PickSummaryWeekLine(week_->ShownWeek(), SelectedFilter());
-    report.MatrixLine = fra3dPicks->title().trimmed() + QStringLiteral(" - ") + StandingsDateLine(platform_.now());
-    for (int r = 0; r < PickHeaderRows; ++r)
-        report.Header[r] = lblTeam[r]->text();
-    report.Rows.reserve(static_cast<std::size_t>(lbxPicks->count()));
-    for (int row = 0; row < lbxPicks->count(); ++row)
-        report.Rows.push_back(lbxPicks->item(row)->text());
-
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves);
-    PrintPickSummary(out, report, state_.PrintCopies);
+    const QString printer = platform_.defaultPrinterName();
+    ReportOutput out =
+        ReportOutput::ForDestination(state_.PrintDestination, printer, platform_, state_.season.ConvertHalves);
+    {
+        BusyGuard busy(platform_);
+        PickSummaryReport report;
+        report.Title = windowTitle();
+        report.WeekLine = PickSummaryWeekLine(week_->ShownWeek(), SelectedFilter());
+        report.MatrixLine =
+            fra3dPicks->title().trimmed() + QStringLiteral(" - ") + StandingsDateLine(platform_.now());
+        for (int r = 0; r < PickHeaderRows; ++r)
+            report.Header[r] = lblTeam[r]->text();
+        report.Rows.reserve(static_cast<std::size_t>(lbxPicks->count()));
+        for (int row = 0; row < lbxPicks->count(); ++row)
+            report.Rows.push_back(lbxPicks->item(row)->text());
+        PrintPickSummary(out, report, state_.PrintCopies);
+    }
+    CheckPrinted(out, platform_, printer);
 }
 
 } // namespace kestrel

@@ -38,6 +38,7 @@ private slots:
     void weekChangeRedraws();
     void printToClipboardMatchesCli_data();
     void printToClipboardMatchesCli();
+    void failedPrinterJobIsReported();
 
 private:
     void load();
@@ -183,6 +184,22 @@ void TestNetResultsWindow::printToClipboardMatchesCli()
     QCOMPARE(lines[1], StandingsDateLine(platform_.time));
     lines[1] = QStringLiteral("<date>");
     QCOMPARE(lines, ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+}
+
+void TestNetResultsWindow::failedPrinterJobIsReported()
+{
+    load();
+    platform_.printerName = QStringLiteral("Kestrel Test No Such Printer");
+    auto w = open();
+    const NextModal panel([](QWidget& p) {
+        click(child<QRadioButton>(p, "opt3dPrintDest_0"));
+        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+    });
+    click(child<QPushButton>(*w, "cmdPrint"));
+    QVERIFY(panel.ran());
+    QCOMPARE(platform_.messageTexts(),
+             QStringList{"The document could not be printed on Kestrel Test No Such Printer."});
+    QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
 }
 
 QTEST_MAIN(TestNetResultsWindow)

@@ -3,6 +3,7 @@
 #include "pick_sheets.h"
 #include "report_output.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kestrel;
@@ -72,6 +73,8 @@ private slots:
     void halvesConvertedForTheClipboard();
     void sheetsOfAJob_data();
     void sheetsOfAJob();
+    void failedPrinterJobIsKnown_data();
+    void failedPrinterJobIsKnown();
 };
 
 void TestPickSheets::wrapNote_data()
@@ -243,5 +246,23 @@ void TestPickSheets::sheetsOfAJob()
     QCOMPARE(ReadPickSheetJob(s, nobody, 17, 0).Comment, DefaultPickSheetComment());
 }
 
-QTEST_APPLESS_MAIN(TestPickSheets)
+void TestPickSheets::failedPrinterJobIsKnown_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("a PDF in a folder that exists") << true;
+    QTest::newRow("a PDF under a missing folder") << false;
+}
+
+void TestPickSheets::failedPrinterJobIsKnown()
+{
+    QFETCH(bool, writable);
+    QTemporaryDir dir;
+    const QString path = writable ? dir.filePath("sheets.pdf") : dir.filePath("missing/sheets.pdf");
+    ReportOutput out = ReportOutput::ToPdfFile(path);
+    PrintPickSheets(out, TwoGames(), Job(17, {"Ann", "Dee"}));
+    QCOMPARE(out.failed(), !writable);
+    QCOMPARE(QFile::exists(path), writable);
+}
+
+QTEST_MAIN(TestPickSheets)
 #include "test_pick_sheets.moc"
