@@ -3,6 +3,9 @@
 #include "net_results_report.h"
 #include "report_output.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kestrel;
@@ -44,6 +47,7 @@ private slots:
     void labelsAndHiddenGames();
     void printedDocument_data();
     void printedDocument();
+    void winnersStandOutOnPaper();
 };
 
 void TestNetResults::winners_data()
@@ -145,5 +149,39 @@ void TestNetResults::printedDocument()
     QCOMPARE(doc, page + "\n[New Page]\n\n" + page);
 }
 
-QTEST_APPLESS_MAIN(TestNetResults)
+void TestNetResults::winnersStandOutOnPaper()
+{
+    // Read back with poppler's pdftohtml, which names the font of every text piece.
+    Season s = OneWeek();
+    s.TeamLocation[3] = QStringLiteral("Carolina");
+    s.TeamLocation[4] = QStringLiteral("Atlanta");
+    SetGame(s, 1, 1, 1, 2, 24, 21, 0, 35); // NY Giants cover; Dallas win the game
+    SetGame(s, 1, 2, 3, 4, 20, 20, 0, 0);  // a tie: nobody stands out
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("net.pdf");
+    {
+        ReportOutput out = ReportOutput::ToPdfFile(pdf);
+        PrintNetResults(out, BuildNetResults(s, 1), "Net Results - 1995", "Sun 9/3/95 1:05pm", 1);
+        QVERIFY(!out.failed());
+    }
+    QProcess p;
+    p.start("pdftohtml", {"-xml", "-stdout", "-i", pdf});
+    QVERIFY(p.waitForFinished(30000));
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    // Bold text comes wrapped in <b>.
+    auto bold = [&](const QString& text) {
+        const QRegularExpression piece("<text [^>]*>((?:<[bi]>)*)" + QRegularExpression::escape(text));
+        const auto m = piece.match(xml);
+        if (!m.hasMatch())
+            qWarning("no %s in the PDF", qPrintable(text));
+        return m.hasMatch() && m.captured(1).contains(QStringLiteral("<b>"));
+    };
+    QVERIFY2(xml.contains(QStringLiteral(">Dallas<")), qPrintable(xml));
+    QVERIFY(bold("NY Giants"));
+    QVERIFY(!bold("Dallas"));
+    QVERIFY(!bold("Carolina"));
+    QVERIFY(!bold("Atlanta"));
+}
+
+QTEST_MAIN(TestNetResults)
 #include "test_net_results.moc"
