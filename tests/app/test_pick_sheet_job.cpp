@@ -5,6 +5,7 @@
 #include "scripted_platform.h"
 #include "settings_access.h"
 #include "window_openers.h"
+#include "window_test_kit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,57 +19,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 using namespace kestrel;
+using namespace kestrel::test;
 using kestrel::testing::ScriptedPlatform;
 
 namespace {
 
 const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
-
-QString ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-template <class W>
-W* child(QWidget& window, const QString& name)
-{
-    W* w = window.findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
-}
-
-void click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-// Acts in the print dialog once it is showing.
-class NextModal {
-public:
-    explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
-    {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
-            ran_ = true;
-            act_(*modal);
-        });
-        timer_.start(0);
-    }
-    bool ran() const { return ran_; }
-
-private:
-    std::function<void(QWidget&)> act_;
-    QTimer timer_;
-    bool ran_ = false;
-};
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the pool window tests share: widget lookup, clicks as a user makes
-// them, and acting in the next modal window.
+// What window tests share: widget lookup that fails the test when the
+// control is missing, clicks as a user makes them, and acting in the next
+// modal window.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 namespace kestrel::test {
 
@@ -18,8 +20,10 @@ template <class W>
 W* child(QWidget& window, const QString& name)
 {
     W* w = window.findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
+    if (!w) {
+        QTest::qFail(qPrintable(QStringLiteral("no control named ") + name), __FILE__, __LINE__);
+        throw std::runtime_error("missing control");
+    }
     return w;
 }
 
