@@ -85,10 +85,8 @@ PickSummary BuildPickSummary(const Season& s, const std::vector<QString>& names,
     std::array<QString, MaxGames + 1> homeCell;
     const bool weekExists = week >= FirstWeek && week < static_cast<int>(s.Schedule.size());
 
-    for (QString& row : m.Header) {
-        row.reserve(NameWidth + PickCellWidth * MaxGames + PickCellWidth);
+    for (QString& row : m.Header)
         row = QString(NameWidth, u' ');
-    }
     for (int g = FirstGame; g <= MaxGames; ++g) {
         const auto [v, h] = GameSlots(g);
         const int visitor = weekExists ? s.Schedule[week][v] : NoTeam;
@@ -155,9 +153,9 @@ PickSummary BuildPickSummary(const Season& s, const std::vector<QString>& names,
         }
         const bool shown = filter == PickFilter::All || (filter == PickFilter::In) == in;
         if (shown) {
-            m.Rows.push_back({pickRow, p});
+            m.Rows.push_back({std::move(pickRow), p});
             if (in && showConfidence)
-                m.Rows.push_back({confidenceRow, p});
+                m.Rows.push_back({std::move(confidenceRow), p});
         }
         ++m.NamedPlayers;
     }
