@@ -1,13 +1,18 @@
 #include "window_openers.h"
 
 #include "main_window.h"
+#include "net_results_window.h"
 #include "open_season_dialog.h"
 #include "options_dialog.h"
+#include "pick_sheets.h"
+#include "pick_summary_window.h"
 #include "picks_dialog.h"
+#include "players_dialog.h"
+#include "print_panel.h"
+#include "report_output.h"
 #include "results_dialog.h"
 #include "schedule_dialog.h"
 #include "spread_dialog.h"
-#include "players_dialog.h"
 #include "standings_window.h"
 #include "team_names_dialog.h"
 
@@ -33,6 +38,32 @@ void RegisterWindows(frmKestrel& w)
     w.SetOpener(MenuCommand::EditTeamdetails, ModalWindow<frmTeamNames>());
     w.SetOpener(MenuCommand::ToolsOptions, ModalWindow<frmOptions>());
     w.SetOpener(MenuCommand::FileOpen, ModalWindow<frmOpenSeason>());
+    w.SetOpener(MenuCommand::ViewPickSummary, ModalWindow<frmPickSummary>());
+    w.SetOpener(MenuCommand::ViewNetResults, ModalWindow<frmViewResults>());
+    w.SetOpener(MenuCommand::FilePrint, [](CommandContext& c) {
+        c.state.PickSheetJob = true;
+        c.Ready();
+        if (!PrinterReady(c.state, c.platform, c.parent()))
+            return;
+        // The comment and the tear-off choice as the file holds them now,
+        // after the dialog may have saved a new comment.
+        const PickSheetJob job = [&c] {
+            BusyGuard busy(c.platform);
+            return ReadPickSheetJob(c.state.season, c.state.IniFile, c.state.CurrentWeek, c.state.PrintCopies);
+        }();
+        if (job.SheetNames.empty()) {
+            c.platform.messageBox(NoPlayersForSheetsMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+        const QString printer = c.platform.defaultPrinterName();
+        ReportOutput out =
+            ReportOutput::ForDestination(c.state.PrintDestination, printer, c.platform, c.state.season.ConvertHalves);
+        {
+            BusyGuard busy(c.platform);
+            PrintPickSheets(out, c.state.season, job);
+        }
+        CheckPrinted(out, c.platform, printer);
+    });
 }
 
 } // namespace kestrel

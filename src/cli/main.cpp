@@ -1,6 +1,7 @@
 // kestrel-cli: the season file, its reports and its settings from a shell.
 
 #include "cli.h"
+#include "report_commands.h"
 #include "standings_command.h"
 
 #include "constants.h"
@@ -26,6 +27,9 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("ini"), RunIniCommand},
         {QStringLiteral("export"), RunExportCommand},
         {QStringLiteral("standings"), RunStandingsCommand},
+        {QStringLiteral("pick-summary"), RunPickSummaryCommand},
+        {QStringLiteral("net-results"), RunNetResultsCommand},
+        {QStringLiteral("pick-sheets"), RunPickSheetsCommand},
     };
     return table;
 }

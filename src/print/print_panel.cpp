@@ -2,6 +2,8 @@
 
 #include "constants.h"
 #include "dialog_helpers.h"
+#include "pick_sheets.h"
+#include "report_output.h"
 #include "settings_access.h"
 #include "week_picker.h"
 
@@ -45,7 +47,7 @@ const char* const CommentKey = "Comment";
 
 QString frmPrintPanel::DefaultComment()
 {
-    return QStringLiteral("Note: Visitors are shown first, Underdogs are given '+' points.");
+    return DefaultPickSheetComment();
 }
 
 QString NoDefaultPrinterMessage()
@@ -53,6 +55,19 @@ QString NoDefaultPrinterMessage()
     return QStringLiteral("You must define a default Windows printer using Control Panel or Print Manager "
                           "before you can print from ")
            + QLatin1String(ApplicationName) + QLatin1Char('.');
+}
+
+QString PrintFailedMessage(const QString& printerName)
+{
+    return QStringLiteral("The document could not be printed on ") + printerName + QLatin1Char('.');
+}
+
+bool CheckPrinted(const ReportOutput& out, Platform& platform, const QString& printerName)
+{
+    if (!out.failed())
+        return true;
+    platform.messageBox(PrintFailedMessage(printerName), MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
 }
 
 frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* parent)

@@ -15,6 +15,7 @@ class QRadioButton;
 
 namespace kestrel {
 
+class ReportOutput;
 class SpinButton;
 class WeekPicker;
 
@@ -73,5 +74,10 @@ bool PrinterReady(AppState& state, Platform& platform, QWidget* parent = nullptr
 
 // The message shown when the printer was chosen and there is no default printer.
 QString NoDefaultPrinterMessage();
+
+// After a job's last command: false, and the user told, when the printer
+// job could not be started or finished.
+bool CheckPrinted(const ReportOutput& out, Platform& platform, const QString& printerName);
+QString PrintFailedMessage(const QString& printerName);
 
 } // namespace kestrel

@@ -93,6 +93,7 @@ public:
     virtual void moveDown(int) {}
     virtual QString buffer() const { return {}; }
     virtual QFont font() const { return {}; }
+    virtual bool failed() const { return false; }
 };
 
 namespace {
@@ -166,8 +167,13 @@ private:
 // printable area, moved by text, line ends and the two move commands.
 class PrinterOutput final : public ReportOutput::Impl {
 public:
-    explicit PrinterOutput(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer))
+    explicit PrinterOutput(std::unique_ptr<QPrinter> printer, bool unknownPrinter = false)
+        : printer_(std::move(printer))
     {
+        // A job for a printer the system does not know is not sent anywhere else.
+        failed_ = unknownPrinter
+                  || (printer_->outputFormat() == QPrinter::NativeFormat ? !printer_->isValid()
+                                                                         : printer_->outputFileName().isEmpty());
         font_.setFamily(ResolveReportFont(QStringLiteral("Arial")));
         font_.setPointSize(10);
     }
@@ -193,7 +199,10 @@ public:
             return;
         const QFontMetricsF fm = metrics();
         if (y_ > 0 && y_ + fm.lineSpacing() > printer_->height()) {
-            printer_->newPage();
+            if (!printer_->newPage()) {
+                failed_ = true;
+                return;
+            }
             y_ = 0;
         }
         if (column > 0) {
@@ -220,8 +229,8 @@ public:
     void endDocument() override
     {
         pendingPages_ = 0;
-        if (painter_.isActive())
-            painter_.end();
+        if (painter_.isActive() && !painter_.end())
+            failed_ = true;
         x_ = y_ = 0;
     }
 
@@ -236,16 +245,25 @@ public:
     void moveDown(int twips) override { y_ = std::max(0.0, y_ + twipsToDevice(twips)); }
 
     QFont font() const override { return font_; }
+    bool failed() const override { return failed_; }
 
 private:
     bool begin()
     {
+        if (failed_)
+            return false;
         if (!painter_.isActive()) {
-            if (!painter_.begin(printer_.get()))
+            if (!painter_.begin(printer_.get())) {
+                failed_ = true;
                 return false;
+            }
         }
-        for (; pendingPages_ > 0; --pendingPages_)
-            printer_->newPage();
+        for (; pendingPages_ > 0; --pendingPages_) {
+            if (!printer_->newPage()) {
+                failed_ = true;
+                return false;
+            }
+        }
         return true;
     }
 
@@ -258,6 +276,7 @@ private:
     double x_ = 0;
     double y_ = 0;
     int pendingPages_ = 0;
+    bool failed_ = false;
 };
 
 } // namespace
@@ -286,7 +305,9 @@ ReportOutput ReportOutput::ToPrinter(const QString& printerName, const QString& 
     if (!printerName.isEmpty())
         printer->setPrinterName(printerName);
     printer->setDocName(jobName);
-    return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer)));
+    // Qt puts a job for a printer it does not know on the default printer.
+    const bool unknown = !printerName.isEmpty() && printer->printerName() != printerName;
+    return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer), unknown));
 }
 
 ReportOutput ReportOutput::ToPdfFile(const QString& path)
@@ -339,6 +360,11 @@ void ReportOutput::operator()(ReportCommand command, int number, const QString& 
 }
 
 PrintDest ReportOutput::destination() const { return impl_->destination(); }
+bool ReportOutput::failed() const
+{
+    return impl_->failed();
+}
+
 QString ReportOutput::clipboardBuffer() const { return impl_->buffer(); }
 QFont ReportOutput::font() const { return impl_->font(); }
 

@@ -100,6 +100,9 @@ public:
     void MoveDown(int twips) { (*this)(ReportCommand::MoveDown, twips); }
 
     PrintDest destination() const;
+    // The printer job could not be started or finished (no such printer,
+    // an unwritable file): what was printed after that is lost.
+    bool failed() const;
     // The text document assembled so far (empty on the printer).
     QString clipboardBuffer() const;
     // The font the printer writes with now (family resolved, size, styles).

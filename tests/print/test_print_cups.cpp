@@ -1,10 +1,14 @@
 // The printer path end to end: the print dialog and the report output on a
 // real CUPS queue (CUPS-PDF), with the PDF that arrives read back. The test
 // prepares the queue itself with scripts/cups-test-setup.sh.
+#include "ini_file.h"
+#include "loaders.h"
+#include "pick_sheets.h"
 #include "print_panel.h"
 #include "report_output.h"
 #include "scripted_platform.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -97,8 +102,11 @@ private slots:
     void initTestCase();
     void twoCopiesArriveAsTwoPages();
     void noDefaultPrinterPrintsNothing();
+    void pickSheetsOneForEachArriveAsOnePagePerPlayer();
 
 private:
+    int arrivedPages(const QString& job, const QString& keepAs = {});
+
     QString queue_;
     QString outDir_;
 };
@@ -133,31 +141,7 @@ void TestPrintCups::twoCopiesArriveAsTwoPages()
     }
     QVERIFY(platform.messages.empty());
 
-    // CUPS-PDF writes the file some time after the job is queued.
-    QString pdf;
-    QString info;
-    const auto removeArrived = qScopeGuard([&pdf] {
-        if (!pdf.isEmpty())
-            QFile::remove(pdf);
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 60000) {
-        const QStringList found = QDir(outDir_).entryList({"*" + job + "*.pdf"}, QDir::Files);
-        if (!found.isEmpty()) {
-            pdf = QDir(outDir_).filePath(found.first());
-            const Run r = run("pdfinfo", {pdf});
-            if (r.exitCode == 0) {
-                info = r.out;
-                break;
-            }
-        }
-        QTest::qWait(250);
-    }
-    QVERIFY2(!info.isEmpty(), qPrintable("no PDF for job " + job + " in " + outDir_));
-    const auto pages = QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption).match(info);
-    QVERIFY(pages.hasMatch());
-    QCOMPARE(pages.captured(1).toInt(), 2);
+    QCOMPARE(arrivedPages(job), 2);
 }
 
 void TestPrintCups::noDefaultPrinterPrintsNothing()
@@ -176,6 +160,79 @@ void TestPrintCups::noDefaultPrinterPrintsNothing()
     QCOMPARE(platform.messages[0].icon, MsgIcon::Exclamation);
     // Jobs are queued synchronously when a document ends, so none can be on its way.
     QCOMPARE(lastJob(queue_), before);
+}
+
+// The page count of the PDF that CUPS-PDF writes for job; -1 when none arrives.
+int TestPrintCups::arrivedPages(const QString& job, const QString& keepAs)
+{
+    // CUPS-PDF writes the file some time after the job is queued.
+    QString pdf;
+    QString info;
+    const auto removeArrived = qScopeGuard([&pdf, &keepAs] {
+        if (pdf.isEmpty())
+            return;
+        if (!keepAs.isEmpty()) {
+            QFile::remove(keepAs);
+            QFile::copy(pdf, keepAs);
+        }
+        QFile::remove(pdf);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        const QStringList found = QDir(outDir_).entryList({"*" + job + "*.pdf"}, QDir::Files);
+        if (!found.isEmpty()) {
+            pdf = QDir(outDir_).filePath(found.first());
+            const Run r = run("pdfinfo", {pdf});
+            if (r.exitCode == 0) {
+                info = r.out;
+                break;
+            }
+        }
+        QTest::qWait(250);
+    }
+    if (info.isEmpty()) {
+        qWarning("no PDF for job %s in %s", qPrintable(job), qPrintable(outDir_));
+        return -1;
+    }
+    const auto pages = QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption).match(info);
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+void TestPrintCups::pickSheetsOneForEachArriveAsOnePagePerPlayer()
+{
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    platform.printerName = QPrinterInfo::defaultPrinterName();
+    AppState app;
+    app.DefaultIniFile = app.IniFile = dir.filePath("KESTREL.INI");
+    QVERIFY(QFile::copy(KESTREL_EXAMPLES "/season-1995/KESTREL.INI", app.IniFile));
+    LoadWholeSeason(app.season, *CachedIniFile(app.IniFile), true, platform);
+    app.CurrentWeek = 9;
+    app.PickSheetJob = true;
+
+    QTimer::singleShot(0, [] {
+        QWidget* panel = QApplication::activeModalWidget();
+        QVERIFY(panel);
+        QCOMPARE(panel->windowTitle(), QString("Print Pick Sheets"));
+        QTest::mouseClick(panel->findChild<QRadioButton*>("opt3dPrintDest_0"), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(panel->findChild<QCheckBox*>("chk3dOneForEach"), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(panel->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    QVERIFY(PrinterReady(app, platform));
+    QCOMPARE(app.PrintCopies, 0);
+    const PickSheetJob sheets = ReadPickSheetJob(app.season, app.IniFile, app.CurrentWeek, app.PrintCopies);
+    QCOMPARE(sheets.SheetNames.size(), size_t(12));
+
+    const QString job = QStringLiteral("kestrelsheets%1x%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
+    {
+        ReportOutput out = ReportOutput::ForDestination(app.PrintDestination, platform.defaultPrinterName(), platform,
+                                                        app.season.ConvertHalves, job);
+        PrintPickSheets(out, app.season, sheets);
+    }
+    QVERIFY(platform.messages.empty());
+    // KESTREL_KEEP_PDF names a file to keep the sheets in, for a look at them.
+    QCOMPARE(arrivedPages(job, qEnvironmentVariable("KESTREL_KEEP_PDF")), 12);
 }
 
 QTEST_MAIN(TestPrintCups)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app_state.h"
+#include "net_results.h"
+#include "platform.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace kestrel {
+
+class WeekPicker;
+
+// The Net Results view: a week's games with spreads, scores and overtime
+// marks; the side that won against the spread and the side that won the
+// game without covering stand out in the styles of the printout.
+class frmViewResults : public QDialog {
+    Q_OBJECT
+public:
+    frmViewResults(AppState& state, Platform& platform, QWidget* parent = nullptr);
+
+private:
+    void ShowWeek(int week);
+    void OnPrint();
+
+    AppState& state_;
+    Platform& platform_;
+
+    WeekPicker* week_;
+    QLabel* lblTeam[SlotCount];
+    QLabel* lblPoints[SlotCount];
+    QLabel* lblOvertime[MaxGames + 1]; // [game 1 .. MaxGames]
+    QPushButton* cmdPrint;
+    QPushButton* cmdOK;
+};
+
+} // namespace kestrel

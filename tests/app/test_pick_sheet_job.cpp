@@ -1,0 +1,167 @@
+// File > Print Pick Sheets on the 1995 season: the print dialog in its
+// pick-sheet mode, then the sheets on the clipboard.
+#include "main_window.h"
+#include "pick_sheets.h"
+#include "scripted_platform.h"
+#include "settings_access.h"
+#include "window_openers.h"
+#include "window_test_kit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace kestrel;
+using namespace kestrel::test;
+using kestrel::testing::ScriptedPlatform;
+
+namespace {
+
+const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
+
+} // namespace
+
+class TestPickSheetJob : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void clipboardMatchesCli();
+    void commentChangedInTheDialogIsPrinted();
+    void oneForEachWithoutPlayers();
+    void cancelledPrintsNothing();
+
+private:
+    void start(const QByteArray& text);
+    QAction* printItem() const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    ScriptedPlatform platform_;
+    AppState state_;
+    std::unique_ptr<frmKestrel> window_;
+};
+
+void TestPickSheetJob::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    platform_ = ScriptedPlatform();
+    state_ = AppState();
+}
+
+void TestPickSheetJob::cleanup()
+{
+    window_.reset();
+    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(platform_.unmatchedIdles, 0);
+}
+
+void TestPickSheetJob::start(const QByteArray& text)
+{
+    QFile f(dir_->filePath(QStringLiteral("KESTREL.INI")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    window_ = std::make_unique<frmKestrel>(state_, platform_);
+    RegisterWindows(*window_);
+    window_->Startup(dir_->path(), dir_->path());
+    QVERIFY(platform_.messages.empty());
+}
+
+QAction* TestPickSheetJob::printItem() const
+{
+    QAction* item = window_->findChild<QAction*>(QStringLiteral("mnuFilePrint"));
+    if (!item)
+        qWarning("no mnuFilePrint");
+    return item;
+}
+
+void TestPickSheetJob::clipboardMatchesCli()
+{
+    start(ReadText(Season1995).toUtf8());
+    QCOMPARE(state_.CurrentWeek, 9);
+    QVERIFY(printItem()->isEnabled());
+    const NextModal panel([](QWidget& p) {
+        QCOMPARE(p.windowTitle(), QString("Print Pick Sheets"));
+        QCOMPARE(child<QListWidget>(p, "lbxWeek")->currentRow(), 8);
+        click(child<QRadioButton>(p, "opt3dPrintDest_1"));
+        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+    });
+    printItem()->trigger();
+    QVERIFY(panel.ran());
+    QVERIFY(state_.PickSheetJob);
+    QString text = platform_.clipboard;
+    QVERIFY(text.contains(QStringLiteral("\r\n")));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(text.split(u'\n'), ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/pick_sheets_1995_week9.txt")).split(u'\n'));
+}
+
+void TestPickSheetJob::commentChangedInTheDialogIsPrinted()
+{
+    QByteArray text = ReadText(Season1995).toUtf8();
+    text.replace("ConvertHalves=0", "ConvertHalves=0\r\nTearoff=1");
+    start(text);
+    const NextModal panel([](QWidget& p) {
+        child<QListWidget>(p, "lbxWeek")->setCurrentRow(18);
+        auto* comment = child<QPlainTextEdit>(p, "txtComment");
+        comment->selectAll();
+        QTest::keyClicks(comment, "Picks are due on Thursday noon.");
+        click(child<QRadioButton>(p, "opt3dPrintDest_1"));
+        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+    });
+    printItem()->trigger();
+    QVERIFY(panel.ran());
+    QCOMPARE(state_.CurrentWeek, 19);
+    QCOMPARE(ReadIniString("GENERAL", "Comment", QString(), state_.IniFile), QString("Picks are due on Thursday noon."));
+    const QStringList lines = platform_.clipboard.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(lines.indexOf(" Picks are due on Thursday noon.")),
+             (QStringList{" Picks are due on Thursday noon.", "",
+                          " ------------------------Week 19------------------------",
+                          "  +8 GB @SF          +8 Buf@Pit        +6½ Ind@KC         +13 Phi@Dal       ", "", "", "",
+                          ""}));
+}
+
+void TestPickSheetJob::oneForEachWithoutPlayers()
+{
+    start("[GENERAL]\r\nMaxPlayers=3\r\n[SCHEDULES]\r\nWeek1=0716\r\n");
+    platform_.clipboard = QStringLiteral("kept");
+    const NextModal panel([](QWidget& p) {
+        click(child<QRadioButton>(p, "opt3dPrintDest_0"));
+        click(child<QCheckBox>(p, "chk3dOneForEach"));
+        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+    });
+    printItem()->trigger();
+    QVERIFY(panel.ran());
+    QCOMPARE(state_.PrintCopies, 0);
+    QCOMPARE(platform_.messageTexts(), QStringList{NoPlayersForSheetsMessage()});
+    QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(platform_.clipboard, QString("kept"));
+}
+
+void TestPickSheetJob::cancelledPrintsNothing()
+{
+    start(ReadText(Season1995).toUtf8());
+    platform_.clipboard = QStringLiteral("kept");
+    const NextModal panel([](QWidget& p) {
+        click(child<QRadioButton>(p, "opt3dPrintDest_1"));
+        QTest::mouseClick(child<QPushButton>(p, "cmdCancel"), Qt::LeftButton);
+    });
+    printItem()->trigger();
+    QVERIFY(panel.ran());
+    QCOMPARE(platform_.clipboard, QString("kept"));
+    QCOMPARE(platform_.clipboardWrites, 0);
+    QVERIFY(platform_.messages.empty());
+}
+
+QTEST_MAIN(TestPickSheetJob)
+#include "test_pick_sheet_job.moc"

@@ -1,0 +1,292 @@
+// The Pick Summary window, driven through its widgets on the 1995 season.
+#include "ini_file.h"
+#include "loaders.h"
+#include "pick_summary.h"
+#include "pick_summary_window.h"
+#include "picks_dialog.h"
+#include "scripted_platform.h"
+#include "season_keys.h"
+#include "standings_report.h"
+#include "window_test_kit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace kestrel;
+using namespace kestrel::test;
+using kestrel::testing::ScriptedPlatform;
+
+namespace {
+
+const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
+
+} // namespace
+
+class TestPickSummaryWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnTheCurrentWeek();
+    void filterRememberedForTheRun_data();
+    void filterRememberedForTheRun();
+    void hideConfidenceRememberedForTheRun();
+    void noConfidenceNoHideChoice();
+    void doubleClickEditsPicksAndSelectsTheRowAgain();
+    void doubleClickOnAConfidenceRow();
+    void printToClipboardMatchesCli_data();
+    void printToClipboardMatchesCli();
+
+private:
+    // The 1995 season as the current season in a fresh folder.
+    void load(const QByteArray& from = {}, const QByteArray& to = {});
+    std::unique_ptr<frmPickSummary> open();
+    QStringList engineRows(int week, PickFilter filter, bool confidence) const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    AppState app_;
+    ScriptedPlatform platform_;
+    WindowLinks links_{ModalLink<frmPicks>(), {}};
+};
+
+void TestPickSummaryWindow::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    app_ = AppState();
+    platform_ = ScriptedPlatform();
+}
+
+void TestPickSummaryWindow::cleanup()
+{
+    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(platform_.unmatchedIdles, 0);
+}
+
+void TestPickSummaryWindow::load(const QByteArray& from, const QByteArray& to)
+{
+    QByteArray text = ReadText(Season1995).toUtf8();
+    QVERIFY(!text.isEmpty());
+    if (!from.isEmpty())
+        text.replace(from, to);
+    app_.DefaultIniFile = app_.IniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
+    QFile f(app_.IniFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    ForgetIniFile(app_.IniFile);
+    LoadWholeSeason(app_.season, *CachedIniFile(app_.IniFile), true, platform_);
+    QVERIFY(platform_.messages.empty());
+    // The week the file names, as the program opens on it.
+    app_.CurrentWeek = 9;
+}
+
+std::unique_ptr<frmPickSummary> TestPickSummaryWindow::open()
+{
+    auto w = std::make_unique<frmPickSummary>(app_, platform_, links_);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qWarning("window not exposed");
+    return w;
+}
+
+QStringList TestPickSummaryWindow::engineRows(int week, PickFilter filter, bool confidence) const
+{
+    const auto names = ReadPlayerNames(app_.IniFile, app_.season.MaxPlayers);
+    QStringList rows;
+    for (const PickSummaryRow& r : BuildPickSummary(app_.season, names, week, filter, confidence).Rows)
+        rows << r.Text;
+    return rows;
+}
+
+void TestPickSummaryWindow::opensOnTheCurrentWeek()
+{
+    load();
+    auto w = open();
+    QCOMPARE(w->windowTitle(), QString("Pick Summary - Current"));
+    QCOMPARE(child<QListWidget>(*w, "lbxWeek")->currentRow(), 8);
+    QCOMPARE(child<QGroupBox>(*w, "fra3dPicks")->title(), QString("Player Pick Matrix"));
+    QVERIFY(child<QRadioButton>(*w, "opt3dPickType_0")->isChecked());
+    QCOMPARE(child<QLabel>(*w, "lblTeam_1")->text(),
+             QString("          visitor    no  cle sea nyj buf stl dal gb  tb  car nyg jac         chi"));
+    QCOMPARE(child<QLabel>(*w, "lblTeam_5")->text().left(24), QString("Players (12 of 12)   16½"));
+    // The percentages and the home teams stand out, as on paper.
+    for (int r = 0; r < PickHeaderRows; ++r)
+        QCOMPARE(child<QLabel>(*w, QStringLiteral("lblTeam_%1").arg(r))->font().bold(), r == 0 || r == 3);
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(9, PickFilter::All, false));
+
+    // Another week from the spin button rebuilds, and is the week for everyone.
+    QTest::mouseClick(child<QWidget>(*w, "spnWeek")->findChild<QToolButton*>("down"), Qt::LeftButton);
+    QCOMPARE(app_.CurrentWeek, 8);
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(8, PickFilter::All, false));
+}
+
+void TestPickSummaryWindow::filterRememberedForTheRun_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("in") << 1 << "Players (10 of 12)";
+    QTest::newRow("out") << 2 << "Players (2 of 12)";
+    QTest::newRow("all") << 0 << "Players (12 of 12)";
+}
+
+void TestPickSummaryWindow::filterRememberedForTheRun()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, count);
+    load();
+    app_.CurrentWeek = 5;
+    app_.PickSummaryFilter = filter == 0 ? 2 : 0;
+    const auto f = static_cast<PickFilter>(filter);
+    {
+        auto w = open();
+        const QString percentages = child<QLabel>(*w, "lblTeam_0")->text();
+        click(child<QRadioButton>(*w, QStringLiteral("opt3dPickType_%1").arg(filter)));
+        QCOMPARE(app_.PickSummaryFilter, filter);
+        QVERIFY(child<QLabel>(*w, "lblTeam_5")->text().startsWith(count));
+        QCOMPARE(child<QLabel>(*w, "lblTeam_0")->text(), percentages);
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(5, f, false));
+        QTest::mouseClick(child<QPushButton>(*w, "cmdOk"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    }
+    auto again = open();
+    QVERIFY(child<QRadioButton>(*again, QStringLiteral("opt3dPickType_%1").arg(filter))->isChecked());
+    QCOMPARE(ListTexts(*child<QListWidget>(*again, "lbxPicks")), engineRows(5, f, false));
+}
+
+void TestPickSummaryWindow::hideConfidenceRememberedForTheRun()
+{
+    load("PoolSort=0", "PoolSort=3");
+    app_.CurrentWeek = 5;
+    {
+        auto w = open();
+        auto* hide = child<QCheckBox>(*w, "chk3dHideConfidence");
+        QVERIFY(hide->isVisible());
+        QVERIFY(!hide->isChecked());
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(5, PickFilter::All, true));
+        QCOMPARE(child<QListWidget>(*w, "lbxPicks")->count(), 22);
+        click(hide);
+        QVERIFY(hide->isChecked());
+        QVERIFY(app_.HideConfidence);
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(5, PickFilter::All, false));
+    }
+    auto again = open();
+    QVERIFY(child<QCheckBox>(*again, "chk3dHideConfidence")->isChecked());
+    QCOMPARE(child<QListWidget>(*again, "lbxPicks")->count(), 12);
+}
+
+void TestPickSummaryWindow::noConfidenceNoHideChoice()
+{
+    load();
+    app_.HideConfidence = true;
+    auto w = open();
+    QVERIFY(!child<QCheckBox>(*w, "chk3dHideConfidence")->isVisible());
+    QCOMPARE(child<QListWidget>(*w, "lbxPicks")->count(), 12);
+}
+
+void TestPickSummaryWindow::doubleClickEditsPicksAndSelectsTheRowAgain()
+{
+    load();
+    app_.CurrentWeek = 5;
+    app_.PickSummaryFilter = 2; // out: Gus and Lou
+    auto w = open();
+    auto* list = child<QListWidget>(*w, "lbxPicks");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), 7);
+
+    const NextModal edit([&](QWidget& picks) {
+        QCOMPARE(picks.objectName(), QString("frmPicks"));
+        QCOMPARE(platform_.busyDepth, 0);
+        QCOMPARE(child<QComboBox>(picks, "lbxPlayers")->currentData().toInt(), 7);
+        QCOMPARE(child<QListWidget>(picks, "lbxWeek")->currentRow(), 4);
+        click(child<QRadioButton>(picks, "optGame_0")); // game 1, the visitor
+        QTest::mouseClick(child<QPushButton>(picks, "cmdOK"), Qt::LeftButton);
+    });
+    DoubleClick(*list, 0);
+    QVERIFY(edit.ran());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(app_.CurrentPlayer, 7);
+    QCOMPARE(app_.season.Picks[7][5][1], std::int16_t(2));
+
+    // Gus is in now; the filter still shows who is out.
+    QCOMPARE(ListTexts(*list), engineRows(5, PickFilter::Out, false));
+    QCOMPARE(list->count(), 1);
+    QVERIFY(child<QLabel>(*w, "lblTeam_5")->text().startsWith("Players (1 of 12)"));
+    QCOMPARE(child<QLabel>(*w, "lblTeam_0")->text().mid(20, 4), QString("  36")); // 4 of 11 took the Giants
+
+    click(child<QRadioButton>(*w, "opt3dPickType_0"));
+    const NextModal back([&](QWidget& picks) { QTest::mouseClick(child<QPushButton>(picks, "cmdCancel"), Qt::LeftButton); });
+    DoubleClick(*list, 6);
+    QVERIFY(back.ran());
+    QCOMPARE(list->currentRow(), 6);
+    QVERIFY(list->item(6)->isSelected());
+    QVERIFY(list->item(6)->text().startsWith("Gus Lindqvist        nyg "));
+}
+
+void TestPickSummaryWindow::doubleClickOnAConfidenceRow()
+{
+    load("PoolSort=0", "PoolSort=3");
+    app_.CurrentWeek = 5;
+    auto w = open();
+    auto* list = child<QListWidget>(*w, "lbxPicks");
+    // Alice's picks, her confidence values, then Bob's two rows.
+    QCOMPARE(list->item(3)->data(Qt::UserRole).toInt(), 2);
+    const NextModal edit([&](QWidget& picks) {
+        QCOMPARE(child<QComboBox>(picks, "lbxPlayers")->currentData().toInt(), 2);
+        QTest::mouseClick(child<QPushButton>(picks, "cmdCancel"), Qt::LeftButton);
+    });
+    DoubleClick(*list, 3);
+    QVERIFY(edit.ran());
+    QCOMPARE(app_.CurrentPlayer, 2);
+    // The first row of the player is chosen again.
+    QCOMPARE(list->currentRow(), 2);
+}
+
+void TestPickSummaryWindow::printToClipboardMatchesCli_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all") << 0 << "pick_summary_1995_week5.txt";
+    QTest::newRow("in") << 1 << "pick_summary_1995_week5_in.txt";
+    QTest::newRow("out") << 2 << "pick_summary_1995_week5_out.txt";
+}
+
+void TestPickSummaryWindow::printToClipboardMatchesCli()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, expected);
+    load();
+    app_.CurrentWeek = 5;
+    app_.PickSummaryFilter = filter;
+    app_.PickSheetJob = true;
+    platform_.clipboard = QStringLiteral("earlier text");
+    auto w = open();
+    const NextModal panel([](QWidget& p) {
+        // A report, not pick sheets, whatever the last job was.
+        QCOMPARE(p.windowTitle(), QString("Print"));
+        click(child<QRadioButton>(p, "opt3dPrintDest_1"));
+        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+    });
+    click(child<QPushButton>(*w, "cmdPrint"));
+    QVERIFY(panel.ran());
+    QString text = platform_.clipboard;
+    QVERIFY(text.contains(QStringLiteral("\r\n")));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(lines[3], "  Player Pick Matrix - " + StandingsDateLine(platform_.time));
+    lines[3] = QStringLiteral("  Player Pick Matrix - <date>");
+    QCOMPARE(lines, ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+}
+
+QTEST_MAIN(TestPickSummaryWindow)
+#include "test_pick_summary_window.moc"
