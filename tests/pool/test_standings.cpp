@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace kestrel;
 using kestrel::test::PoolBuilder;
@@ -657,6 +658,15 @@ void TestStandings::formatSingle_data()
     QTest::newRow("T/B 0.25") << 0.25f << 1 << true << "0.3";
     QTest::newRow("T/B 263 over 20") << 263.0f / 20.0f << 1 << true << "13.2";
     QTest::newRow("T/B 0.0001") << 0.0001f << 1 << true << "0.0";
+    // Decimals beyond what the formatter holds are bounded, never written past its buffer.
+    QTest::newRow("50 decimals give the most there are") << 1.5f << 50 << true << "1.5000000000000000";
+    QTest::newRow("most decimals of the largest float")
+        << std::numeric_limits<float>::max() << MaxSingleDecimals << false
+        << "340282300000000000000000000000000000000.0000000000000000";
+    QTest::newRow("most decimals of the most negative float")
+        << -std::numeric_limits<float>::max() << 1000 << false
+        << "-340282300000000000000000000000000000000.0000000000000000";
+    QTest::newRow("negative decimals give none") << 1.5f << -3 << true << "2";
 }
 
 void TestStandings::formatSingle()
