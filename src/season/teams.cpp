@@ -44,7 +44,7 @@ bool sameConference(int a, int b)
     return (a <= LastAfcDivision) == (b <= LastAfcDivision);
 }
 
-// Basic's Val on a whole text, as the realignment check uses it.
+// The number a whole text reads as (its leading number, blanks skipped), as the realignment check uses it.
 int valueOf(const QString& text)
 {
     const QByteArray latin = text.toLatin1();
