@@ -1,6 +1,8 @@
 // The printer path end to end: the print dialog and the report output on a
 // real CUPS queue (CUPS-PDF), with the PDF that arrives read back. The test
-// prepares the queue itself with scripts/cups-test-setup.sh.
+// prepares the queue itself with scripts/cups-test-setup.sh and makes it the
+// default printer of this process only (LPDEST); the machine's default
+// printer is left as it was.
 #include "print_panel.h"
 #include "report_output.h"
 #include "scripted_platform.h"
@@ -29,9 +31,10 @@ struct Run {
     QString out, err;
 };
 
-Run run(const QString& program, const QStringList& args)
+Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(program, args);
     Run r;
     if (p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit)
@@ -39,6 +42,15 @@ Run run(const QString& program, const QStringList& args)
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+// The machine's default printer as lpstat reports it, without this process's choice.
+QString machineDefaultPrinter()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LPDEST"));
+    env.remove(QStringLiteral("PRINTER"));
+    return run("lpstat", {"-d"}, env).out.trimmed();
 }
 
 // The highest job number the queue has seen, finished jobs included.
@@ -97,20 +109,34 @@ private slots:
     void initTestCase();
     void twoCopiesArriveAsTwoPages();
     void noDefaultPrinterPrintsNothing();
+    void cleanupTestCase();
 
 private:
     QString queue_;
     QString outDir_;
+    QString machineDefault_;
 };
 
 void TestPrintCups::initTestCase()
 {
-    const Run setup = run("sh", {KESTREL_CUPS_SETUP});
+    queue_ = qEnvironmentVariable("KESTREL_TEST_QUEUE", QStringLiteral("KestrelPDF"));
+    machineDefault_ = machineDefaultPrinter();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTREL_TEST_QUEUE"), queue_);
+    const Run setup = run("sh", {KESTREL_CUPS_SETUP}, env);
     QVERIFY2(setup.exitCode == 0, qPrintable(setup.err));
     outDir_ = setup.out.trimmed().section('\n', -1);
     QVERIFY2(!outDir_.isEmpty(), qPrintable(setup.out));
-    queue_ = QPrinterInfo::defaultPrinterName();
-    QCOMPARE(queue_, QString("KestrelPDF"));
+    QCOMPARE(machineDefaultPrinter(), machineDefault_);
+
+    // The queue becomes the default printer of this process and its children only.
+    qputenv("LPDEST", queue_.toLocal8Bit());
+    QCOMPARE(QPrinterInfo::defaultPrinterName(), queue_);
+}
+
+void TestPrintCups::cleanupTestCase()
+{
+    QCOMPARE(machineDefaultPrinter(), machineDefault_);
 }
 
 void TestPrintCups::twoCopiesArriveAsTwoPages()
