@@ -4,6 +4,7 @@
 #include "loaders.h"
 #include "file_bytes.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "settings_access.h"
 #include "spread_text.h"
 
@@ -59,14 +60,7 @@ QByteArray SeasonText(int poolSort, bool confidenceAlways, int tieBreak)
 using kestrel::test::ReadAll;
 using kestrel::test::WriteAll;
 
-template <class W>
-W* child(QWidget& dialog, const QString& name)
-{
-    W* w = dialog.findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
-}
+using kestrel::test::child;
 
 QRadioButton* option(QWidget& d, int i) { return child<QRadioButton>(d, QStringLiteral("optGame_%1").arg(i)); }
 QLineEdit* points(QWidget& d, int game) { return child<QLineEdit>(d, QStringLiteral("txtPoints_%1").arg(game)); }
@@ -82,8 +76,7 @@ void click(QAbstractButton* b)
 
 void clickSpin(QWidget& dialog, const char* arrow)
 {
-    QTest::mouseClick(child<QWidget>(dialog, "spnWeek")->findChild<QToolButton*>(QLatin1String(arrow)),
-                      Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*child<QWidget>(dialog, "spnWeek"), QLatin1String(arrow)), Qt::LeftButton);
 }
 
 // Replaces a box's text keystroke by keystroke.

@@ -6,6 +6,7 @@
 #include "print_panel.h"
 #include "report_output.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -68,13 +69,13 @@ int lastJob(const QString& queue)
 void answerPanel(int copies)
 {
     QTimer::singleShot(0, [copies] {
+        using kestrel::test::child;
         QWidget* panel = QApplication::activeModalWidget();
-        QVERIFY(panel);
-        QTest::mouseClick(panel->findChild<QRadioButton*>("opt3dPrintDest_0"), Qt::LeftButton, {}, QPoint(6, 6));
-        auto* up = panel->findChild<QWidget*>("spnCopies")->findChild<QToolButton*>("up");
+        QTest::mouseClick(child<QRadioButton>(panel, "opt3dPrintDest_0"), Qt::LeftButton, {}, QPoint(6, 6));
+        auto* up = child<QToolButton>(*child<QWidget>(panel, "spnCopies"), "up");
         for (int i = 1; i < copies; ++i)
             QTest::mouseClick(up, Qt::LeftButton);
-        QTest::mouseClick(panel->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
     });
 }
 

@@ -1,6 +1,7 @@
 // The print dialog and PrinterReady, driven through their widgets.
 #include "print_panel.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "settings_access.h"
 
 #include <QCheckBox>
@@ -22,19 +23,12 @@ using kestrel::testing::ScriptedPlatform;
 
 namespace {
 
-template <class W>
-W* child(QWidget& dialog, const char* name)
-{
-    W* w = dialog.findChild<W*>(QLatin1String(name));
-    if (!w)
-        qWarning("no child %s", name);
-    return w;
-}
+using kestrel::test::child;
 
 void clickSpin(QWidget& dialog, const char* spin, const char* arrow)
 {
     QWidget* s = child<QWidget>(dialog, spin);
-    QTest::mouseClick(s->findChild<QToolButton*>(QLatin1String(arrow)), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*s, QLatin1String(arrow)), Qt::LeftButton);
 }
 
 // Clicks as a user does; a disabled control ignores the click.
@@ -106,6 +100,7 @@ void TestPrintPanel::reportLayout()
     panel.show();
     QCOMPARE(panel.windowTitle(), QString("Print"));
     for (const char* name : {"fraWeek", "fraComment", "chk3dOneForEach", "lbxWeek", "txtComment"}) {
+        // These may be left out of the report layout altogether.
         auto* w = panel.findChild<QWidget*>(QLatin1String(name));
         QVERIFY2(!w || !w->isVisible(), name);
     }

@@ -4,6 +4,7 @@
 #include "qt_platform.h"
 #include "scripted_platform.h"
 #include "week_picker.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 
 using namespace kestrel;
 using kestrel::testing::ScriptedPlatform;
+using kestrel::test::child;
 
 class TestAppShared : public QObject {
     Q_OBJECT
@@ -278,8 +280,7 @@ void TestAppShared::weekPicker_opensOnCurrentWeek()
     QSignalSpy leaveSpy(&picker, &WeekPicker::leavingWeek);
     picker.Start();
 
-    auto* list = window.findChild<QListWidget*>(QStringLiteral("lbxWeek"));
-    QVERIFY(list);
+    auto* list = child<QListWidget>(window, "lbxWeek");
     QCOMPARE(list->count(), maxWeeks);
     QCOMPARE(list->currentRow(), shown - 1);
     QCOMPARE(showSpy.count(), 1);
@@ -287,11 +288,10 @@ void TestAppShared::weekPicker_opensOnCurrentWeek()
     QCOMPARE(leaveSpy.count(), 0);
     QCOMPARE(picker.ShownWeek(), shown);
     QCOMPARE(state.CurrentWeek, shown);
-    auto* label = window.findChild<QLabel*>(QStringLiteral("lblWeek"));
-    QVERIFY(label);
+    auto* label = child<QLabel>(window, "lblWeek");
     QCOMPARE(label->text(), QStringLiteral("&Week:"));
     QCOMPARE(label->buddy(), list);
-    QVERIFY(window.findChild<SpinButton*>(QStringLiteral("spnWeek")));
+    child<SpinButton>(window, "spnWeek");
     // Whole rows only: no week number half cut off at the bottom edge.
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -350,8 +350,7 @@ void TestAppShared::weekPicker_spinArrows()
     state.CurrentWeek = currentWeek;
     WeekPicker picker(state, platform);
     picker.Start();
-    auto* button = picker.findChild<SpinButton*>(QStringLiteral("spnWeek"))->findChild<QToolButton*>(arrow);
-    QVERIFY(button);
+    auto* button = child<QToolButton>(*child<SpinButton>(picker, "spnWeek"), arrow);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(picker.ShownWeek(), shown);
     QCOMPARE(state.CurrentWeek, shown);
