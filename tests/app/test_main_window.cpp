@@ -21,7 +21,9 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -569,5 +571,7 @@ void TestMainWindow::openOtherSeason_reloadsEverything()
     QCOMPARE(ReadFile(f.iniPath(QStringLiteral("KES1995.INI"))), archived);
 }
 
-QTEST_MAIN(TestMainWindow)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestMainWindow)
 #include "test_main_window.moc"

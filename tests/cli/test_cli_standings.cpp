@@ -10,6 +10,8 @@ using kestrel::test::CliRun;
 using kestrel::test::ReadText;
 using kestrel::test::RunCli;
 
+namespace kestrel::test {
+
 namespace {
 
 const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
@@ -114,5 +116,7 @@ void TestCliStandings::whatIfWithoutNamedPlayers()
     QVERIFY(actual.out.endsWith(QStringLiteral("\n\n\n  Pos. Player               Wks   W   L   T     Pts   Pct%   T/B\n")));
 }
 
-QTEST_GUILESS_MAIN(TestCliStandings)
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestCliStandings)
 #include "test_cli_standings.moc"

@@ -25,8 +25,10 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::testing::RecordedMessage;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::RecordedMessage;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -706,5 +708,7 @@ Conf3=771111111111111
     QCOMPARE(app_.season.Confidence[1][3][3], std::int16_t(1));
 }
 
-QTEST_MAIN(TestPicks)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestPicks)
 #include "test_picks_dialog.moc"

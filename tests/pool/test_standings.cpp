@@ -17,6 +17,8 @@ using kestrel::test::PoolBuilder;
 using PlayerList = std::vector<PlayerStanding>;
 Q_DECLARE_METATYPE(PlayerList)
 
+namespace kestrel::test {
+
 namespace {
 
 StandingsOptions Options(StandingsPeriod period, Possibility possibility = Possibility::Actual)
@@ -782,5 +784,7 @@ void TestStandings::fixtureSeason()
     QTEST(texts, "lines");
 }
 
-QTEST_GUILESS_MAIN(TestStandings)
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestStandings)
 #include "test_standings.moc"

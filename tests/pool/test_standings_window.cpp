@@ -26,7 +26,9 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -537,5 +539,7 @@ void TestStandingsWindow::wholeLinesWithoutHorizontalScrolling()
     QVERIFY(list->viewport()->width() > textWidth);
 }
 
-QTEST_MAIN(TestStandingsWindow)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestStandingsWindow)
 #include "test_standings_window.moc"

@@ -23,7 +23,9 @@
 #include <QToolButton>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -205,5 +207,7 @@ void TestPrintCups::noDefaultPrinterPrintsNothing()
     QCOMPARE(lastJob(queue_), before);
 }
 
-QTEST_MAIN(TestPrintCups)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestPrintCups)
 #include "test_print_cups.moc"

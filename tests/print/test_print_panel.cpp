@@ -19,7 +19,9 @@
 #include <functional>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -477,5 +479,7 @@ void TestPrintPanel::printerReady()
     QCOMPARE(platform_.unmatchedIdles, 0);
 }
 
-QTEST_MAIN(TestPrintPanel)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestPrintPanel)
 #include "test_print_panel.moc"
