@@ -1,7 +1,9 @@
 #!/bin/sh
-# Prepares a CUPS-PDF print queue as the default printer, for the end-to-end
-# printer test. Safe to run again: it installs, starts and adds only what is
-# missing. Prints the folder CUPS-PDF writes its files to on the last line.
+# Prepares a CUPS-PDF print queue for the end-to-end printer test. Safe to run
+# again: it installs, starts and adds only what is missing. The machine's
+# default printer stays as it is: the test selects the queue for its own
+# process (LPDEST). Prints the folder CUPS-PDF writes its files to on the
+# last line.
 set -eu
 
 QUEUE=${KESTREL_TEST_QUEUE:-KestrelPDF}
@@ -56,7 +58,6 @@ if ! lpstat -p "$QUEUE" >/dev/null 2>&1; then
 fi
 as_root cupsenable "$QUEUE" >/dev/null 2>&1 || true
 as_root cupsaccept "$QUEUE" >/dev/null 2>&1 || true
-as_root lpadmin -d "$QUEUE"
 
 # Where the files arrive: the "Out" setting, with ${HOME} and ${USER} of the
 # user who prints.

@@ -229,11 +229,17 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
 
 namespace {
 
+// The widest float has 39 whole digits; with the carry digit and the
+// decimals every digit of a value fits, and a sign and the point more still
+// fit the callers' 64-character buffers.
+constexpr int SingleNumberSize = 1 + 39 + MaxSingleDecimals;
+
 // Writes value as the report patterns show it into out; returns the length.
 // First seven significant digits, as "%.6e" writes them (rounded on the
 // exact binary value), then that decimal rounded half away from zero.
 int WriteSingle(char* out, float value, int decimals, bool leadingZero)
 {
+    decimals = std::clamp(decimals, 0, MaxSingleDecimals);
     char sci[32];
     const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 6);
     const char* c = sci;
@@ -261,10 +267,10 @@ int WriteSingle(char* out, float value, int decimals, bool leadingZero)
     // the last shown decimal, most significant first, in a field wide enough
     // for a carry; then round on the first digit dropped.
     const int kept = exponent + 1 + decimals;
-    char number[48];
+    char number[SingleNumberSize];
     int len = 0;
     number[len++] = '0'; // room for a carry
-    for (int i = 0; i < kept && len < 47; ++i)
+    for (int i = 0; i < kept && len < SingleNumberSize; ++i)
         number[len++] = i < n ? digits[i] : '0';
     if (kept >= 0 && kept < n && digits[kept] >= '5') {
         int i = len - 1;
@@ -318,6 +324,7 @@ void AppendNumber(QString& line, int value, int width)
 void AppendSingle(QString& line, float value, int decimals, bool leadingZero, int width)
 {
     char buf[64];
+    static_assert(sizeof buf >= 1 + SingleNumberSize + 1);
     AppendRight(line, buf, WriteSingle(buf, value, decimals, leadingZero), width);
 }
 
@@ -350,6 +357,7 @@ void AppendStandingLine(QString& line, const PlayerStanding& p, bool tieBust)
 QString FormatSingle(float value, int decimals, bool leadingZero)
 {
     char buf[64];
+    static_assert(sizeof buf >= 1 + SingleNumberSize + 1);
     return QString::fromLatin1(buf, WriteSingle(buf, value, decimals, leadingZero));
 }
 

@@ -99,7 +99,9 @@ QString FormatStandingLine(const PlayerStanding& player, bool tieBust);
 // A single-precision value shown with the given decimals, rounded as the
 // report patterns always have: first to 7 significant digits, then that
 // decimal half away from zero. Without leadingZero a value under 1 starts at
-// the point (".5").
+// the point (".5"). decimals counts from 0 to MaxSingleDecimals; a count
+// outside is taken as the nearest end.
+inline constexpr int MaxSingleDecimals = 16;
 QString FormatSingle(float value, int decimals, bool leadingZero);
 
 } // namespace kestrel

@@ -60,7 +60,7 @@ std::string_view record(const IniFile& doc, int section, std::string_view key, s
     return scratch;
 }
 
-// Basic's Mid$: the part of r from 0-based position start, at most length characters.
+// The part of r from 0-based position start, at most length characters; empty past its end.
 std::string_view mid(std::string_view r, std::size_t start, std::size_t length)
 {
     if (start >= r.size())

@@ -1,5 +1,7 @@
 #include "season.h"
 
+#include "checked_index.h"
+
 namespace kestrel {
 
 Season::Season()
@@ -27,18 +29,17 @@ void Season::SizePoolArrays()
 
 namespace {
 
-bool InRange(const std::vector<SlotRow>& rows, int week, int game)
+bool InRange(const std::vector<SlotRow>& rows, int week, int game, const char* accessor)
 {
-    const bool ok = week >= FirstWeek && week < static_cast<int>(rows.size()) && game >= FirstGame && game <= MaxGames;
-    Q_ASSERT_X(ok, "Season", "week or game out of range");
-    return ok;
+    return CheckedIndex(week, FirstWeek, static_cast<int>(rows.size()) - 1, accessor)
+           && CheckedIndex(game, FirstGame, MaxGames, accessor);
 }
 
 } // namespace
 
 bool IsPlayed(const Season& s, int week, int game)
 {
-    if (!InRange(s.Scores, week, game))
+    if (!InRange(s.Scores, week, game, "IsPlayed"))
         return false;
     const auto [v, h] = GameSlots(game);
     return GamePlayed(s.Scores[week][v], s.Scores[week][h]);
@@ -46,7 +47,7 @@ bool IsPlayed(const Season& s, int week, int game)
 
 bool IsScheduled(const Season& s, int week, int game)
 {
-    if (!InRange(s.Schedule, week, game))
+    if (!InRange(s.Schedule, week, game, "IsScheduled"))
         return false;
     const auto [v, h] = GameSlots(game);
     return GameScheduled(s.Schedule[week][v], s.Schedule[week][h]);

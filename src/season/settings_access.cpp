@@ -1,5 +1,6 @@
 #include "settings_access.h"
 
+#include "number_text.h"
 
 #include <cmath>
 #include <limits>
@@ -9,8 +10,6 @@ namespace kestrel {
 namespace {
 
 constexpr qsizetype MaxValueLength = 255;
-
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 QString cutValue(QString v)
 {
@@ -101,63 +100,7 @@ int ValField(std::string_view field)
         if (digits)
             return v;
     }
-    // Val ignores blanks, tabs and line feeds wherever they stand.
-    char buf[64];
-    std::size_t n = 0;
-    for (char c : field) {
-        if (c == ' ' || c == '\t' || c == '\n')
-            continue;
-        if (n + 1 >= sizeof buf)
-            break;
-        buf[n++] = c;
-    }
-    buf[n] = '\0';
-    std::size_t i = 0;
-    double value = 0;
-    if (n >= 2 && buf[0] == '&' && (buf[1] == 'H' || buf[1] == 'h' || buf[1] == 'O' || buf[1] == 'o')) {
-        const int base = (buf[1] == 'H' || buf[1] == 'h') ? 16 : 8;
-        std::uint32_t v = 0;
-        for (i = 2; i < n; ++i) {
-            const char c = fold(buf[i]);
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
-            if (d >= base)
-                break;
-            v = v * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
-            if (v > 0xFFFFFFu)
-                return 0;
-        }
-        // Hexadecimal and octal texts are 16-bit patterns.
-        value = v <= 0xFFFF ? static_cast<std::int16_t>(static_cast<std::uint16_t>(v)) : static_cast<double>(v);
-    } else {
-        bool negative = false;
-        if (i < n && (buf[i] == '+' || buf[i] == '-'))
-            negative = buf[i++] == '-';
-        double mantissa = 0;
-        bool any = false;
-        for (; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i, any = true)
-            mantissa = mantissa * 10 + (buf[i] - '0');
-        if (i < n && buf[i] == '.') {
-            double scale = 0.1;
-            for (++i; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i, scale /= 10, any = true)
-                mantissa += (buf[i] - '0') * scale;
-        }
-        if (any && i < n && (fold(buf[i]) == 'e' || fold(buf[i]) == 'd')) {
-            std::size_t j = i + 1;
-            bool negExp = false;
-            if (j < n && (buf[j] == '+' || buf[j] == '-'))
-                negExp = buf[j++] == '-';
-            int exponent = 0;
-            for (; j < n && buf[j] >= '0' && buf[j] <= '9'; ++j)
-                exponent = std::min(exponent * 10 + (buf[j] - '0'), 400);
-            mantissa *= std::pow(10.0, negExp ? -exponent : exponent);
-        }
-        value = negative ? -mantissa : mantissa;
-    }
-    // Stored in a 16-bit integer: rounded half to even; what does not fit reads as 0.
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<std::int16_t>::min() && rounded <= std::numeric_limits<std::int16_t>::max()))
-        return 0;
-    return static_cast<int>(rounded);
+    return DigitFieldValue(ReadNumberText(field));
 }
 
 QString ReadIniString(const IniFile& doc, const QString& section, const QString& key, const QString& defaultValue)

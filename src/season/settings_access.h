@@ -29,7 +29,8 @@ bool ReadIniBool(const IniFile& doc, const QString& section, const QString& key,
 std::int32_t ParseIniInteger(QStringView text);
 // Text to boolean as ReadIniBool decides it; nullopt when it is neither.
 std::optional<bool> ParseIniBool(QStringView text);
-// Basic's Val on a digit field: blanks ignored, the leading number taken, rounded to a whole number.
+// A digit field's value: its leading number, blanks skipped, rounded to a
+// whole number (ReadNumberText and DigitFieldValue; plain digits take a short cut).
 int ValField(std::string_view field);
 
 } // namespace kestrel

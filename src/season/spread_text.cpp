@@ -1,5 +1,7 @@
 #include "spread_text.h"
 
+#include "checked_index.h"
+
 namespace kestrel {
 
 QString SpreadText(int tenths)
@@ -16,6 +18,9 @@ QString SpreadText(int tenths)
 
 QString SpreadText(const Season& s, int week, int slot)
 {
+    if (!CheckedIndex(week, FirstWeek, static_cast<int>(s.Spread.size()) - 1, "SpreadText")
+        || !CheckedIndex(slot, FirstSlot, LastSlot, "SpreadText"))
+        return {};
     return SpreadText(s.Spread[week][slot]);
 }
 

@@ -1,5 +1,6 @@
 #include "teams.h"
 
+#include "checked_index.h"
 #include "settings_access.h"
 
 #include <QByteArray>
@@ -43,7 +44,7 @@ bool sameConference(int a, int b)
     return (a <= LastAfcDivision) == (b <= LastAfcDivision);
 }
 
-// Basic's Val on a whole text, as the realignment check uses it.
+// The number a whole text reads as (its leading number, blanks skipped), as the realignment check uses it.
 int valueOf(const QString& text)
 {
     const QByteArray latin = text.toLatin1();
@@ -54,8 +55,15 @@ int valueOf(const QString& text)
 
 const char* const DivisionNames[DivisionCount] = {"AFC East", "AFC Central", "AFC West", "NFC East", "NFC Central", "NFC West"};
 
-const char* BuiltInLocation(int team) { return BuiltInTeams[team].location; }
-const char* BuiltInShortName(int team) { return BuiltInTeams[team].shortName; }
+const char* BuiltInLocation(int team)
+{
+    return BuiltInTeams[CheckedIndex(team, NoTeam, LastTeam, "BuiltInLocation") ? team : NoTeam].location;
+}
+
+const char* BuiltInShortName(int team)
+{
+    return BuiltInTeams[CheckedIndex(team, NoTeam, LastTeam, "BuiltInShortName") ? team : NoTeam].shortName;
+}
 
 void SetTeamDefaults(Season& s)
 {

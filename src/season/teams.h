@@ -12,6 +12,8 @@ inline constexpr int GroupConference = 1;
 inline constexpr int GroupDivision = 2;
 
 extern const char* const DivisionNames[DivisionCount];
+// The built-in names of team NoTeam .. LastTeam; those of NoTeam ("" and
+// three blanks) for a number outside the table.
 const char* BuiltInLocation(int team);
 const char* BuiltInShortName(int team);
 

@@ -45,8 +45,8 @@ void FillWeekList(QListWidget& list, int maxWeeks);
 void WeekDown(QListWidget& list, Platform& platform);
 void WeekUp(QListWidget& list, Platform& platform);
 
-// What NormaliseNumberBox makes of a text: the absolute numeric value read
-// the way Basic's Val reads it (blanks ignored, leading number taken,
+// What NormaliseNumberBox makes of a text: the absolute value of its number
+// as ReadNumberText reads it (blanks skipped, the leading number taken,
 // "&H"/"&O" prefixes), rounded to a whole number (halves up), without
 // leading zeros; "0" when the text holds no number. When that is longer than
 // maxDigits only its last maxDigits characters are kept and cut is set.

@@ -2,6 +2,7 @@
 #include "helmet.h"
 #include "main_window.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "season_files.h"
 #include "settings_access.h"
 
@@ -20,7 +21,9 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -74,7 +77,7 @@ struct Fixture {
     template <class T>
     T* child(const QString& name) const
     {
-        return window->findChild<T*>(name);
+        return kestrel::test::child<T>(*window, name);
     }
     QAction* action(const char* name) const { return child<QAction>(QString::fromLatin1(name)); }
     HelmetView* helmet(int team) const { return child<HelmetView>(QStringLiteral("imgHelmet_%1").arg(team)); }
@@ -323,8 +326,7 @@ void TestMainWindow::menus()
     ScriptedPlatform platform;
     AppState state;
     frmKestrel window(state, platform);
-    auto* m = window.findChild<QMenu*>(menu);
-    QVERIFY(m);
+    auto* m = kestrel::test::child<QMenu>(window, menu);
     QCOMPARE(m->title(), caption);
     QVERIFY(window.menuBar()->actions().contains(m->menuAction()));
     QStringList shown;
@@ -453,12 +455,12 @@ void TestMainWindow::aboutBox()
     frmAbout box(splash ? frmAbout::Mode::Splash : frmAbout::Mode::About);
     box.show();
     QCOMPARE(box.windowTitle(), title);
-    QCOMPARE(box.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isVisible(), okShown);
-    auto* pleaseWait = box.findChild<QLabel*>(QStringLiteral("panPleaseWait"));
+    QCOMPARE(kestrel::test::child<QPushButton>(box, "cmdOK")->isVisible(), okShown);
+    auto* pleaseWait = kestrel::test::child<QLabel>(box, "panPleaseWait");
     QCOMPARE(pleaseWait->isVisible(), pleaseWaitShown);
     QCOMPARE(pleaseWait->text(), QStringLiteral("Loading - Please Wait..."));
-    QCOMPARE(box.findChild<QLabel*>(QStringLiteral("panApplication"))->text(), QStringLiteral("Kestrel"));
-    QCOMPARE(box.findChild<QLabel*>(QStringLiteral("panVersion"))->text(), QStringLiteral("Version 4.02"));
+    QCOMPARE(kestrel::test::child<QLabel>(box, "panApplication")->text(), QStringLiteral("Kestrel"));
+    QCOMPARE(kestrel::test::child<QLabel>(box, "panVersion")->text(), QStringLiteral("Version 4.02"));
     if (splash) {
         box.ShowProgress(QStringLiteral("Loading Picks..."));
         QCOMPARE(pleaseWait->text(), QStringLiteral("Loading Picks..."));
@@ -475,7 +477,7 @@ void TestMainWindow::aboutMenu_opensModalAboutBox()
         if (auto* box = qobject_cast<frmAbout*>(QApplication::activeModalWidget())) {
             seenTitle = box->windowTitle();
             seenModal = box->isModal();
-            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            QTest::mouseClick(kestrel::test::child<QPushButton>(*box, "cmdOK"), Qt::LeftButton);
         }
     });
     f.action("mnuHelpAbout")->trigger();
@@ -569,5 +571,7 @@ void TestMainWindow::openOtherSeason_reloadsEverything()
     QCOMPARE(ReadFile(f.iniPath(QStringLiteral("KES1995.INI"))), archived);
 }
 
-QTEST_MAIN(TestMainWindow)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestMainWindow)
 #include "test_main_window.moc"

@@ -20,7 +20,7 @@
 #include <functional>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
 
 namespace {
 

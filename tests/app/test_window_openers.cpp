@@ -22,7 +22,7 @@
 
 using namespace kestrel;
 using kestrel::test::child;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
 
 namespace {
 

@@ -1,38 +1,20 @@
 // kestrel-cli standings against checked-in documents, and its refusals.
 
-#include <QProcess>
+#include "cli_run.h"
+
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using kestrel::test::CliRun;
+using kestrel::test::ReadText;
+using kestrel::test::RunCli;
+
+namespace kestrel::test {
+
 namespace {
 
 const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KESTREL_CLI), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 } // namespace
 
@@ -65,7 +47,7 @@ void TestCliStandings::golden()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
-    const Run r = RunCli(QStringList{"--season", Fixture, "standings"} + args);
+    const CliRun r = RunCli(QStringList{"--season", Fixture, "standings"} + args);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QString());
     QStringList lines = r.out.split(u'\n');
@@ -106,7 +88,7 @@ void TestCliStandings::refused()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run r = RunCli(args);
+    const CliRun r = RunCli(args);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -121,16 +103,18 @@ void TestCliStandings::whatIfWithoutNamedPlayers()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[SCHEDULES]\r\nWeek1=" + QByteArray(56, '0') + "1609\r\n[PLAYER1]\r\nWeek1=00000000000000201\r\n");
     f.close();
-    const Run refused = RunCli({"--season", path, "standings", "--week", "1", "--if", "visitor"});
+    const CliRun refused = RunCli({"--season", path, "standings", "--week", "1", "--if", "visitor"});
     QCOMPARE(refused.exitCode, 2);
     QCOMPARE(refused.out, QString());
     QVERIFY2(refused.err.contains(QStringLiteral("--if visitor needs a player with a name")), qPrintable(refused.err));
 
-    const Run actual = RunCli({"--season", path, "standings", "--week", "1"});
+    const CliRun actual = RunCli({"--season", path, "standings", "--week", "1"});
     QCOMPARE(actual.exitCode, 0);
     QVERIFY2(actual.out.startsWith(QStringLiteral("Pool Standings - Current\nWeek 1 - One Week\n")), qPrintable(actual.out));
     QVERIFY(actual.out.endsWith(QStringLiteral("\n\n\n  Pos. Player               Wks   W   L   T     Pts   Pct%   T/B\n")));
 }
 
-QTEST_GUILESS_MAIN(TestCliStandings)
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestCliStandings)
 #include "test_cli_standings.moc"

@@ -9,6 +9,8 @@
 
 using namespace kestrel;
 
+namespace kestrel::test {
+
 namespace {
 
 using Values = std::array<int, MaxGames + 1>;
@@ -234,5 +236,7 @@ void TestPicksRules::changedRecords()
     QCOMPARE(writes[1].value, QString("111111111111112"));
 }
 
-QTEST_GUILESS_MAIN(TestPicksRules)
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestPicksRules)
 #include "test_picks.moc"

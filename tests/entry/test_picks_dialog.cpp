@@ -4,6 +4,7 @@
 #include "loaders.h"
 #include "file_bytes.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "settings_access.h"
 #include "spread_text.h"
 
@@ -24,8 +25,10 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::testing::RecordedMessage;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::RecordedMessage;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -59,14 +62,54 @@ QByteArray SeasonText(int poolSort, bool confidenceAlways, int tieBreak)
 using kestrel::test::ReadAll;
 using kestrel::test::WriteAll;
 
-template <class W>
-W* child(QWidget& dialog, const QString& name)
+// Expected files are written out here line by line, with "\n" for the
+// file's "\r\n".
+QByteArray Crlf(const char* text)
 {
-    W* w = dialog.findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
+    return QByteArray(text).replace("\n", "\r\n");
 }
+
+// SeasonText() as it stands in the file: the head the saving tests leave
+// alone, then the player sections. "Name=  Alice  " ends in two blanks.
+constexpr const char* SeasonHead = R"([GENERAL]
+MaxPlayers=5
+MaxWeeks=6
+PoolSort=3
+ConfidenceAlways=0
+TieBreak=0
+
+[SCHEDULES]
+Week3=010203040506070809101112131415161718192021222324252627282930
+Week4=010203040506070809101112131415161718192021222324252600002930
+
+[SPREAD]
+Week3=000035070000000000000000000000000000000000000000000000000000000000000000000000000000000000
+
+)";
+
+QByteArray SeasonFile(const char* players)
+{
+    return Crlf(SeasonHead) + Crlf(players);
+}
+
+constexpr const char* OriginalPlayers = R"([PLAYER1]
+Name=  Alice  
+Week3=21222112122211244
+Conf3=123456789ABCDEF
+
+[PLAYER2]
+Name=
+
+[PLAYER3]
+Name=Carol
+
+[PLAYER5]
+Name=Eve
+Week3=11111111111111101
+Conf3=771111111111111
+)";
+
+using kestrel::test::child;
 
 QRadioButton* option(QWidget& d, int i) { return child<QRadioButton>(d, QStringLiteral("optGame_%1").arg(i)); }
 QLineEdit* points(QWidget& d, int game) { return child<QLineEdit>(d, QStringLiteral("txtPoints_%1").arg(game)); }
@@ -82,8 +125,7 @@ void click(QAbstractButton* b)
 
 void clickSpin(QWidget& dialog, const char* arrow)
 {
-    QTest::mouseClick(child<QWidget>(dialog, "spnWeek")->findChild<QToolButton*>(QLatin1String(arrow)),
-                      Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*child<QWidget>(dialog, "spnWeek"), QLatin1String(arrow)), Qt::LeftButton);
 }
 
 // Replaces a box's text keystroke by keystroke.
@@ -140,8 +182,6 @@ private slots:
 
 private:
     void startSeason(int poolSort = 3, bool confidenceAlways = false, int tieBreak = 0);
-    // The records listed as "PLAYERp/Key=value" written into a copy of the file before the dialog.
-    QByteArray expectedAfter(const QStringList& writes);
     // A season freshly loaded from the file, to compare with the model.
     Season reloaded() const;
 
@@ -170,20 +210,6 @@ void TestPicks::startSeason(int poolSort, bool confidenceAlways, int tieBreak)
     SilentSink sink;
     LoadWholeSeason(app_.season, IniFile::load(app_.IniFile), true, sink);
     app_.CurrentWeek = 3;
-}
-
-QByteArray TestPicks::expectedAfter(const QStringList& writes)
-{
-    const QString path = dir_->filePath(QStringLiteral("expected.ini"));
-    WriteAll(path, original_);
-    for (const QString& w : writes) {
-        const QString section = w.section(u'/', 0, 0);
-        const QString key = w.section(u'/', 1).section(u'=', 0, 0);
-        const QString value = w.section(u'=', 1);
-        if (!WriteIniString(section, key, value, path))
-            qWarning("could not write the expected file");
-    }
-    return ReadAll(path);
 }
 
 Season TestPicks::reloaded() const
@@ -423,23 +449,84 @@ void TestPicks::fills()
 void TestPicks::saving_data()
 {
     QTest::addColumn<QString>("edit");
-    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("nothing edited") << "none" << QStringList{};
-    QTest::newRow("weeks and players looked at") << "browse" << QStringList{};
-    QTest::newRow("a pick changed and changed back") << "back" << QStringList{};
-    QTest::newRow("one pick in week 3") << "pick" << QStringList{"PLAYER1/Week3=01222112122211244"};
-    QTest::newRow("one confidence value") << "confidence" << QStringList{"PLAYER1/Conf3=F23456789ABCDEF"};
-    QTest::newRow("the guess of a player who never picked")
-        << "carol guess" << QStringList{"PLAYER3/Week3=00000000000000012"};
-    QTest::newRow("two weeks of two players")
-        << "two" << QStringList{"PLAYER1/Week4=20000000000000000", "PLAYER5/Week3=21111111111111101"};
+    QTest::newRow("nothing edited") << "none" << SeasonFile(OriginalPlayers);
+    QTest::newRow("weeks and players looked at") << "browse" << SeasonFile(OriginalPlayers);
+    QTest::newRow("a pick changed and changed back") << "back" << SeasonFile(OriginalPlayers);
+    QTest::newRow("one pick in week 3") << "pick" << SeasonFile(R"([PLAYER1]
+Name=  Alice  
+Week3=01222112122211244
+Conf3=123456789ABCDEF
+
+[PLAYER2]
+Name=
+
+[PLAYER3]
+Name=Carol
+
+[PLAYER5]
+Name=Eve
+Week3=11111111111111101
+Conf3=771111111111111
+)");
+    QTest::newRow("one confidence value") << "confidence" << SeasonFile(R"([PLAYER1]
+Name=  Alice  
+Week3=21222112122211244
+Conf3=F23456789ABCDEF
+
+[PLAYER2]
+Name=
+
+[PLAYER3]
+Name=Carol
+
+[PLAYER5]
+Name=Eve
+Week3=11111111111111101
+Conf3=771111111111111
+)");
+    QTest::newRow("the guess of a player who never picked") << "carol guess" << SeasonFile(R"([PLAYER1]
+Name=  Alice  
+Week3=21222112122211244
+Conf3=123456789ABCDEF
+
+[PLAYER2]
+Name=
+
+[PLAYER3]
+Name=Carol
+Week3=00000000000000012
+
+[PLAYER5]
+Name=Eve
+Week3=11111111111111101
+Conf3=771111111111111
+)");
+    QTest::newRow("two weeks of two players") << "two" << SeasonFile(R"([PLAYER1]
+Name=  Alice  
+Week3=21222112122211244
+Conf3=123456789ABCDEF
+Week4=20000000000000000
+
+[PLAYER2]
+Name=
+
+[PLAYER3]
+Name=Carol
+
+[PLAYER5]
+Name=Eve
+Week3=21111111111111101
+Conf3=771111111111111
+)");
 }
 
 void TestPicks::saving()
 {
     QFETCH(QString, edit);
-    QFETCH(QStringList, writes);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(original_, SeasonFile(OriginalPlayers));
 
     frmPicks dialog(app_, platform_);
     dialog.show();
@@ -467,7 +554,6 @@ void TestPicks::saving()
         players->setCurrentIndex(2);
         click(option(dialog, 0));
     }
-    const QByteArray expected = writes.isEmpty() ? original_ : expectedAfter(writes);
     click(child<QPushButton>(dialog, "cmdOK"));
 
     QVERIFY(!dialog.isVisible());
@@ -603,7 +689,22 @@ void TestPicks::failedSaveKeepsEdits()
     WriteAll(app_.IniFile, original_);
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), expectedAfter({"PLAYER1/Week3=01222112122211244", "PLAYER1/Conf3=121456789ABCDEF"}));
+    QCOMPARE(ReadAll(app_.IniFile), SeasonFile(R"([PLAYER1]
+Name=  Alice  
+Week3=01222112122211244
+Conf3=121456789ABCDEF
+
+[PLAYER2]
+Name=
+
+[PLAYER3]
+Name=Carol
+
+[PLAYER5]
+Name=Eve
+Week3=11111111111111101
+Conf3=771111111111111
+)"));
     QCOMPARE(app_.season.Picks[1][3][1], std::int16_t(PickNone));
     QCOMPARE(app_.season.Confidence[1][3][3], std::int16_t(1));
 }
@@ -629,5 +730,7 @@ void TestPicks::externalEditsKept()
     QCOMPARE(ReadAll(app_.IniFile), expected);
 }
 
-QTEST_MAIN(TestPicks)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestPicks)
 #include "test_picks_dialog.moc"

@@ -9,7 +9,7 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::testing::RecordedMessage;
+using kestrel::test::RecordedMessage;
 
 namespace {
 

@@ -20,7 +20,7 @@ using namespace kestrel;
 using kestrel::test::child;
 using kestrel::test::ReadAll;
 using kestrel::test::WriteAll;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
 
 namespace {
 

@@ -60,7 +60,7 @@ public:
         dir_ = std::make_unique<QTemporaryDir>();
         folder = dir_->filePath(QStringLiteral("season"));
         QVERIFY(QDir().mkpath(folder));
-        platform = testing::ScriptedPlatform();
+        platform = test::ScriptedPlatform();
         app = AppState();
         app.DefaultIniFile = app.IniFile = folder + QStringLiteral("/KESTREL.INI");
         original = SeasonText(options);
@@ -97,7 +97,7 @@ public:
 
     QString folder;
     AppState app;
-    testing::ScriptedPlatform platform;
+    test::ScriptedPlatform platform;
     QByteArray original;
 
 private:

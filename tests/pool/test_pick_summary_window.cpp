@@ -22,7 +22,7 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
 
 namespace {
 

@@ -8,12 +8,16 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace kestrel;
 using kestrel::test::PoolBuilder;
 
 using PlayerList = std::vector<PlayerStanding>;
 Q_DECLARE_METATYPE(PlayerList)
+
+namespace kestrel::test {
 
 namespace {
 
@@ -494,8 +498,9 @@ void TestStandings::ranking()
 
 void TestStandings::rankingMatchesTheBubbleOrder()
 {
-    // The order of a bubble pass from the bottom that lifts a player only
-    // when it strictly precedes its neighbour, for large pools full of ties.
+    // The order of a bubble pass from the bottom that lifts a named player
+    // only when it strictly precedes its neighbour, for large pools full of
+    // ties; "strictly precedes" is written out here from the table of keys.
     QRandomGenerator rng(20261220);
     for (int poolSort = PoolSortPercentage; poolSort <= PoolSortConfidence; ++poolSort) {
         for (StandingsPeriod period : {StandingsPeriod::OneWeek, StandingsPeriod::ToDate}) {
@@ -503,25 +508,57 @@ void TestStandings::rankingMatchesTheBubbleOrder()
             for (int i = 0; i < 90; ++i) {
                 const int w = rng.bounded(4), l = rng.bounded(3), t = rng.bounded(2);
                 const float pct = w + l + t > 0 ? (w + t / 2.0f) / float(w + l + t) : 0.0f;
-                players.push_back(Player(QString::number(i), w, l, t, pct, float(rng.bounded(3)) / 2.0f,
-                                         rng.bounded(3), rng.bounded(2), rng.bounded(4), float(rng.bounded(5))));
+                const QString name = i % 17 == 5 ? QString() : QString::number(i);
+                players.push_back(Player(name, w, l, t, pct, float(rng.bounded(3)) / 2.0f, rng.bounded(3),
+                                         rng.bounded(2), rng.bounded(4), float(rng.bounded(5))));
             }
-            Season s;
-            s.PoolSort = poolSort;
-            StandingsOptions o = Options(period);
-            o.MinimumCount = 2;
-            o.CountByWeeks = poolSort % 2 == 0;
-            auto strictlyPrecedes = [&](int a, int b) { // a below b in number order
-                const std::vector<int> pair = RankPlayers(s, FromPlayers({players[b - 1], players[a - 1]}), o);
-                return pair.front() == 2;
+            const int minimum = 2;
+            const bool byWeeks = poolSort % 2 == 0;
+            const bool toDate = period == StandingsPeriod::ToDate;
+
+            using Key = std::function<double(const PlayerStanding&)>;
+            const Key points = [](const PlayerStanding& p) { return double(p.Points); };
+            const Key tieBreakWeeks = [](const PlayerStanding& p) { return double(p.TieBreakWeeks); };
+            const Key busts = [](const PlayerStanding& p) { return double(p.Busts); };
+            const Key average = [](const PlayerStanding& p) { return double(p.TieBreakAverage); };
+            const Key percentage = [](const PlayerStanding& p) { return double(p.Percentage); };
+            const Key wins = [](const PlayerStanding& p) { return double(p.Wins); };
+            const bool higher = true, lower = false;
+            std::vector<std::pair<Key, bool>> chain;
+            switch (poolSort) {
+            case PoolSortConfidence: chain = {{points, higher}, {tieBreakWeeks, lower}, {busts, lower}, {average, lower}}; break;
+            case PoolSortTieBreak: chain = {{average, lower}, {tieBreakWeeks, higher}, {busts, lower}, {percentage, higher}}; break;
+            case PoolSortTotalWins: chain = {{wins, higher}, {percentage, higher}, {busts, lower}, {average, lower}}; break;
+            default: chain = {{percentage, higher}, {busts, lower}, {average, lower}}; break;
+            }
+            auto qualifies = [&](const PlayerStanding& p) {
+                return (byWeeks ? p.Weeks : p.Wins + p.Losses + p.Ties) >= minimum;
             };
+            auto strictlyPrecedes = [&](int a, int b) {
+                const PlayerStanding& x = players[std::size_t(a - 1)];
+                const PlayerStanding& y = players[std::size_t(b - 1)];
+                if (toDate && qualifies(x) != qualifies(y))
+                    return qualifies(x);
+                for (const auto& [key, higherFirst] : chain)
+                    if (key(x) != key(y))
+                        return higherFirst ? key(x) > key(y) : key(x) < key(y);
+                return false;
+            };
+
             std::vector<int> bubble;
             for (int p = 1; p <= int(players.size()); ++p)
-                bubble.push_back(p);
+                if (!players[std::size_t(p - 1)].Name.isEmpty())
+                    bubble.push_back(p);
             for (std::size_t i = 0; i < bubble.size(); ++i)
                 for (std::size_t j = bubble.size() - 1; j > i; --j)
                     if (strictlyPrecedes(bubble[j], bubble[j - 1]))
                         std::swap(bubble[j], bubble[j - 1]);
+
+            Season s;
+            s.PoolSort = poolSort;
+            StandingsOptions o = Options(period);
+            o.MinimumCount = minimum;
+            o.CountByWeeks = byWeeks;
             QCOMPARE(RankPlayers(s, FromPlayers(players), o), bubble);
         }
     }
@@ -657,6 +694,15 @@ void TestStandings::formatSingle_data()
     QTest::newRow("T/B 0.25") << 0.25f << 1 << true << "0.3";
     QTest::newRow("T/B 263 over 20") << 263.0f / 20.0f << 1 << true << "13.2";
     QTest::newRow("T/B 0.0001") << 0.0001f << 1 << true << "0.0";
+    // Decimals beyond what the formatter holds are bounded, never written past its buffer.
+    QTest::newRow("50 decimals give the most there are") << 1.5f << 50 << true << "1.5000000000000000";
+    QTest::newRow("most decimals of the largest float")
+        << std::numeric_limits<float>::max() << MaxSingleDecimals << false
+        << "340282300000000000000000000000000000000.0000000000000000";
+    QTest::newRow("most decimals of the most negative float")
+        << -std::numeric_limits<float>::max() << 1000 << false
+        << "-340282300000000000000000000000000000000.0000000000000000";
+    QTest::newRow("negative decimals give none") << 1.5f << -3 << true << "2";
 }
 
 void TestStandings::formatSingle()
@@ -738,5 +784,7 @@ void TestStandings::fixtureSeason()
     QTEST(texts, "lines");
 }
 
-QTEST_GUILESS_MAIN(TestStandings)
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestStandings)
 #include "test_standings.moc"

@@ -13,6 +13,8 @@
 using namespace kestrel;
 using kestrel::test::PoolBuilder;
 
+namespace kestrel::test {
+
 namespace {
 
 class FakeClipboard final : public ClipboardAccess {
@@ -286,5 +288,7 @@ void TestStandingsReport::reportOfTheFixtureSeason()
     QCOMPARE(run.standings.LastGame.Home, 9);
 }
 
-QTEST_MAIN(TestStandingsReport)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestStandingsReport)
 #include "test_standings_report.moc"

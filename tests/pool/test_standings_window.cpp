@@ -4,6 +4,7 @@
 #include "picks_dialog.h"
 #include "report_output.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "settings_access.h"
 #include "standings_report.h"
 #include "standings_window.h"
@@ -25,7 +26,9 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -33,14 +36,7 @@ const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
 const QString MondayNight = QStringLiteral("If the winner of the Monday Night game is...");
 const QString TieBreakGame = QStringLiteral("If the winner of the TieBreak game is...");
 
-template <class W>
-W* child(QWidget& window, const QString& name)
-{
-    W* w = window.findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
-}
+using kestrel::test::child;
 
 // Clicks as a user does; a disabled control ignores the click.
 void click(QAbstractButton* b)
@@ -311,11 +307,11 @@ void TestStandingsWindow::whatIfReturnsToActualOnWeekChange()
     QVERIFY(ifVisitor != actual);
 
     QWidget* spin = child<QWidget>(*w, "spnWeek");
-    QTest::mouseClick(spin->findChild<QToolButton*>("up"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*spin, "up"), Qt::LeftButton);
     QCOMPARE(app_.CurrentWeek, 4);
     QVERIFY(child<QRadioButton>(*w, "opt3dPossible_0")->isChecked());
     QVERIFY(!visitor->isEnabled());
-    QTest::mouseClick(spin->findChild<QToolButton*>("down"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*spin, "down"), Qt::LeftButton);
     QCOMPARE(app_.CurrentWeek, 3);
     QVERIFY(child<QRadioButton>(*w, "opt3dPossible_0")->isChecked());
     QVERIFY(visitor->isEnabled());
@@ -543,5 +539,7 @@ void TestStandingsWindow::wholeLinesWithoutHorizontalScrolling()
     QVERIFY(list->viewport()->width() > textWidth);
 }
 
-QTEST_MAIN(TestStandingsWindow)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestStandingsWindow)
 #include "test_standings_window.moc"

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace kestrel::test {
+
 // A report written as data, so test tables can hold whole command sequences.
 struct ReportStep {
     ReportStep(int c, int n = 0, QString t = {}) : command(c), number(n), text(std::move(t)) {}
@@ -16,7 +18,6 @@ struct ReportStep {
     QString text;
 };
 using ReportScript = std::vector<ReportStep>;
-Q_DECLARE_METATYPE(ReportScript)
 
 namespace script {
 inline ReportStep line(int column, const QString& text) { return {0, column, text}; }
@@ -60,3 +61,7 @@ inline void RunByName(kestrel::ReportOutput& out, const ReportScript& s)
         }
     }
 }
+
+} // namespace kestrel::test
+
+Q_DECLARE_METATYPE(kestrel::test::ReportScript)

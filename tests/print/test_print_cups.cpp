@@ -1,12 +1,15 @@
 // The printer path end to end: the print dialog and the report output on a
 // real CUPS queue (CUPS-PDF), with the PDF that arrives read back. The test
-// prepares the queue itself with scripts/cups-test-setup.sh.
+// prepares the queue itself with scripts/cups-test-setup.sh and makes it the
+// default printer of this process only (LPDEST); the machine's default
+// printer is left as it was.
 #include "ini_file.h"
 #include "loaders.h"
 #include "pick_sheets.h"
 #include "print_panel.h"
 #include "report_output.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,7 +28,9 @@
 #include <QToolButton>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -34,9 +39,10 @@ struct Run {
     QString out, err;
 };
 
-Run run(const QString& program, const QStringList& args)
+Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(program, args);
     Run r;
     if (p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit)
@@ -44,6 +50,15 @@ Run run(const QString& program, const QStringList& args)
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+// The machine's default printer as lpstat reports it, without this process's choice.
+QString machineDefaultPrinter()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LPDEST"));
+    env.remove(QStringLiteral("PRINTER"));
+    return run("lpstat", {"-d"}, env).out.trimmed();
 }
 
 // The highest job number the queue has seen, finished jobs included.
@@ -61,13 +76,13 @@ int lastJob(const QString& queue)
 void answerPanel(int copies)
 {
     QTimer::singleShot(0, [copies] {
+        using kestrel::test::child;
         QWidget* panel = QApplication::activeModalWidget();
-        QVERIFY(panel);
-        QTest::mouseClick(panel->findChild<QRadioButton*>("opt3dPrintDest_0"), Qt::LeftButton, {}, QPoint(6, 6));
-        auto* up = panel->findChild<QWidget*>("spnCopies")->findChild<QToolButton*>("up");
+        QTest::mouseClick(child<QRadioButton>(panel, "opt3dPrintDest_0"), Qt::LeftButton, {}, QPoint(6, 6));
+        auto* up = child<QToolButton>(*child<QWidget>(panel, "spnCopies"), "up");
         for (int i = 1; i < copies; ++i)
             QTest::mouseClick(up, Qt::LeftButton);
-        QTest::mouseClick(panel->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
     });
 }
 
@@ -103,22 +118,36 @@ private slots:
     void twoCopiesArriveAsTwoPages();
     void noDefaultPrinterPrintsNothing();
     void pickSheetsOneForEachArriveAsOnePagePerPlayer();
+    void cleanupTestCase();
 
 private:
     int arrivedPages(const QString& job, const QString& keepAs = {});
 
     QString queue_;
     QString outDir_;
+    QString machineDefault_;
 };
 
 void TestPrintCups::initTestCase()
 {
-    const Run setup = run("sh", {KESTREL_CUPS_SETUP});
+    queue_ = qEnvironmentVariable("KESTREL_TEST_QUEUE", QStringLiteral("KestrelPDF"));
+    machineDefault_ = machineDefaultPrinter();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTREL_TEST_QUEUE"), queue_);
+    const Run setup = run("sh", {KESTREL_CUPS_SETUP}, env);
     QVERIFY2(setup.exitCode == 0, qPrintable(setup.err));
     outDir_ = setup.out.trimmed().section('\n', -1);
     QVERIFY2(!outDir_.isEmpty(), qPrintable(setup.out));
-    queue_ = QPrinterInfo::defaultPrinterName();
-    QCOMPARE(queue_, QString("KestrelPDF"));
+    QCOMPARE(machineDefaultPrinter(), machineDefault_);
+
+    // The queue becomes the default printer of this process and its children only.
+    qputenv("LPDEST", queue_.toLocal8Bit());
+    QCOMPARE(QPrinterInfo::defaultPrinterName(), queue_);
+}
+
+void TestPrintCups::cleanupTestCase()
+{
+    QCOMPARE(machineDefaultPrinter(), machineDefault_);
 }
 
 void TestPrintCups::twoCopiesArriveAsTwoPages()
@@ -235,5 +264,7 @@ void TestPrintCups::pickSheetsOneForEachArriveAsOnePagePerPlayer()
     QCOMPARE(arrivedPages(job, qEnvironmentVariable("KESTREL_KEEP_PDF")), 12);
 }
 
-QTEST_MAIN(TestPrintCups)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestPrintCups)
 #include "test_print_cups.moc"

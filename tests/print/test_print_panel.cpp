@@ -1,6 +1,7 @@
 // The print dialog and PrinterReady, driven through their widgets.
 #include "print_panel.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "settings_access.h"
 
 #include <QCheckBox>
@@ -18,23 +19,18 @@
 #include <functional>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+
+namespace kestrel::test {
 
 namespace {
 
-template <class W>
-W* child(QWidget& dialog, const char* name)
-{
-    W* w = dialog.findChild<W*>(QLatin1String(name));
-    if (!w)
-        qWarning("no child %s", name);
-    return w;
-}
+using kestrel::test::child;
 
 void clickSpin(QWidget& dialog, const char* spin, const char* arrow)
 {
     QWidget* s = child<QWidget>(dialog, spin);
-    QTest::mouseClick(s->findChild<QToolButton*>(QLatin1String(arrow)), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*s, QLatin1String(arrow)), Qt::LeftButton);
 }
 
 // Clicks as a user does; a disabled control ignores the click.
@@ -106,6 +102,7 @@ void TestPrintPanel::reportLayout()
     panel.show();
     QCOMPARE(panel.windowTitle(), QString("Print"));
     for (const char* name : {"fraWeek", "fraComment", "chk3dOneForEach", "lbxWeek", "txtComment"}) {
+        // These may be left out of the report layout altogether.
         auto* w = panel.findChild<QWidget*>(QLatin1String(name));
         QVERIFY2(!w || !w->isVisible(), name);
     }
@@ -482,5 +479,7 @@ void TestPrintPanel::printerReady()
     QCOMPARE(platform_.unmatchedIdles, 0);
 }
 
-QTEST_MAIN(TestPrintPanel)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestPrintPanel)
 #include "test_print_panel.moc"

@@ -10,7 +10,9 @@
 #include <QtTest>
 
 using namespace kestrel;
-using namespace script;
+using namespace kestrel::test::script;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -281,5 +283,7 @@ void TestReportPrinter::longReportContinuesOnNextPage()
         QCOMPARE(lines[i], QStringLiteral("line %1").arg(i + 1));
 }
 
-QTEST_MAIN(TestReportPrinter)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestReportPrinter)
 #include "test_report_printer.moc"

@@ -6,7 +6,9 @@
 #include <QtTest>
 
 using namespace kestrel;
-using namespace script;
+using namespace kestrel::test::script;
+
+namespace kestrel::test {
 
 namespace {
 
@@ -149,5 +151,7 @@ void TestReportText::deviceGetsUtf8()
     QCOMPARE(dev.data(), QByteArray("Dal +3\xC2\xBD\n\n[New Page]\n\n\xC3\xA9\n"));
 }
 
-QTEST_MAIN(TestReportText)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestReportText)
 #include "test_report_text.moc"

@@ -17,6 +17,8 @@ using namespace kestrel;
 using kestrel::test::ReadAll;
 using kestrel::test::WriteAll;
 
+namespace kestrel::test {
+
 class TestIniFile : public QObject {
     Q_OBJECT
 
@@ -328,5 +330,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniFile)
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestIniFile)
 #include "test_ini_file.moc"

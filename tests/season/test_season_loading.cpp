@@ -12,6 +12,8 @@
 
 using namespace kestrel;
 
+namespace kestrel::test {
+
 namespace {
 
 struct RecordingSink final : MessageSink {
@@ -85,13 +87,23 @@ private slots:
         QCOMPARE(s.LastRegularWeek, DefaultLastRegularWeek);
     }
 
+    void currentWeekCapped_data()
+    {
+        QTest::addColumn<int>("week");
+        QTest::addColumn<int>("maxWeeks");
+        QTest::addColumn<int>("capped");
+        QTest::newRow("past the last week") << 25 << 21 << 21;
+        QTest::newRow("far past the last week") << 30 << 21 << 21;
+        QTest::newRow("inside the season") << 5 << 21 << 5;
+        QTest::newRow("the last week") << 21 << 21 << 21;
+        QTest::newRow("week 0") << 0 << 21 << 1;
+        QTest::newRow("a negative week") << -4 << 21 << 1;
+    }
     void currentWeekCapped()
     {
-        QCOMPARE(CapCurrentWeek(25, 21), 21);
-        QCOMPARE(CapCurrentWeek(30, 21), 21);
-        QCOMPARE(CapCurrentWeek(5, 21), 5);
-        QCOMPARE(CapCurrentWeek(0, 21), 1);
-        QCOMPARE(CapCurrentWeek(-4, 21), 1);
+        QFETCH(int, week);
+        QFETCH(int, maxWeeks);
+        QTEST(CapCurrentWeek(week, maxWeeks), "capped");
     }
 
     void startUpExtrasOnlyAtStartUp()
@@ -383,7 +395,7 @@ private slots:
         QCOMPARE(sink.messages, complains ? QStringList{"Year name <" + name + "> is not valid!"} : QStringList{});
     }
 
-    void valFields_data()
+    void digitFields_data()
     {
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<int>("value");
@@ -397,7 +409,7 @@ private slots:
         QTest::newRow("hex") << QByteArray("&HF") << 15;
         QTest::newRow("overflow reads 0") << QByteArray("9E9") << 0;
     }
-    void valFields()
+    void digitFields()
     {
         QFETCH(QByteArray, field);
         QFETCH(int, value);
@@ -405,5 +417,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSeasonLoading)
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestSeasonLoading)
 #include "test_season_loading.moc"

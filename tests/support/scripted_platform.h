@@ -15,7 +15,7 @@
 #include <deque>
 #include <vector>
 
-namespace kestrel::testing {
+namespace kestrel::test {
 
 struct RecordedMessage {
     QString text;
@@ -157,4 +157,4 @@ public:
     }
 };
 
-} // namespace kestrel::testing
+} // namespace kestrel::test

@@ -4,6 +4,7 @@
 #include "qt_platform.h"
 #include "scripted_platform.h"
 #include "week_picker.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,9 +17,12 @@
 #include <QToolButton>
 
 using namespace kestrel;
-using kestrel::testing::ScriptedPlatform;
+using kestrel::test::ScriptedPlatform;
+using kestrel::test::child;
 
-class TestAppShared : public QObject {
+namespace kestrel::test {
+
+class TestWidgets : public QObject {
     Q_OBJECT
 
 private slots:
@@ -47,7 +51,7 @@ private slots:
     void qtPlatform_busyPointerNests();
 };
 
-void TestAppShared::normaliseNumberBox_data()
+void TestWidgets::normaliseNumberBox_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("digits");
@@ -71,7 +75,7 @@ void TestAppShared::normaliseNumberBox_data()
     QTest::newRow("longer than any integer") << "12345678901234567890123" << 3 << "123" << true;
 }
 
-void TestAppShared::normaliseNumberBox()
+void TestWidgets::normaliseNumberBox()
 {
     QFETCH(QString, typed);
     QFETCH(int, digits);
@@ -88,7 +92,7 @@ void TestAppShared::normaliseNumberBox()
     QCOMPARE(box.cursorPosition(), shown.size());
 }
 
-void TestAppShared::keepNumberBoxNormalised_onEveryKeystroke()
+void TestWidgets::keepNumberBoxNormalised_onEveryKeystroke()
 {
     ScriptedPlatform platform;
     QLineEdit box;
@@ -102,7 +106,7 @@ void TestAppShared::keepNumberBoxNormalised_onEveryKeystroke()
     QCOMPARE(box.cursorPosition(), 2);
 }
 
-void TestAppShared::weekStep_data()
+void TestWidgets::weekStep_data()
 {
     QTest::addColumn<int>("weeks");
     QTest::addColumn<int>("row");
@@ -117,7 +121,7 @@ void TestAppShared::weekStep_data()
     QTest::newRow("one-week season up") << 1 << 0 << true << 0 << 1;
 }
 
-void TestAppShared::weekStep()
+void TestWidgets::weekStep()
 {
     QFETCH(int, weeks);
     QFETCH(int, row);
@@ -137,7 +141,7 @@ void TestAppShared::weekStep()
     QCOMPARE(platform.beeps, beeps);
 }
 
-void TestAppShared::fillWeekList_listsEveryWeek()
+void TestWidgets::fillWeekList_listsEveryWeek()
 {
     QListWidget list;
     list.addItem(QStringLiteral("kept"));
@@ -147,7 +151,7 @@ void TestAppShared::fillWeekList_listsEveryWeek()
     QCOMPARE(list.item(18)->text(), QStringLiteral("18"));
 }
 
-void TestAppShared::centerForm_data()
+void TestWidgets::centerForm_data()
 {
     QTest::addColumn<int>("extraWidth");
     QTest::addColumn<int>("extraHeight");
@@ -155,7 +159,7 @@ void TestAppShared::centerForm_data()
     QTest::newRow("wider and taller than the screen") << 400 << 300;
 }
 
-void TestAppShared::centerForm()
+void TestWidgets::centerForm()
 {
     QFETCH(int, extraWidth);
     QFETCH(int, extraHeight);
@@ -169,7 +173,7 @@ void TestAppShared::centerForm()
     QCOMPARE(window.frameGeometry().top(), area.top() + std::max(0, (area.height() - size.height()) / 2));
 }
 
-void TestAppShared::appendSeasonName_data()
+void TestWidgets::appendSeasonName_data()
 {
     QTest::addColumn<QString>("iniName");
     QTest::addColumn<QString>("caption");
@@ -183,7 +187,7 @@ void TestAppShared::appendSeasonName_data()
                                                  << "Year name <.INI> is not valid!";
 }
 
-void TestAppShared::appendSeasonName()
+void TestWidgets::appendSeasonName()
 {
     QFETCH(QString, iniName);
     QFETCH(QString, caption);
@@ -206,7 +210,7 @@ void TestAppShared::appendSeasonName()
     }
 }
 
-void TestAppShared::changedQuestion_data()
+void TestWidgets::changedQuestion_data()
 {
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("answer");
@@ -221,7 +225,7 @@ void TestAppShared::changedQuestion_data()
     QTest::newRow("cancel stays open") << true << int(MsgAnswer::Cancel) << true << false << 0;
 }
 
-void TestAppShared::changedQuestion()
+void TestWidgets::changedQuestion()
 {
     QFETCH(bool, changed);
     QFETCH(int, answer);
@@ -250,7 +254,7 @@ void TestAppShared::changedQuestion()
     QCOMPARE(m.shownTitle(), QStringLiteral("Kestrel"));
 }
 
-void TestAppShared::weekPicker_opensOnCurrentWeek_data()
+void TestWidgets::weekPicker_opensOnCurrentWeek_data()
 {
     QTest::addColumn<int>("maxWeeks");
     QTest::addColumn<int>("currentWeek");
@@ -262,7 +266,7 @@ void TestAppShared::weekPicker_opensOnCurrentWeek_data()
     QTest::newRow("beyond the season") << 18 << 21 << 18;
 }
 
-void TestAppShared::weekPicker_opensOnCurrentWeek()
+void TestWidgets::weekPicker_opensOnCurrentWeek()
 {
     QFETCH(int, maxWeeks);
     QFETCH(int, currentWeek);
@@ -278,8 +282,7 @@ void TestAppShared::weekPicker_opensOnCurrentWeek()
     QSignalSpy leaveSpy(&picker, &WeekPicker::leavingWeek);
     picker.Start();
 
-    auto* list = window.findChild<QListWidget*>(QStringLiteral("lbxWeek"));
-    QVERIFY(list);
+    auto* list = child<QListWidget>(window, "lbxWeek");
     QCOMPARE(list->count(), maxWeeks);
     QCOMPARE(list->currentRow(), shown - 1);
     QCOMPARE(showSpy.count(), 1);
@@ -287,11 +290,10 @@ void TestAppShared::weekPicker_opensOnCurrentWeek()
     QCOMPARE(leaveSpy.count(), 0);
     QCOMPARE(picker.ShownWeek(), shown);
     QCOMPARE(state.CurrentWeek, shown);
-    auto* label = window.findChild<QLabel*>(QStringLiteral("lblWeek"));
-    QVERIFY(label);
+    auto* label = child<QLabel>(window, "lblWeek");
     QCOMPARE(label->text(), QStringLiteral("&Week:"));
     QCOMPARE(label->buddy(), list);
-    QVERIFY(window.findChild<SpinButton*>(QStringLiteral("spnWeek")));
+    child<SpinButton>(window, "spnWeek");
     // Whole rows only: no week number half cut off at the bottom edge.
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -300,7 +302,7 @@ void TestAppShared::weekPicker_opensOnCurrentWeek()
     QVERIFY(list->viewport()->height() >= 4 * row);
 }
 
-void TestAppShared::weekPicker_choiceBecomesCurrentWeek()
+void TestWidgets::weekPicker_choiceBecomesCurrentWeek()
 {
     ScriptedPlatform platform;
     AppState state;
@@ -325,7 +327,7 @@ void TestAppShared::weekPicker_choiceBecomesCurrentWeek()
     QCOMPARE(next.ShownWeek(), 8);
 }
 
-void TestAppShared::weekPicker_spinArrows_data()
+void TestWidgets::weekPicker_spinArrows_data()
 {
     QTest::addColumn<int>("currentWeek");
     QTest::addColumn<QString>("arrow");
@@ -338,7 +340,7 @@ void TestAppShared::weekPicker_spinArrows_data()
     QTest::newRow("up on the last week beeps") << 21 << "up" << 21 << 1;
 }
 
-void TestAppShared::weekPicker_spinArrows()
+void TestWidgets::weekPicker_spinArrows()
 {
     QFETCH(int, currentWeek);
     QFETCH(QString, arrow);
@@ -350,15 +352,14 @@ void TestAppShared::weekPicker_spinArrows()
     state.CurrentWeek = currentWeek;
     WeekPicker picker(state, platform);
     picker.Start();
-    auto* button = picker.findChild<SpinButton*>(QStringLiteral("spnWeek"))->findChild<QToolButton*>(arrow);
-    QVERIFY(button);
+    auto* button = child<QToolButton>(*child<SpinButton>(picker, "spnWeek"), arrow);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(picker.ShownWeek(), shown);
     QCOMPARE(state.CurrentWeek, shown);
     QCOMPARE(platform.beeps, beeps);
 }
 
-void TestAppShared::helmetPicture_data()
+void TestWidgets::helmetPicture_data()
 {
     QTest::addColumn<int>("team");
     QTest::addColumn<int>("helmet");
@@ -377,7 +378,7 @@ void TestAppShared::helmetPicture_data()
     QTest::newRow("no team") << 0 << 1 << 0;
 }
 
-void TestAppShared::helmetPicture()
+void TestWidgets::helmetPicture()
 {
     QFETCH(int, team);
     QFETCH(int, helmet);
@@ -390,7 +391,7 @@ void TestAppShared::helmetPicture()
     }
 }
 
-void TestAppShared::helmetPixmap_drawnForScreenDensity()
+void TestWidgets::helmetPixmap_drawnForScreenDensity()
 {
     const QPixmap sharp = HelmetPixmap(106, 2.0);
     QCOMPARE(sharp.size(), QSize(2 * HelmetSize, 2 * HelmetSize));
@@ -418,7 +419,7 @@ void TestAppShared::helmetPixmap_drawnForScreenDensity()
     QVERIFY(hueDistance(side, stripe) > 60);
 }
 
-void TestAppShared::helpTopicFile_data()
+void TestWidgets::helpTopicFile_data()
 {
     QTest::addColumn<int>("topic");
     QTest::addColumn<QString>("page");
@@ -427,14 +428,14 @@ void TestAppShared::helpTopicFile_data()
     QTest::newRow("how to use") << int(HelpTopic::HowToUse) << "/opt/kestrel/help/using-help.html";
 }
 
-void TestAppShared::helpTopicFile()
+void TestWidgets::helpTopicFile()
 {
     QFETCH(int, topic);
     QFETCH(QString, page);
     QCOMPARE(HelpTopicFile(QStringLiteral("/opt/kestrel/help/index.html"), static_cast<HelpTopic>(topic)), page);
 }
 
-void TestAppShared::qtPlatform_busyPointerNests()
+void TestWidgets::qtPlatform_busyPointerNests()
 {
     QtPlatform platform;
     QVERIFY(!QApplication::overrideCursor());
@@ -450,5 +451,7 @@ void TestAppShared::qtPlatform_busyPointerNests()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-QTEST_MAIN(TestAppShared)
+} // namespace kestrel::test
+
+QTEST_MAIN(kestrel::test::TestWidgets)
 #include "test_widgets.moc"

@@ -1,0 +1,67 @@
+// kestrel-cli export: the whole season as JSON, against a document written
+// out by hand for a small season, and its refusals.
+
+#include "cli_run.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace kestrel::test;
+
+namespace kestrel::test {
+
+class TestCliExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void document_data()
+    {
+        QTest::addColumn<QStringList>("global"); // the options before the command word
+        QTest::addColumn<QString>("expected");
+        // Two weeks, three player places (the second one unnamed), a team
+        // renamed and realigned, a pick record that covers only 11 games.
+        QTest::newRow("a small season") << QStringList{"--season", KESTREL_FIXTURES "/cli/KES2001.INI"} << "cli/KES2001.json";
+    }
+    void document()
+    {
+        QFETCH(QStringList, global);
+        QFETCH(QString, expected);
+        const CliRun r = RunCli(global + QStringList{"export"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, ReadText(QStringLiteral(KESTREL_FIXTURES "/") + expected));
+        QJsonParseError error;
+        QJsonDocument::fromJson(r.out.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+    }
+
+    // Bad input: exit status 2 and nothing on stdout.
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+        const QString season = QStringLiteral(KESTREL_FIXTURES "/cli/KES2001.INI");
+        QTest::newRow("an argument") << QStringList{"--season", season, "export", "all"} << "export takes no arguments (got all)";
+        QTest::newRow("an option") << QStringList{"--season", season, "export", "--pretty"} << "export takes no arguments (got --pretty)";
+        QTest::newRow("a missing file") << QStringList{"--season", KESTREL_FIXTURES "/cli/KES1888.INI", "export"} << "no season file at";
+        QTest::newRow("an unknown global option") << QStringList{"--seasons", season, "export"} << "unknown option or missing value: --seasons";
+    }
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        const CliRun r = RunCli(args);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(err), qPrintable(r.err));
+    }
+
+    // The failures (exit status 1 with the reason: a season that cannot be
+    // read, output that cannot be written) are in test_cli_failures, for
+    // every command at once.
+};
+
+} // namespace kestrel::test
+
+QTEST_GUILESS_MAIN(kestrel::test::TestCliExport)
+#include "test_cli_export.moc"
