@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ini_file.h"
 #include "message_sink.h"
+#include "season.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace kestrel::cli {
@@ -32,6 +35,27 @@ void PrintError(const QString& text); // UTF-8 to stderr plus a line end
 
 // Takes "--name VALUE" out of args; nullopt when absent, sets error when the value is missing.
 std::optional<QString> TakeOption(QStringList& args, const QString& name, bool& error);
+
+// Takes the flag name out of args; true when it was there.
+bool TakeFlag(QStringList& args, const QString& name);
+
+// "kestrel-cli: " + command + ": " + text on stderr; the usage status.
+int Refuse(const QString& command, const QString& text);
+// Refuses an argument that is left over after the command's options.
+int RefuseLeftOver(const QString& command, const QStringList& args, const QString& usage);
+
+// The command's season file, loaded with its settings as the program loads
+// it; nullopt, the reason told on stderr, when it is missing or unreadable.
+struct LoadedSeason {
+    std::shared_ptr<const IniFile> doc;
+    Season season;
+    QString name; // the season's display name
+};
+std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink);
+
+// A finished document on stdout; ExitFailed, and why on stderr, when it
+// could not all be written.
+int WriteDocument(const QString& command, const QString& document);
 
 // The commands; args are what follows the command word.
 int RunIniCommand(const QStringList& args, const Context& ctx);

@@ -1,6 +1,7 @@
 // kestrel-cli: the season file, its reports and its settings from a shell.
 
 #include "cli.h"
+#include "league_commands.h"
 #include "standings_command.h"
 
 #include "constants.h"
@@ -26,6 +27,9 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("ini"), RunIniCommand},
         {QStringLiteral("export"), RunExportCommand},
         {QStringLiteral("standings"), RunStandingsCommand},
+        {QStringLiteral("tables"), RunTablesCommand},
+        {QStringLiteral("league-stats"), RunLeagueStatsCommand},
+        {QStringLiteral("team-stats"), RunTeamStatsCommand},
     };
     return table;
 }

@@ -76,18 +76,12 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
     else
         return Usage(QStringLiteral("unknown outcome \"%1\" for --if").arg(outcome));
 
-    const QString& path = ctx.seasonFile;
-    if (!QFileInfo(path).isFile())
-        return Fail(QStringLiteral("no season file at %1").arg(path));
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("the season file %1 cannot be read: %2").arg(path, probe.errorString()));
-    const auto doc = CachedIniFile(path);
-    if (!doc->existed())
-        return Fail(QStringLiteral("the season file %1 cannot be read").arg(path));
-
-    Season s;
     StderrSink sink;
-    LoadWholeSeason(s, *doc, true, sink);
+    const std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, QStringLiteral("standings"), sink);
+    if (!loaded)
+        return ExitUsage;
+    const auto& doc = loaded->doc;
+    const Season& s = loaded->season;
     if (week < FirstWeek || week > s.MaxWeeks)
         return Fail(QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(s.MaxWeeks));
     if (options.Period == StandingsPeriod::Postseason && !PostseasonAvailable(week))
@@ -96,7 +90,7 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
     ApplyFileSettings(options, ReadFileSettings(*doc));
 
     const std::vector<QString> names = ReadPlayerNames(*doc, s.MaxPlayers);
-    const QString seasonName = SeasonName(path, ctx.defaultIniFile, sink);
+    const QString& seasonName = loaded->name;
     const StandingsRun run =
         BuildStandingsReport(s, names, week, options, seasonName, QDateTime::currentDateTime());
     if (options.possibility != Possibility::Actual && !WhatIfAvailable(run.standings.LastGame)) {
@@ -106,13 +100,10 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
                              : QStringLiteral("--if %1 needs a player with a name").arg(outcome));
     }
 
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
-        return Fail(QStringLiteral("cannot write to standard output"));
-    ReportOutput report = ReportOutput::ToDevice(out, s.ConvertHalves);
+    QString document;
+    ReportOutput report = ReportOutput::ToText([&document](const QString& text) { document = text; }, s.ConvertHalves);
     PrintStandings(report, run.report, 1);
-    out.flush();
-    return ExitOk;
+    return WriteDocument(QStringLiteral("standings"), document);
 }
 
 } // namespace kestrel::cli
