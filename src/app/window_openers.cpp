@@ -3,6 +3,9 @@
 #include "main_window.h"
 #include "picks_dialog.h"
 #include "standings_window.h"
+#include "stats_window.h"
+#include "tables_window.h"
+#include "team_stats_window.h"
 
 namespace kestrel {
 
@@ -16,9 +19,13 @@ namespace kestrel {
 void RegisterWindows(frmKestrel& w)
 {
     w.Links().OpenPicks = ModalLink<frmPicks>();
+    w.Links().OpenTeamStats = ModalLink<frmTeamStats>();
 
     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
     w.SetOpener(MenuCommand::ViewPoolStandings, ModalWindow<frmStandings>());
+    w.SetOpener(MenuCommand::ViewTables, ModalWindow<frmTables>());
+    w.SetOpener(MenuCommand::ViewNFLStats, ModalWindow<frmStats>());
+    w.SetOpener(MenuCommand::ViewTeamStats, ModalWindow<frmTeamStats>());
 }
 
 } // namespace kestrel
