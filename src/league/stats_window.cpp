@@ -84,6 +84,8 @@ frmStats::frmStats(AppState& state, Platform& platform, const WindowLinks& links
     lbxStats->setFont(LeagueListFont());
     lbxStats->setSelectionMode(QAbstractItemView::SingleSelection);
     lbxStats->setUniformItemSizes(true);
+    // Fixed-width lines are cut at the edge, never shortened with an ellipsis.
+    lbxStats->setTextElideMode(Qt::ElideNone);
     lbxStats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fraStats->AlignWith(lbxStats);
     auto* statsLayout = new QVBoxLayout(fraStats);

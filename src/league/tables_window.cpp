@@ -85,6 +85,8 @@ frmTables::frmTables(AppState& state, Platform& platform, const WindowLinks& lin
         lbxDivision[d]->setFont(LeagueListFont());
         lbxDivision[d]->setSelectionMode(QAbstractItemView::SingleSelection);
         lbxDivision[d]->setUniformItemSizes(true);
+        // Fixed-width lines are cut at the edge, never shortened with an ellipsis.
+        lbxDivision[d]->setTextElideMode(Qt::ElideNone);
         lbxDivision[d]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         fraDivision[d]->AlignWith(lbxDivision[d]);
         auto* frameLayout = new QVBoxLayout(fraDivision[d]);

@@ -57,6 +57,8 @@ frmTeamStats::frmTeamStats(AppState& state, Platform& platform, QWidget* parent)
     lbxTeamStats->setFont(LeagueListFont());
     lbxTeamStats->setSelectionMode(QAbstractItemView::SingleSelection);
     lbxTeamStats->setUniformItemSizes(true);
+    // Fixed-width lines are cut at the edge, never shortened with an ellipsis.
+    lbxTeamStats->setTextElideMode(Qt::ElideNone);
     lbxTeamStats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fra3dTeamStats->AlignWith(lbxTeamStats);
     auto* statsLayout = new QVBoxLayout(fra3dTeamStats);

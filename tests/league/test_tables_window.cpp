@@ -96,6 +96,8 @@ void TestTablesWindow::opensOnTheCurrentWeek()
         QCOMPARE(ListTexts(*list), engineLines(8, d));
         QCOMPARE(list->count(), 5);
         QCOMPARE(list->font().family(), ResolveReportFont(QStringLiteral("Courier New")));
+        // The league layout cuts its lines after the overall columns, without an ellipsis.
+        QCOMPARE(list->textElideMode(), Qt::ElideNone);
         // Every line shows whole height.
         QVERIFY(list->visualItemRect(list->item(4)).bottom() < list->viewport()->height());
     }
