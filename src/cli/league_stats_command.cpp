@@ -48,7 +48,7 @@ int RunLeagueStatsCommand(const QStringList& argsIn, const Context& ctx)
     else if (conference == QLatin1String("nfc"))
         choice.Filter = LeagueFilter::NFC;
     else
-        return Refuse(Command, QStringLiteral("unknown conference \"%1\"\nusage: ").arg(conference) + Usage);
+        return Refuse(Command, QStringLiteral("--conference needs nfl, afc or nfc, not \"%1\"").arg(conference));
 
     StderrSink sink;
     const std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, Command, sink);

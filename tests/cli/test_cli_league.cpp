@@ -145,7 +145,7 @@ void TestCliLeague::refused_data()
         << "--category needs a number from 1 to 11, not \"overall\"";
     QTest::newRow("league-stats: unknown conference")
         << QStringList{"--season", s, "league-stats", "--week", "3", "--conference", "east"}
-        << "unknown conference \"east\"";
+        << "--conference needs nfl, afc or nfc, not \"east\"";
     QTest::newRow("league-stats: unexpected argument")
         << QStringList{"--season", s, "league-stats", "--week", "3", "spread"} << "unexpected argument spread";
     QTest::newRow("team-stats: no team") << QStringList{"--season", s, "team-stats"} << "--team is required";
