@@ -130,9 +130,6 @@ void frmTables::LayOut(int divType)
         SizeListForText(*lbxDivision[d], league ? LeagueColumns : ConferenceColumns, PositionCount, false);
         fraDivision[d]->setVisible(shown);
     }
-    // The columns of the other layout must not keep their room.
-    for (int column = 0; column < 2; ++column)
-        divisions_->setColumnMinimumWidth(column, 0);
     divisions_->invalidate();
 }
 
