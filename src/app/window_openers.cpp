@@ -15,6 +15,9 @@
 #include "spread_dialog.h"
 #include "standings_window.h"
 #include "team_names_dialog.h"
+#include "stats_window.h"
+#include "tables_window.h"
+#include "team_stats_window.h"
 
 namespace kestrel {
 
@@ -28,6 +31,7 @@ namespace kestrel {
 void RegisterWindows(frmKestrel& w)
 {
     w.Links().OpenPicks = ModalLink<frmPicks>();
+    w.Links().OpenTeamStats = ModalLink<frmTeamStats>();
 
     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
     w.SetOpener(MenuCommand::EditSchedule, ModalWindow<frmSchedule>());
@@ -64,6 +68,9 @@ void RegisterWindows(frmKestrel& w)
         }
         CheckPrinted(out, c.platform, printer);
     });
+    w.SetOpener(MenuCommand::ViewTables, ModalWindow<frmTables>());
+    w.SetOpener(MenuCommand::ViewNFLStats, ModalWindow<frmStats>());
+    w.SetOpener(MenuCommand::ViewTeamStats, ModalWindow<frmTeamStats>());
 }
 
 } // namespace kestrel

@@ -2,6 +2,7 @@
 
 #include "ini_file.h"
 #include "message_sink.h"
+#include "season.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,11 +39,33 @@ int FinishOutput(int status);
 
 // The season file as a report or export reads it: nullptr, after the
 // reason on stderr, when there is none (ExitUsage) or it cannot be read
-// whole (ExitFailed); status tells which.
-std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, int& status);
+// whole (ExitFailed); status tells which. command, when not empty, names
+// the command in the message.
+std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status);
 
 // Takes "--name VALUE" out of args; nullopt when absent, sets error when the value is missing.
 std::optional<QString> TakeOption(QStringList& args, const QString& name, bool& error);
+
+// Takes the flag name out of args; true when it was there.
+bool TakeFlag(QStringList& args, const QString& name);
+
+// "kestrel-cli: " + command + ": " + text on stderr; the usage status.
+int Refuse(const QString& command, const QString& text);
+// Refuses an argument that is left over after the command's options.
+int RefuseLeftOver(const QString& command, const QStringList& args, const QString& usage);
+
+// The command's season file, loaded with its settings as the program loads
+// it; nullopt, the reason told on stderr and the exit status in status,
+// when it is missing or unreadable.
+struct LoadedSeason {
+    std::shared_ptr<const IniFile> doc;
+    Season season;
+    QString name; // the season's display name
+};
+std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status);
+
+// A finished document on stdout (a failed write is reported by FinishOutput).
+int WriteDocument(const QString& document);
 
 // The commands; args are what follows the command word.
 int RunIniCommand(const QStringList& args, const Context& ctx);

@@ -1,6 +1,14 @@
 #include "cli.h"
 
+#include "loaders.h"
+#include "season_files.h"
+
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cerrno>
 #include <cstring>
@@ -45,20 +53,21 @@ int FinishOutput(int status)
     return ExitFailed;
 }
 
-std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, int& status)
+std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status)
 {
+    const QString prefix = QStringLiteral("kestrel-cli: ") + (command.isEmpty() ? QString() : command + QStringLiteral(": "));
     auto doc = CachedIniFile(ctx.seasonFile);
     switch (doc->loadState()) {
     case IniFile::LoadState::Read:
         status = ExitOk;
         return doc;
     case IniFile::LoadState::Missing:
-        PrintError(QStringLiteral("kestrel-cli: no season file at %1").arg(ctx.seasonFile));
+        PrintError(prefix + QStringLiteral("no season file at %1").arg(ctx.seasonFile));
         status = ExitUsage;
         return nullptr;
     case IniFile::LoadState::Unreadable: break;
     }
-    PrintError(QStringLiteral("kestrel-cli: ") + doc->loadError());
+    PrintError(prefix + doc->loadError());
     status = ExitFailed;
     return nullptr;
 }
@@ -83,6 +92,44 @@ std::optional<QString> TakeOption(QStringList& args, const QString& name, bool& 
     QString value = args.at(i + 1);
     args.remove(i, 2);
     return value;
+}
+
+bool TakeFlag(QStringList& args, const QString& name)
+{
+    return args.removeAll(name) > 0;
+}
+
+int Refuse(const QString& command, const QString& text)
+{
+    PrintError(QStringLiteral("kestrel-cli: ") + command + QStringLiteral(": ") + text);
+    return ExitUsage;
+}
+
+int RefuseLeftOver(const QString& command, const QStringList& args, const QString& usage)
+{
+    const QString& first = args.first();
+    return Refuse(command, (first.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1")
+                                                                   : QStringLiteral("unexpected argument %1"))
+                               .arg(first)
+                               + QStringLiteral("\nusage: ") + usage);
+}
+
+std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status)
+{
+    LoadedSeason loaded;
+    loaded.doc = ReadSeasonFile(ctx, command, status);
+    if (!loaded.doc)
+        return std::nullopt;
+    LoadWholeSeason(loaded.season, *loaded.doc, true, sink);
+    loaded.name = SeasonName(ctx.seasonFile, ctx.defaultIniFile, sink);
+    return loaded;
+}
+
+int WriteDocument(const QString& document)
+{
+    // Whether it all arrived is told once, when the command ends.
+    WriteOut(document.toUtf8());
+    return ExitOk;
 }
 
 } // namespace kestrel::cli

@@ -127,7 +127,7 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
         return ExitUsage;
     }
     int status = ExitOk;
-    const auto doc = ReadSeasonFile(ctx, status);
+    const auto doc = ReadSeasonFile(ctx, QStringLiteral("export"), status);
     if (!doc)
         return status;
     // Everything but the picks, which are streamed player by player below.

@@ -2,6 +2,7 @@
 
 #include "cli.h"
 #include "report_commands.h"
+#include "league_commands.h"
 #include "standings_command.h"
 
 #include "constants.h"
@@ -30,6 +31,9 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("pick-summary"), RunPickSummaryCommand},
         {QStringLiteral("net-results"), RunNetResultsCommand},
         {QStringLiteral("pick-sheets"), RunPickSheetsCommand},
+        {QStringLiteral("tables"), RunTablesCommand},
+        {QStringLiteral("league-stats"), RunLeagueStatsCommand},
+        {QStringLiteral("team-stats"), RunTeamStatsCommand},
     };
     return table;
 }

@@ -13,8 +13,7 @@ namespace kestrel::cli {
 
 int ReportCommand::Fail(const QString& text) const
 {
-    PrintError(QStringLiteral("kestrel-cli: ") + name_ + QStringLiteral(": ") + text);
-    return ExitUsage;
+    return Refuse(name_, text);
 }
 
 int ReportCommand::Usage(const QString& text) const
@@ -26,7 +25,7 @@ int ReportCommand::Usage(const QString& text) const
 
 bool ReportCommand::TakeFlag(QStringList& args, const QString& flag)
 {
-    return args.removeAll(flag) > 0;
+    return cli::TakeFlag(args, flag);
 }
 
 std::optional<int> ReportCommand::RefuseLeftovers(const QStringList& args) const
@@ -55,23 +54,13 @@ std::optional<int> ReportCommand::Week(const std::optional<QString>& text, int& 
 
 bool ReportCommand::Load(const Context& ctx, int& exitCode)
 {
-    const QString& path = ctx.seasonFile;
-    if (!QFileInfo(path).isFile()) {
-        exitCode = Fail(QStringLiteral("no season file at %1").arg(path));
-        return false;
-    }
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
-        exitCode = Fail(QStringLiteral("the season file %1 cannot be read: %2").arg(path, probe.errorString()));
-        return false;
-    }
-    doc_ = CachedIniFile(path);
-    if (!doc_->existed()) {
-        exitCode = Fail(QStringLiteral("the season file %1 cannot be read").arg(path));
-        return false;
-    }
     StderrSink sink;
-    LoadWholeSeason(season_, *doc_, true, sink);
-    seasonName_ = SeasonName(path, ctx.defaultIniFile, sink);
+    std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, name_, sink, exitCode);
+    if (!loaded)
+        return false;
+    doc_ = std::move(loaded->doc);
+    season_ = std::move(loaded->season);
+    seasonName_ = std::move(loaded->name);
     return true;
 }
 
@@ -84,18 +73,12 @@ std::optional<int> ReportCommand::RefuseWeek(int week) const
 
 int ReportCommand::Write(const std::function<void(ReportOutput&)>& print) const
 {
-    QByteArray document;
+    QString document;
     {
-        ReportOutput out = ReportOutput::ToText([&document](const QString& doc) { document = doc.toUtf8(); },
-                                                season_.ConvertHalves);
+        ReportOutput out = ReportOutput::ToText([&document](const QString& doc) { document = doc; }, season_.ConvertHalves);
         print(out);
     }
-    const std::size_t written = std::fwrite(document.constData(), 1, static_cast<std::size_t>(document.size()), stdout);
-    if (written != static_cast<std::size_t>(document.size()) || std::fflush(stdout) != 0) {
-        PrintError(QStringLiteral("kestrel-cli: ") + name_ + QStringLiteral(": cannot write to standard output"));
-        return ExitFailed;
-    }
-    return ExitOk;
+    return WriteDocument(document);
 }
 
 } // namespace kestrel::cli

@@ -77,15 +77,13 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
     else
         return Usage(QStringLiteral("unknown outcome \"%1\" for --if").arg(outcome));
 
-    const QString& path = ctx.seasonFile;
-    int status = ExitOk;
-    const auto doc = ReadSeasonFile(ctx, status);
-    if (!doc)
-        return status;
-
-    Season s;
     StderrSink sink;
-    LoadWholeSeason(s, *doc, true, sink);
+    int status = ExitOk;
+    const std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, QStringLiteral("standings"), sink, status);
+    if (!loaded)
+        return status;
+    const auto& doc = loaded->doc;
+    const Season& s = loaded->season;
     if (week < FirstWeek || week > s.MaxWeeks)
         return Fail(QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(s.MaxWeeks));
     if (options.Period == StandingsPeriod::Postseason && !PostseasonAvailable(week))
@@ -94,7 +92,7 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
     ApplyFileSettings(options, ReadFileSettings(*doc));
 
     const std::vector<QString> names = ReadPlayerNames(*doc, s.MaxPlayers);
-    const QString seasonName = SeasonName(path, ctx.defaultIniFile, sink);
+    const QString& seasonName = loaded->name;
     const StandingsRun run =
         BuildStandingsReport(s, names, week, options, seasonName, QDateTime::currentDateTime());
     if (options.possibility != Possibility::Actual && !WhatIfAvailable(run.standings.LastGame)) {
@@ -104,13 +102,10 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
                              : QStringLiteral("--if %1 needs a player with a name").arg(outcome));
     }
 
-    // Built whole, then written: a failed write is reported once, by the caller.
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    ReportOutput report = ReportOutput::ToDevice(out, s.ConvertHalves);
+    QString document;
+    ReportOutput report = ReportOutput::ToText([&document](const QString& text) { document = text; }, s.ConvertHalves);
     PrintStandings(report, run.report, 1);
-    WriteOut(out.data());
-    return ExitOk;
+    return WriteDocument(document);
 }
 
 } // namespace kestrel::cli

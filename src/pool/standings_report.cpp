@@ -1,5 +1,6 @@
 #include "standings_report.h"
 
+#include "report_date.h"
 #include "report_output.h"
 
 namespace kestrel {
@@ -46,13 +47,7 @@ QString StandingsWeekLine(int week, StandingsPeriod period)
 
 QString StandingsDateLine(const QDateTime& when, const QLocale& locale)
 {
-    const QDate date = when.date();
-    const QTime time = when.time();
-    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return locale.dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' '
-           + locale.toString(date, QLocale::ShortFormat) + u' ' + QString::number(hour12) + u':'
-           + QString::number(time.minute()).rightJustified(2, u'0')
-           + (time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    return ReportDateLine(when, locale);
 }
 
 QString PossibilitiesFrameCaption(int openingWeek, int lastRegularWeek)

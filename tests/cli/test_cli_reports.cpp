@@ -211,7 +211,7 @@ void TestCliReports::unwritableOutputFails()
         QSKIP("no /dev/full on this system");
     const Run r = RunCli({"--season", Season1995, "pick-sheets", "--week", "9"}, QStringLiteral("/dev/full"));
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("cannot write to standard output")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("cannot write the output: No space left on device")), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliReports)

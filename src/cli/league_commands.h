@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli.h"
+
+namespace kestrel::cli {
+
+// Each writes the document the league window's Print puts on the clipboard
+// for one copy, as the window shows it opened with these choices.
+
+// kestrel-cli tables --week N
+int RunTablesCommand(const QStringList& args, const Context& ctx);
+// kestrel-cli league-stats --week N [--category 1..11] [--conference nfl|afc|nfc] [--vs-spread]
+int RunLeagueStatsCommand(const QStringList& args, const Context& ctx);
+// kestrel-cli team-stats --team ID
+int RunTeamStatsCommand(const QStringList& args, const Context& ctx);
+
+} // namespace kestrel::cli

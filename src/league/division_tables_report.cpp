@@ -1,0 +1,60 @@
+#include "division_tables_report.h"
+
+#include "report_date.h"
+#include "report_output.h"
+
+namespace kestrel {
+
+QString TablesTitle(const QString& seasonName)
+{
+    return QLatin1String(TablesCaption) + QStringLiteral(" - ") + seasonName;
+}
+
+void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
+{
+    for (int copy = 0; copy < copies; ++copy) {
+        out.SetFontName(QStringLiteral("Arial"));
+        out.SetFontSize(35);
+        out.SetEmphasis(true);
+        out.PrintLine(0, report.Title + QStringLiteral(" Week ") + QString::number(report.Week));
+        out.SetEmphasis(false);
+        out.SetFontName(QStringLiteral("Courier New"));
+        out.SetFontSize(12);
+        out.SetEmphasis(true);
+        out.PrintLine(0, report.DateLine);
+        out.SetEmphasis(false);
+        out.PrintLine(0, QString());
+        out.PrintLine(0, QString());
+        for (int d = FirstDivision; d <= LastDivision; ++d) {
+            out.SetEmphasis(true);
+            out.SetStyle7(true);
+            out.PrintLine(0, report.Captions[d]);
+            out.SetStyle7(false);
+            out.SetEmphasis(false);
+            for (const QString& line : report.Lines[d])
+                out.PrintLine(0, line);
+            out.PrintLine(0, QString());
+            out.PrintLine(0, QString());
+        }
+        out.NewPage();
+    }
+    out.EndDocument();
+}
+
+TablesReport BuildTablesReport(const Season& s, int week, const QString& seasonName, const QDateTime& when,
+                               MessageSink& sink, const QLocale& locale)
+{
+    TablesReport report;
+    report.Title = TablesTitle(seasonName);
+    report.Week = week;
+    report.DateLine = ReportDateLine(when, locale);
+    const DivisionRecords records = BuildTables(s, week, sink);
+    for (int d = FirstDivision; d <= LastDivision; ++d) {
+        report.Captions[d] = DivisionCaption(d);
+        for (const TeamLine& line : ShowDivision(s, records, d))
+            report.Lines[d].push_back(line.Text);
+    }
+    return report;
+}
+
+} // namespace kestrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "division_tables.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace kestrel {
+
+class ReportOutput;
+
+// The window caption: "NFL Tables - " + season name.
+QString TablesTitle(const QString& seasonName);
+
+// Everything one printed copy of the division tables shows, in the window's words.
+struct TablesReport {
+    QString Title;    // the window caption
+    int Week = 0;
+    QString DateLine;
+    std::array<QString, DivisionCount> Captions;
+    std::array<std::vector<QString>, DivisionCount> Lines;
+};
+
+// copies pages (all six divisions, whatever the window's layout), then the end of the document.
+void PrintTables(ReportOutput& out, const TablesReport& report, int copies = 1);
+
+// The report of the window opened on week.
+TablesReport BuildTablesReport(const Season& season, int week, const QString& seasonName, const QDateTime& when,
+                               MessageSink& sink, const QLocale& locale = QLocale::system());
+
+} // namespace kestrel

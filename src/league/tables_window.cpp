@@ -1,0 +1,208 @@
+#include "tables_window.h"
+
+#include "dialog_helpers.h"
+#include "division_tables_report.h"
+#include "league_window_kit.h"
+#include "print_panel.h"
+#include "report_date.h"
+#include "report_output.h"
+#include "week_picker.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kestrel {
+
+namespace {
+
+constexpr int TeamRole = Qt::UserRole;
+// The league layout shows a line up to its overall percentage; a conference
+// layout shows whole lines.
+constexpr int LeagueColumns = 36;
+constexpr int ConferenceColumns = 75;
+constexpr int LeagueLayout = 0;
+constexpr int AfcLayout = 1;
+constexpr int NfcLayout = 2;
+
+bool InAfc(int division)
+{
+    return division <= LastAfcDivision;
+}
+
+} // namespace
+
+frmTables::frmTables(AppState& state, Platform& platform, const WindowLinks& links, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform), links_(links),
+      records_(std::make_unique<DivisionRecords>())
+{
+    BusyGuard busy(platform_);
+    setObjectName(QStringLiteral("frmTables"));
+    setWindowTitle(QLatin1String(TablesCaption));
+
+    week_ = new WeekPicker(state_, platform_, this);
+
+    auto* divTypes = new QWidget(this);
+    auto* divTypeLayout = new QVBoxLayout(divTypes);
+    divTypeLayout->setContentsMargins(0, 0, 0, 0);
+    divTypeGroup_ = new QButtonGroup(this);
+    const QString divTypeCaption[3] = {QStringLiteral("NF&L"), QStringLiteral("&AFC"), QStringLiteral("&NFC")};
+    for (int i = 0; i < 3; ++i) {
+        opt3dDivType[i] = new QRadioButton(divTypeCaption[i], divTypes);
+        opt3dDivType[i]->setObjectName(QStringLiteral("opt3dDivType_%1").arg(i));
+        divTypeGroup_->addButton(opt3dDivType[i], i);
+        divTypeLayout->addWidget(opt3dDivType[i]);
+    }
+    divTypeLayout->addStretch();
+
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setAutoDefault(false);
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdOk);
+    buttons->addStretch();
+
+    auto* divisionArea = new QWidget(this);
+    divisions_ = new QGridLayout(divisionArea);
+    divisions_->setContentsMargins(0, 0, 0, 0);
+    for (int d = FirstDivision; d <= LastDivision; ++d) {
+        fraDivision[d] = new HeaderFrame(divisionArea);
+        fraDivision[d]->setObjectName(QStringLiteral("fraDivision_%1").arg(d));
+        fraDivision[d]->setFont(LeagueListFont());
+        fraDivision[d]->setTitle(DivisionCaption(d));
+        fraDivision[d]->installEventFilter(this);
+        lbxDivision[d] = new QListWidget(fraDivision[d]);
+        lbxDivision[d]->setObjectName(QStringLiteral("lbxDivision_%1").arg(d));
+        lbxDivision[d]->setFont(LeagueListFont());
+        lbxDivision[d]->setSelectionMode(QAbstractItemView::SingleSelection);
+        lbxDivision[d]->setUniformItemSizes(true);
+        // Fixed-width lines are cut at the edge, never shortened with an ellipsis.
+        lbxDivision[d]->setTextElideMode(Qt::ElideNone);
+        lbxDivision[d]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fraDivision[d]->AlignWith(lbxDivision[d]);
+        auto* frameLayout = new QVBoxLayout(fraDivision[d]);
+        frameLayout->addWidget(lbxDivision[d]);
+        connect(lbxDivision[d], &QListWidget::itemDoubleClicked, this, &frmTables::OnDivisionDoubleClicked);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(week_, 0, Qt::AlignTop);
+    top->addSpacing(8);
+    top->addWidget(divTypes, 0, Qt::AlignTop);
+    top->addStretch();
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(top);
+    layout->addWidget(divisionArea);
+
+    connect(week_, &WeekPicker::showWeek, this, &frmTables::BuildTables);
+    connect(divTypeGroup_, &QButtonGroup::idClicked, this, &frmTables::LayOut);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmTables::OnPrint);
+    connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Opening: the league layout, then the week, which builds the tables.
+    opt3dDivType[LeagueLayout]->setChecked(true);
+    LayOut(LeagueLayout);
+    BeginOpening(*this, state_, platform_);
+    week_->Start();
+}
+
+frmTables::~frmTables() = default;
+
+void frmTables::LayOut(int divType)
+{
+    const bool league = divType == LeagueLayout;
+    for (int d = FirstDivision; d <= LastDivision; ++d) {
+        const bool shown = league || (divType == AfcLayout && InAfc(d)) || (divType == NfcLayout && !InAfc(d));
+        const int row = InAfc(d) ? d - FirstDivision : d - LastAfcDivision - 1;
+        const int column = league && !InAfc(d) ? 1 : 0;
+        divisions_->addWidget(fraDivision[d], row, column);
+        SizeListForText(*lbxDivision[d], league ? LeagueColumns : ConferenceColumns, PositionCount, false);
+        fraDivision[d]->setVisible(shown);
+    }
+    divisions_->invalidate();
+}
+
+void frmTables::BuildTables(int week)
+{
+    BusyGuard busy(platform_);
+    *records_ = kestrel::BuildTables(state_.season, week, platform_);
+    for (int d = FirstDivision; d <= LastDivision; ++d)
+        ShowDivision(d);
+}
+
+void frmTables::ShowDivision(int division)
+{
+    QListWidget* list = lbxDivision[division];
+    list->clear();
+    for (const TeamLine& line : kestrel::ShowDivision(state_.season, *records_, division)) {
+        auto* item = new QListWidgetItem(line.Text, list);
+        item->setData(TeamRole, line.Team);
+    }
+}
+
+bool frmTables::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (int d = FirstDivision; d <= LastDivision; ++d)
+            if (watched == fraDivision[d]) {
+                ShowHeadToHead(d);
+                return true;
+            }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmTables::ShowHeadToHead(int division)
+{
+    QString text;
+    {
+        BusyGuard busy(platform_);
+        std::vector<int> listed;
+        QListWidget* list = lbxDivision[division];
+        for (int row = 0; row < list->count(); ++row)
+            listed.push_back(list->item(row)->data(TeamRole).toInt());
+        text = HeadToHeadMessage(state_.season, *records_, listed);
+    }
+    platform_.messageBox(text, MsgButtons::Ok, MsgIcon::None, QLatin1String(HeadToHeadTitle));
+}
+
+void frmTables::OnDivisionDoubleClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    state_.SelectedTeam = item->data(TeamRole).toInt();
+    if (links_.OpenTeamStats)
+        links_.OpenTeamStats(state_, platform_, this);
+}
+
+void frmTables::OnPrint()
+{
+    state_.PickSheetJob = false;
+    if (!PrinterReady(state_, platform_, this))
+        return;
+    BusyGuard busy(platform_);
+    TablesReport report;
+    report.Title = windowTitle();
+    report.Week = week_->ShownWeek();
+    report.DateLine = ReportDateLine(platform_.now());
+    for (int d = FirstDivision; d <= LastDivision; ++d) {
+        report.Captions[d] = fraDivision[d]->title();
+        for (int row = 0; row < lbxDivision[d]->count(); ++row)
+            report.Lines[d].push_back(lbxDivision[d]->item(row)->text());
+    }
+    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
+                                                    platform_, state_.season.ConvertHalves);
+    PrintTables(out, report, state_.PrintCopies);
+}
+
+} // namespace kestrel

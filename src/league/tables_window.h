@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app_state.h"
+#include "division_tables.h"
+#include "platform.h"
+#include "window_links.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QButtonGroup;
+class QGridLayout;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+
+namespace kestrel {
+
+class HeaderFrame;
+class WeekPicker;
+
+// The NFL Tables view: the six division tables as of a week, laid out for the
+// whole league or one conference; a division frame's double click shows the
+// head-to-head records of its teams, a team's double click that team's
+// statistics; the printout has all six divisions.
+class frmTables : public QDialog {
+    Q_OBJECT
+public:
+    frmTables(AppState& state, Platform& platform, const WindowLinks& links, QWidget* parent = nullptr);
+    ~frmTables() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The records through week, then every division's list.
+    void BuildTables(int week);
+    void ShowDivision(int division);
+    void LayOut(int divType);
+    void ShowHeadToHead(int division);
+    void OnDivisionDoubleClicked(QListWidgetItem* item);
+    void OnPrint();
+
+    AppState& state_;
+    Platform& platform_;
+    WindowLinks links_;
+    std::unique_ptr<DivisionRecords> records_;
+
+    WeekPicker* week_;
+    QButtonGroup* divTypeGroup_;
+    QRadioButton* opt3dDivType[3];
+    QGridLayout* divisions_;
+    HeaderFrame* fraDivision[DivisionCount];
+    QListWidget* lbxDivision[DivisionCount];
+    QPushButton* cmdPrint;
+    QPushButton* cmdOk;
+};
+
+} // namespace kestrel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "season.h"
+#include "teams.h"
+
+#include <cstdint>
+
+namespace kestrel::test {
+
+// A season of the built-in league built in a few lines.
+struct LeagueBuilder {
+    Season s;
+
+    explicit LeagueBuilder(int weeks = DefaultMaxWeeks, int lastRegularWeek = DefaultLastRegularWeek)
+    {
+        s.MaxWeeks = weeks;
+        s.LastRegularWeek = lastRegularWeek;
+        s.SizeWeekArrays();
+        SetTeamDefaults(s);
+    }
+
+    // Game g of week w; spreads in tenths.
+    LeagueBuilder& game(int w, int g, int visitor, int home, int visitorScore, int homeScore, int visitorSpread = 0,
+                        int homeSpread = 0, bool overtime = false)
+    {
+        const auto [vs, hs] = GameSlots(g);
+        s.Schedule[w][vs] = static_cast<std::int16_t>(visitor);
+        s.Schedule[w][hs] = static_cast<std::int16_t>(home);
+        s.Scores[w][vs] = static_cast<std::int16_t>(visitorScore);
+        s.Scores[w][hs] = static_cast<std::int16_t>(homeScore);
+        s.Spread[w][vs] = static_cast<std::int16_t>(visitorSpread);
+        s.Spread[w][hs] = static_cast<std::int16_t>(homeSpread);
+        s.Overtime[w][g] = overtime;
+        return *this;
+    }
+};
+
+// Team numbers of the built-in league used by the tests.
+inline constexpr int Arizona = 1, Buffalo = 3, Chicago = 4, Dallas = 7, Denver = 8, GreenBay = 10, Miami = 16,
+                     NYGiants = 20, NYJets = 21, Philadelphia = 22, SanFrancisco = 25, Washington = 28;
+
+} // namespace kestrel::test

@@ -1,0 +1,209 @@
+// The League Statistics window, driven through its widgets on the 1995 season.
+#include "league_window_support.h"
+
+#include "league_stats.h"
+#include "report_date.h"
+#include "report_output.h"
+#include "stats_window.h"
+#include "team_stats_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
+
+#include <memory>
+
+using namespace kestrel;
+using namespace kestrel::test;
+using kestrel::test::ScriptedPlatform;
+
+class TestStatsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnOverallForTheLeague();
+    void choicesRecompute();
+    void weekChangeRecomputes();
+    void doubleClickOpensTeamStatistics();
+    void printToClipboardMatchesCli_data();
+    void printToClipboardMatchesCli();
+
+private:
+    std::unique_ptr<frmStats> open();
+    // Chooses a category with the keyboard, as a user can.
+    void chooseCategory(frmStats& w, int category);
+    QStringList engineLines(int week, StatsCategory category, LeagueFilter filter, bool vsSpread) const;
+
+    AppState app_;
+    ScriptedPlatform platform_;
+    WindowLinks links_{{}, ModalLink<frmTeamStats>()};
+};
+
+void TestStatsWindow::init()
+{
+    app_ = AppState();
+    platform_ = ScriptedPlatform();
+    Load1995(app_, platform_);
+    QVERIFY(platform_.messages.empty());
+}
+
+void TestStatsWindow::cleanup()
+{
+    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(platform_.unmatchedIdles, 0);
+}
+
+std::unique_ptr<frmStats> TestStatsWindow::open()
+{
+    auto w = std::make_unique<frmStats>(app_, platform_, links_);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qWarning("window not exposed");
+    return w;
+}
+
+void TestStatsWindow::chooseCategory(frmStats& w, int category)
+{
+    auto* box = child<QComboBox>(w, "ddlCategory");
+    box->setFocus();
+    while (box->currentIndex() > category - 1)
+        QTest::keyClick(box, Qt::Key_Up);
+    while (box->currentIndex() < category - 1)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+QStringList TestStatsWindow::engineLines(int week, StatsCategory category, LeagueFilter filter, bool vsSpread) const
+{
+    SilentSink sink;
+    QStringList lines;
+    const StatsRecords r = ComputeStats(app_.season, week, category, vsSpread);
+    for (const TeamLine& l : ShowStats(app_.season, r, category, filter, sink))
+        lines << l.Text;
+    return lines;
+}
+
+void TestStatsWindow::opensOnOverallForTheLeague()
+{
+    app_.CurrentWeek = 17;
+    auto w = open();
+    QCOMPARE(w->windowTitle(), QString("League Statistics - Current"));
+    auto* box = child<QComboBox>(*w, "ddlCategory");
+    QCOMPARE(box->count(), 11);
+    const QStringList items{"Overall",       "At Home",        "On the Road",  "Winning Streak",
+                            "Losing Streak", "Favorites",      "Underdogs",    "Points Scored",
+                            "Points Allowed", "Overtime WLT",  "Overtime Count"};
+    for (int i = 0; i < 11; ++i) {
+        QCOMPARE(box->itemText(i), items[i]);
+        QCOMPARE(box->itemData(i).toInt(), i + 1);
+    }
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(child<QLabel>(*w, "lblCategory")->text(), QString("&Type:"));
+    QCOMPARE(child<QCheckBox>(*w, "chk3dVsSpread")->text(), QString("vs. &Spread"));
+    QVERIFY(!child<QCheckBox>(*w, "chk3dVsSpread")->isChecked());
+    QVERIFY(child<QRadioButton>(*w, "opt3dDivType_0")->isChecked());
+    QCOMPARE(child<QGroupBox>(*w, "fraStats")->title(), QString("No. Team           W  L  T   F   A  Pct%"));
+    auto* list = child<QListWidget>(*w, "lbxStats");
+    const QStringList lines = ListTexts(*list);
+    QCOMPARE(lines, engineLines(17, StatsCategory::Overall, LeagueFilter::League, false));
+    QCOMPARE(lines[0], QString(" 1) Kansas City   13  3  0 358 241  .813"));
+    QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), 13);
+    QCOMPARE(list->count(), 30);
+    // Whole lines, and more lines than the list shows at once.
+    QVERIFY(list->viewport()->width() >= list->fontMetrics().horizontalAdvance(lines[0]));
+    QVERIFY(list->verticalScrollBar()->isVisible());
+}
+
+void TestStatsWindow::choicesRecompute()
+{
+    app_.CurrentWeek = 10;
+    auto w = open();
+    auto* list = child<QListWidget>(*w, "lbxStats");
+    chooseCategory(*w, 4);
+    QCOMPARE(child<QComboBox>(*w, "ddlCategory")->currentText(), QString("Winning Streak"));
+    QCOMPARE(child<QGroupBox>(*w, "fraStats")->title(), QString("No. Team           Count                "));
+    QCOMPARE(ListTexts(*list), engineLines(10, StatsCategory::WinningStreak, LeagueFilter::League, false));
+
+    click(child<QRadioButton>(*w, "opt3dDivType_2"));
+    QCOMPARE(ListTexts(*list), engineLines(10, StatsCategory::WinningStreak, LeagueFilter::NFC, false));
+    QCOMPARE(list->count(), 15);
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral(" 1) ")));
+
+    click(child<QCheckBox>(*w, "chk3dVsSpread"));
+    QVERIFY(child<QCheckBox>(*w, "chk3dVsSpread")->isChecked());
+    const QStringList spread = engineLines(10, StatsCategory::WinningStreak, LeagueFilter::NFC, true);
+    QCOMPARE(ListTexts(*list), spread);
+    QVERIFY(spread != engineLines(10, StatsCategory::WinningStreak, LeagueFilter::NFC, false));
+
+    chooseCategory(*w, 1);
+    QCOMPARE(child<QGroupBox>(*w, "fraStats")->title(), QString("No. Team           W  L  T   F   A  Pct%"));
+    QCOMPARE(ListTexts(*list), engineLines(10, StatsCategory::Overall, LeagueFilter::NFC, true));
+    QVERIFY(platform_.messages.empty());
+}
+
+void TestStatsWindow::weekChangeRecomputes()
+{
+    app_.CurrentWeek = 21;
+    auto w = open();
+    click(child<QAbstractButton>(*child<QWidget>(*w, "spnWeek"), "up"));
+    QCOMPARE(platform_.beeps, 1);
+    click(child<QAbstractButton>(*child<QWidget>(*w, "spnWeek"), "down"));
+    QCOMPARE(app_.CurrentWeek, 20);
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStats")),
+             engineLines(20, StatsCategory::Overall, LeagueFilter::League, false));
+    QVERIFY(engineLines(20, StatsCategory::Overall, LeagueFilter::League, false)
+            != engineLines(21, StatsCategory::Overall, LeagueFilter::League, false));
+}
+
+void TestStatsWindow::doubleClickOpensTeamStatistics()
+{
+    app_.CurrentWeek = 17;
+    auto w = open();
+    QString shown;
+    const NextModal stats([&](QWidget& teamStats) {
+        shown = child<QComboBox>(teamStats, "ddlTeam")->currentText();
+        click(child<QPushButton>(teamStats, "cmdOk"));
+    });
+    DoubleClick(*child<QListWidget>(*w, "lbxStats"), 1);
+    QVERIFY(stats.ran());
+    QCOMPARE(shown, QString("Dallas"));
+    QCOMPARE(app_.SelectedTeam, 7);
+}
+
+void TestStatsWindow::printToClipboardMatchesCli_data()
+{
+    QTest::addColumn<int>("week");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<bool>("vsSpread");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("overall") << 17 << 1 << 0 << false << "league_stats_week17.txt";
+    QTest::newRow("AFC favorites") << 17 << 6 << 1 << false << "league_stats_week17_favorites_afc.txt";
+    QTest::newRow("NFC winning streak vs spread") << 10 << 4 << 2 << true
+                                                  << "league_stats_week10_winning_streak_nfc_vs_spread.txt";
+    QTest::newRow("points allowed") << 21 << 9 << 0 << false << "league_stats_week21_points_allowed.txt";
+}
+
+void TestStatsWindow::printToClipboardMatchesCli()
+{
+    QFETCH(int, week);
+    QFETCH(int, category);
+    QFETCH(int, filter);
+    QFETCH(bool, vsSpread);
+    QFETCH(QString, expected);
+    app_.CurrentWeek = week;
+    auto w = open();
+    chooseCategory(*w, category);
+    if (filter)
+        click(child<QRadioButton>(*w, QStringLiteral("opt3dDivType_%1").arg(filter)));
+    if (vsSpread)
+        click(child<QCheckBox>(*w, "chk3dVsSpread"));
+    QCOMPARE(PrintToClipboard(*w, platform_, 2, ReportDateLine(platform_.time)), Golden(expected));
+}
+
+QTEST_MAIN(TestStatsWindow)
+#include "test_stats_window.moc"
