@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "dialog_helpers.h"
+#include "report_output.h"
 #include "settings_access.h"
 #include "week_picker.h"
 
@@ -50,9 +51,18 @@ QString frmPrintPanel::DefaultComment()
 
 QString NoDefaultPrinterMessage()
 {
-    return QStringLiteral("You must define a default Windows printer using Control Panel or Print Manager "
-                          "before you can print from ")
-           + QLatin1String(ApplicationName) + QLatin1Char('.');
+    return QStringLiteral("No default printer is set up. Choose one in your system's printer settings, "
+                          "or print to the clipboard.");
+}
+
+bool ReportPrintFailure(Platform& platform, const ReportOutput& out)
+{
+    if (!out.failed())
+        return false;
+    platform.messageBox(QStringLiteral("The report could not be printed.") + QLatin1String(CRLF) + QLatin1String(CRLF)
+                            + out.error(),
+                        MsgButtons::Ok, MsgIcon::Exclamation);
+    return true;
 }
 
 frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* parent)

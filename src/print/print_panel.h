@@ -74,4 +74,9 @@ bool PrinterReady(AppState& state, Platform& platform, QWidget* parent = nullptr
 // The message shown when the printer was chosen and there is no default printer.
 QString NoDefaultPrinterMessage();
 
+class ReportOutput;
+// After EndDocument: tells the user when the job failed (the printer could
+// not be opened, the job not finished); true when it did.
+bool ReportPrintFailure(Platform& platform, const ReportOutput& out);
+
 } // namespace kestrel

@@ -93,6 +93,7 @@ public:
     virtual void moveDown(int) {}
     virtual QString buffer() const { return {}; }
     virtual QFont font() const { return {}; }
+    QString error;
 };
 
 namespace {
@@ -154,6 +155,7 @@ public:
     }
 
     QString buffer() const override { return buffer_; }
+    void setDeliver(std::function<void(const QString&)> deliver) { deliver_ = std::move(deliver); }
 
 private:
     ClipboardAccess* clipboard_;
@@ -168,6 +170,19 @@ class PrinterOutput final : public ReportOutput::Impl {
 public:
     explicit PrinterOutput(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer))
     {
+        // At least the smallest margin on every side; the layout keeps a
+        // printer's own larger minimum.
+        printer_->setFullPage(false);
+        const QMarginsF least(MinimumPageMarginMm, MinimumPageMarginMm, MinimumPageMarginMm, MinimumPageMarginMm);
+        QMarginsF margins = least;
+        QPageLayout layout = printer_->pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        const QMarginsF ownMm = layout.minimumMargins();
+        margins.setLeft(std::max(least.left(), ownMm.left()));
+        margins.setTop(std::max(least.top(), ownMm.top()));
+        margins.setRight(std::max(least.right(), ownMm.right()));
+        margins.setBottom(std::max(least.bottom(), ownMm.bottom()));
+        printer_->setPageMargins(margins, QPageLayout::Millimeter);
         font_.setFamily(ResolveReportFont(QStringLiteral("Arial")));
         font_.setPointSize(10);
     }
@@ -176,6 +191,16 @@ public:
     {
         if (painter_.isActive())
             painter_.end();
+    }
+
+    QString printerName() const { return printer_->printerName(); }
+
+    // A printer queue or file name for the messages.
+    QString where() const
+    {
+        if (printer_->outputFormat() == QPrinter::PdfFormat)
+            return printer_->outputFileName();
+        return printer_->printerName().isEmpty() ? QStringLiteral("the default printer") : printer_->printerName();
     }
 
     PrintDest destination() const override { return PrintDest::Printer; }
@@ -220,8 +245,9 @@ public:
     void endDocument() override
     {
         pendingPages_ = 0;
-        if (painter_.isActive())
-            painter_.end();
+        if (painter_.isActive() && !painter_.end() && error.isEmpty())
+            error = QStringLiteral("The print job \"") + printer_->docName() + QStringLiteral("\" on ") + where()
+                + QStringLiteral(" could not be finished.");
         x_ = y_ = 0;
     }
 
@@ -240,9 +266,14 @@ public:
 private:
     bool begin()
     {
+        if (!error.isEmpty())
+            return false; // one failure is told once; the rest of the job is dropped
         if (!painter_.isActive()) {
-            if (!painter_.begin(printer_.get()))
+            if (!painter_.begin(printer_.get())) {
+                error = QStringLiteral("The printer ") + where() + QStringLiteral(" could not be opened for \"")
+                    + printer_->docName() + QStringLiteral("\".");
                 return false;
+            }
         }
         for (; pendingPages_ > 0; --pendingPages_)
             printer_->newPage();
@@ -286,15 +317,21 @@ ReportOutput ReportOutput::ToPrinter(const QString& printerName, const QString& 
     if (!printerName.isEmpty())
         printer->setPrinterName(printerName);
     printer->setDocName(jobName);
-    return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer)));
+    auto impl = std::make_unique<PrinterOutput>(std::move(printer));
+    // The print system quietly takes another printer for a name it does not
+    // know; the job would come out somewhere the user did not choose.
+    if (!printerName.isEmpty() && impl->printerName() != printerName)
+        impl->error = QStringLiteral("The printer ") + printerName + QStringLiteral(" could not be found for \"")
+            + jobName + QStringLiteral("\".");
+    return ReportOutput(std::move(impl));
 }
 
-ReportOutput ReportOutput::ToPdfFile(const QString& path)
+ReportOutput ReportOutput::ToPdfFile(const QString& path, const QString& jobName)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
-    printer->setDocName(QStringLiteral("Kestrel"));
+    printer->setDocName(jobName);
     return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer)));
 }
 
@@ -310,7 +347,14 @@ ReportOutput ReportOutput::ToText(std::function<void(const QString&)> deliver, b
 
 ReportOutput ReportOutput::ToDevice(QIODevice& device, bool convertHalves)
 {
-    return ToText([&device](const QString& doc) { device.write(doc.toUtf8()); }, convertHalves);
+    ReportOutput out = ToText({}, convertHalves);
+    Impl* impl = out.impl_.get();
+    static_cast<TextOutput*>(impl)->setDeliver([&device, impl](const QString& doc) {
+        const QByteArray bytes = doc.toUtf8();
+        if (device.write(bytes) != bytes.size() && impl->error.isEmpty())
+            impl->error = QStringLiteral("The report could not be written: ") + device.errorString();
+    });
+    return out;
 }
 
 void ReportOutput::operator()(int command, int number, const QString& text)
@@ -339,6 +383,16 @@ void ReportOutput::operator()(ReportCommand command, int number, const QString& 
 }
 
 PrintDest ReportOutput::destination() const { return impl_->destination(); }
+bool ReportOutput::failed() const { return !impl_->error.isEmpty(); }
+QString ReportOutput::error() const { return impl_->error; }
+
+QString PrintJobTitle(const QString& report, int week)
+{
+    QString title = QStringLiteral("Kestrel - ") + report;
+    if (week > 0)
+        title += QStringLiteral(" - Week ") + QString::number(week);
+    return title;
+}
 QString ReportOutput::clipboardBuffer() const { return impl_->buffer(); }
 QFont ReportOutput::font() const { return impl_->font(); }
 

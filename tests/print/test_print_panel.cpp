@@ -471,8 +471,7 @@ void TestPrintPanel::printerReady()
     if (warned) {
         QCOMPARE(platform_.messages.size(), size_t(1));
         QCOMPARE(platform_.messages[0].text,
-                 QString("You must define a default Windows printer using Control Panel or Print Manager "
-                         "before you can print from Kestrel."));
+                 QString("No default printer is set up. Choose one in your system's printer settings, or print to the clipboard."));
         QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
         QCOMPARE(platform_.messages[0].buttons, MsgButtons::Ok);
     } else {
