@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
 #include <QPrinterInfo>
 #include <QUrl>
 
@@ -94,6 +97,25 @@ MsgAnswer QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIco
     case MsgButtons::YesNo: return MsgAnswer::No;
     default: return MsgAnswer::Cancel;
     }
+}
+
+int QtPlatform::chooseOne(const QString& text, const QStringList& choices, MsgIcon icon)
+{
+    if (choices.isEmpty())
+        return -1;
+    QMessageBox box(ToQtIcon(icon), TitleOrName({}), text, QMessageBox::NoButton, QApplication::activeWindow());
+    std::vector<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        buttons.push_back(box.addButton(choices[i], i + 1 == choices.size() ? QMessageBox::RejectRole
+                                                                            : QMessageBox::AcceptRole));
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.setEscapeButton(buttons.back());
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return static_cast<int>(i);
+    return static_cast<int>(choices.size()) - 1;
 }
 
 QString QtPlatform::inputBox(const QString& prompt, const QString& title, const QString& defaultText)

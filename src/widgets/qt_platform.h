@@ -22,6 +22,7 @@ public:
     MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                          const QString& title = {}) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int chooseOne(const QString& text, const QStringList& choices, MsgIcon icon) override;
     void beep() override;
     void busy() override;
     void idle() override;
