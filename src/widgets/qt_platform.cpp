@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "help_location.h"
+#include "help_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,6 +63,8 @@ QtPlatform::QtPlatform()
     : random_(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()))
 {
 }
+
+QtPlatform::~QtPlatform() = default;
 
 MsgAnswer QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
@@ -159,9 +162,14 @@ void QtPlatform::openHelp(HelpTopic topic)
                    MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        messageBox(QStringLiteral("No web browser could be started to show ") + page + QStringLiteral("."),
-                   MsgButtons::Ok, MsgIcon::Exclamation);
+    // One help window for the run, over the folder of the guide's first page.
+    if (!helpWindow_)
+        helpWindow_ = std::make_unique<frmHelp>(QFileInfo(helpFile_).absolutePath(), *this);
+    if (helpWindow_->ShowTopic(topic)) {
+        helpWindow_->show();
+        helpWindow_->raise();
+        helpWindow_->activateWindow();
+    }
 }
 
 QDateTime QtPlatform::now()
