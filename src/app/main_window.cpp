@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -181,7 +182,8 @@ void frmKestrel::BuildHelmets()
         heading->setFont(bold);
         lblDivision_[static_cast<std::size_t>(d)] = heading;
     }
-    // Wide enough for the longest location an edit allows (13 characters).
+    // Until the teams are shown: wide enough for the longest location an
+    // edit allows (13 characters).
     const int labelWidth = fontMetrics().horizontalAdvance(QString(13, u'n')) + 10;
     const int labelHeight = fontMetrics().height() + 4;
     for (int t = 1; t <= LastTeam; ++t) {
@@ -205,6 +207,11 @@ void frmKestrel::BuildHelmets()
 void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash)
 {
     BusyGuard busy(platform_);
+    // A small or magnified screen gets a window that fits it whole.
+    if (const QScreen* where = screen()) {
+        const QRect room = where->availableGeometry().adjusted(0, 0, -16, -48);
+        resize(std::min(width(), room.width()), std::min(height(), room.height()));
+    }
     CenterForm(*this);
 
     const SeasonLocation location = FindSeasonFiles(seasonDir, programDir);
@@ -387,6 +394,15 @@ void frmKestrel::LoadSeason(const ProgressFn& progress)
 void frmKestrel::ShowTeams()
 {
     const Season& season = state_.season;
+    // Labels as wide as the longest location in use, so six columns fit a
+    // small or magnified screen whenever the names allow it.
+    int labelWidth = 0;
+    for (int t = 1; t <= LastTeam; ++t)
+        if (IsTeamInUse(season.TeamLocation[static_cast<std::size_t>(t)]))
+            labelWidth = std::max(labelWidth, lblHelmet_[1]->fontMetrics().horizontalAdvance(
+                                                  season.TeamLocation[static_cast<std::size_t>(t)]));
+    for (int t = 1; t <= LastTeam; ++t)
+        lblHelmet_[static_cast<std::size_t>(t)]->setFixedWidth(std::max(labelWidth, HelmetSize) + 12);
     for (int t = 1; t <= LastTeam; ++t) {
         const auto i = static_cast<std::size_t>(t);
         lblHelmet_[i]->setText(season.TeamLocation[i]);
