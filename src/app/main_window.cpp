@@ -93,7 +93,7 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
     connect(diskCheck_, &QTimer::timeout, this, [this] {
         // While a window is open the change waits: it may be that window's
         // own save, and the reload runs before the next window anyway.
-        if (commandRunning_ || QApplication::activeModalWidget())
+        if (commandsRunning_ > 0 || QApplication::activeModalWidget())
             return;
         CheckSeasonOnDisk();
     });
@@ -352,6 +352,11 @@ QString frmKestrel::SeasonChangedMessage()
     return QStringLiteral("The season file changed on disk; reloaded.");
 }
 
+QString frmKestrel::SeasonGoneMessage()
+{
+    return QStringLiteral("The season file is no longer on disk; the season shown is the one last read.");
+}
+
 bool frmKestrel::CheckSeasonOnDisk()
 {
     const FileStamp now = StampOf(state_.IniFile);
@@ -360,6 +365,12 @@ bool frmKestrel::CheckSeasonOnDisk()
         seasonWatcher_->addPath(QFileInfo(state_.IniFile).absoluteFilePath());
     if (now == knownStamp_)
         return false;
+    if (!now.exists && knownStamp_.exists) {
+        // Moved away or deleted: an empty season in its place would let the
+        // next save write a file of one dialog's records. Keep what is shown.
+        statusBar()->showMessage(SeasonGoneMessage());
+        return false;
+    }
     knownStamp_ = now;
     ForgetIniFile(state_.IniFile);
     ReloadSeason(true);
@@ -557,11 +568,10 @@ bool frmKestrel::AnyPlayerNamed() const
 
 void frmKestrel::RunCommand(MenuCommand command)
 {
-    if (commandRunning_)
-        return;
-    CheckSeasonOnDisk();
+    if (commandsRunning_ == 0)
+        CheckSeasonOnDisk();
     const QString iniFileBefore = state_.IniFile;
-    commandRunning_ = true;
+    ++commandsRunning_;
     {
         CommandContext context(state_, platform_, *this);
         if (command == MenuCommand::EditPicks && !AnyPlayerNamed()) {
@@ -584,7 +594,7 @@ void frmKestrel::RunCommand(MenuCommand command)
 
 void frmKestrel::AfterCommand(const QString& iniFileBefore)
 {
-    commandRunning_ = false;
+    --commandsRunning_;
     if (state_.IniFile != iniFileBefore) {
         ReloadSeason();
         return;

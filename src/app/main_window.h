@@ -123,6 +123,8 @@ public:
     bool CheckSeasonOnDisk();
     // The text the status bar shows after such a reload.
     static QString SeasonChangedMessage();
+    // The text it shows when the file is gone; the season in memory stays.
+    static QString SeasonGoneMessage();
 
     // Hooks a window to its menu command; registering enables the item.
     void SetOpener(MenuCommand command, Opener opener);
@@ -180,7 +182,7 @@ private:
     QFileSystemWatcher* seasonWatcher_ = nullptr;
     QTimer* diskCheck_ = nullptr;
     FileStamp knownStamp_;
-    bool commandRunning_ = false;
+    int commandsRunning_ = 0; // a window opened from a menu command is open
     bool readOnly_ = false;
 };
 

@@ -107,6 +107,7 @@ private slots:
     void changedOnDisk_reloadedBeforeNextWindow();
     void changedOnDisk_whileIdle();
     void ownSave_isNoChangeOnDisk();
+    void goneFromDisk_keepsSeasonShown();
     void exit_sameWeekWritesNothing();
 };
 
@@ -442,6 +443,23 @@ void TestDesktopStart::ownSave_isNoChangeOnDisk()
     d.window->RunCommand(MenuCommand::ViewTables);
     QCOMPARE(d.window->statusBar()->currentMessage(), QString());
     QCOMPARE(reloads, 1);
+}
+
+void TestDesktopStart::goneFromDisk_keepsSeasonShown()
+{
+    Desk d;
+    d.start("[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Zurich\r\n");
+    QVERIFY(QFile::remove(d.ini()));
+    QString seen;
+    d.window->SetOpener(MenuCommand::ViewTables, [&](CommandContext& c) { seen = c.state.season.TeamLocation[3]; });
+    d.window->RunCommand(MenuCommand::ViewTables);
+    QCOMPARE(seen, QStringLiteral("Zurich"));
+    QCOMPARE(d.window->statusBar()->currentMessage(), frmKestrel::SeasonGoneMessage());
+    // Back again, changed: read again.
+    WriteAll(d.ini(), "[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Bern\r\n");
+    d.window->RunCommand(MenuCommand::ViewTables);
+    QCOMPARE(seen, QStringLiteral("Bern"));
+    QCOMPARE(d.window->statusBar()->currentMessage(), frmKestrel::SeasonChangedMessage());
 }
 
 void TestDesktopStart::exit_sameWeekWritesNothing()
