@@ -247,9 +247,11 @@ bool frmStandings::eventFilter(QObject* watched, QEvent* event)
     if (watched == lbxStandings && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && key->modifiers() == Qt::NoModifier && lbxStandings->currentItem()
-            && lbxStandings->currentItem()->isSelected()) {
-            OnStandingsDoubleClicked(lbxStandings->currentItem());
+        // The line with the focus, chosen or not (tabbing into the list chooses none).
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && lbxStandings->currentItem()) {
+            QListWidgetItem* line = lbxStandings->currentItem();
+            line->setSelected(true);
+            OnStandingsDoubleClicked(line);
             return true;
         }
     }

@@ -446,8 +446,10 @@ void TestStandingsWindow::enterOnLineOpensPicks()
     QVERIFY(list);
     const int row = RowOfPlayer(*list, 1);
     list->setFocus();
-    list->setCurrentRow(row);
-    QCOMPARE(app_.CurrentPlayer, 1);
+    // The focus on Ann's line without choosing it, as moving with Ctrl and the arrows does.
+    list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    QCOMPARE(list->currentRow(), row);
+    QVERIFY(list->selectedItems().isEmpty());
 
     int shownPlayer = -1;
     const NextModal picks([&](QWidget& dialog) {
@@ -458,6 +460,7 @@ void TestStandingsWindow::enterOnLineOpensPicks()
     QTest::keyClick(list, Qt::Key(key));
     QVERIFY(picks.ran());
     QCOMPARE(shownPlayer, 1);
+    QCOMPARE(app_.CurrentPlayer, 1);
     // The key opened the picks and did not press OK: the window stays.
     QVERIFY(w->isVisible());
     QCOMPARE(w->result(), 0);
