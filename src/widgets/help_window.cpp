@@ -38,6 +38,31 @@ QString PlainText(const QString& html)
     return doc.toPlainText();
 }
 
+// The pages are written for a web browser, whose style sheet spaces the
+// links of the top bar; the help pane lays them side by side, so they get a
+// separator of their own.
+class HelpBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || !resource.isValid())
+            return resource;
+        QString html = resource.typeId() == QMetaType::QByteArray ? QString::fromUtf8(resource.toByteArray())
+                                                                   : resource.toString();
+        const qsizetype start = html.indexOf(QLatin1String("<nav>"));
+        const qsizetype end = html.indexOf(QLatin1String("</nav>"), start);
+        if (start >= 0 && end > start) {
+            QString nav = html.mid(start, end - start);
+            nav.replace(QLatin1String("</a><a"), QLatin1String("</a>&nbsp;&nbsp;|&nbsp;&nbsp;<a"));
+            html.replace(start, end - start, nav);
+        }
+        return html;
+    }
+};
+
 QString PageTitle(const QString& html, const QString& fallback)
 {
     const auto m = QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(html);
@@ -79,6 +104,8 @@ frmHelp::frmHelp(const QString& helpFolder, Platform& platform, QWidget* parent)
     searchLabel->setBuddy(txtSearch);
     lbxTopics = new QListWidget(this);
     lbxTopics->setObjectName(QStringLiteral("lbxTopics"));
+    lbxTopics->setTextElideMode(Qt::ElideRight);
+    lbxTopics->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* side = new QWidget(this);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +113,7 @@ frmHelp::frmHelp(const QString& helpFolder, Platform& platform, QWidget* parent)
     sideLayout->addWidget(txtSearch);
     sideLayout->addWidget(lbxTopics, 1);
 
-    txtHelpPage = new QTextBrowser(this);
+    txtHelpPage = new HelpBrowser(this);
     txtHelpPage->setObjectName(QStringLiteral("txtHelpPage"));
     // Links are followed here, so that a missing page is told and pages
     // outside the guide go to the web browser.
@@ -97,7 +124,7 @@ frmHelp::frmHelp(const QString& helpFolder, Platform& platform, QWidget* parent)
     split->addWidget(side);
     split->addWidget(txtHelpPage);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 620});
+    split->setSizes({270, 590});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
