@@ -1,8 +1,10 @@
 // The help window over the real user guide and over a small guide with a broken link.
 #include "file_bytes.h"
 #include "help_window.h"
+#include "qt_platform.h"
 #include "scripted_platform.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,6 +58,7 @@ private slots:
     void topicList_opensPage();
     void search_findsTopicsAndPages();
     void missingPage_isReported();
+    void desktopPlatform_opensOneHelpWindow();
 };
 
 void TestHelpWindow::topics_openTheirPages_data()
@@ -167,6 +170,28 @@ void TestHelpWindow::missingPage_isReported()
     QCOMPARE(platform.messages[1].text, "The help page " + QDir(dir.path()).filePath("gone.html") + " could not be found.");
     // The page shown stays.
     QCOMPARE(PageName(help), QStringLiteral("index.html"));
+}
+
+void TestHelpWindow::desktopPlatform_opensOneHelpWindow()
+{
+    QtPlatform platform;
+    platform.setHelpFile(QDir(Guide).filePath(QStringLiteral("index.html")));
+    auto helpWindows = [] {
+        QList<frmHelp*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<frmHelp*>(w); h && h->isVisible())
+                found << h;
+        return found;
+    };
+    platform.openHelp(HelpTopic::Contents);
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(PageName(*helpWindows().first()), QStringLiteral("index.html"));
+    // The same window again, on the page asked for.
+    platform.openHelp(HelpTopic::HowToUse);
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(PageName(*helpWindows().first()), QStringLiteral("using-help.html"));
+    // It does not keep the program running.
+    QVERIFY(!helpWindows().first()->testAttribute(Qt::WA_QuitOnClose));
 }
 
 QTEST_MAIN(TestHelpWindow)
