@@ -4,8 +4,8 @@
 #   scripts/setup.sh test     also what the tests need (sanitizers, fuzzer, printing, PDF tools)
 set -eu
 
-BUILD="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libinih-dev fonts-liberation xdg-utils"
-TEST="clang libclang-rt-14-dev xvfb xauth imagemagick poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf"
+BUILD="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libinih-dev fonts-liberation xdg-utils scdoc dpkg-dev"
+TEST="clang libclang-rt-14-dev xvfb xauth imagemagick poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf desktop-file-utils appstream"
 
 wanted=$BUILD
 [ "${1:-}" = "test" ] && wanted="$BUILD $TEST"

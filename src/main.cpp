@@ -43,6 +43,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kestrel::ApplicationName));
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kestrel_pool.Kestrel"));
 
     QCommandLineParser parser;
     const QCommandLineOption seasonDir(QStringLiteral("season-dir"), QStringLiteral("Folder of the season files."),

@@ -1,25 +1,38 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "backups.h"
 #include "constants.h"
 #include "dialog_helpers.h"
 #include "helmet.h"
 #include "ini_file.h"
 #include "loaders.h"
+#include "program_files.h"
+#include "season_health.h"
 #include "season_files.h"
 #include "season_keys.h"
 #include "settings_access.h"
 #include "teams.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrel {
 
@@ -67,8 +80,33 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("frmKestrel"));
     setWindowTitle(QString::fromLatin1(ApplicationName));
     setWindowIcon(QIcon(HelmetPixmap(EmblemColours(), 2.0)));
+    // A backup that fails never stops a save; the user hears of it once.
+    SetBackupWarningHandler([&platform](const QString& text) {
+        platform.messageBox(text, MsgButtons::Ok, MsgIcon::Exclamation);
+    });
     BuildMenus();
     BuildHelmets();
+
+    lblStatusSeason_ = new QLabel(this);
+    lblStatusSeason_->setObjectName(QStringLiteral("lblStatusSeason"));
+    lblStatusWeek_ = new QLabel(this);
+    lblStatusWeek_->setObjectName(QStringLiteral("lblStatusWeek"));
+    statusBar()->setObjectName(QStringLiteral("staMain"));
+    statusBar()->addWidget(lblStatusSeason_, 1);
+    statusBar()->addPermanentWidget(lblStatusWeek_);
+
+    // A change on disk comes as several events (the new file, the rename);
+    // one look after they settle is enough.
+    diskCheck_ = new QTimer(this);
+    diskCheck_->setSingleShot(true);
+    diskCheck_->setInterval(250);
+    connect(diskCheck_, &QTimer::timeout, this, [this] {
+        // While a window is open the change waits: it may be that window's
+        // own save, and the reload runs before the next window anyway.
+        if (commandsRunning_ > 0 || QApplication::activeModalWidget())
+            return;
+        CheckSeasonOnDisk();
+    });
     resize(720, 470);
 }
 
@@ -145,7 +183,17 @@ void frmKestrel::BuildHelmets()
     helmetArea_->setObjectName(QStringLiteral("helmetArea"));
     setCentralWidget(helmetArea_);
     helmetArea_->installEventFilter(this);
-    // Wide enough for the longest location an edit allows (13 characters).
+    for (int d = 0; d < DivisionCount; ++d) {
+        auto* heading = new QLabel(QString::fromLatin1(DivisionNames[d]), helmetArea_);
+        heading->setObjectName(QStringLiteral("lblDivision_%1").arg(d));
+        heading->setAlignment(Qt::AlignCenter);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        lblDivision_[static_cast<std::size_t>(d)] = heading;
+    }
+    // Until the teams are shown: wide enough for the longest location an
+    // edit allows (13 characters).
     const int labelWidth = fontMetrics().horizontalAdvance(QString(13, u'n')) + 10;
     const int labelHeight = fontMetrics().height() + 4;
     for (int t = 1; t <= LastTeam; ++t) {
@@ -169,14 +217,20 @@ void frmKestrel::BuildHelmets()
 void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash)
 {
     BusyGuard busy(platform_);
+    // A small or magnified screen gets a window that fits it whole.
+    if (const QScreen* where = screen()) {
+        const QRect room = where->availableGeometry().adjusted(0, 0, -16, -48);
+        resize(std::min(width(), room.width()), std::min(height(), room.height()));
+    }
     CenterForm(*this);
 
     const SeasonLocation location = FindSeasonFiles(seasonDir, programDir);
     state_.DefaultIniFile = location.DefaultIniFile;
     state_.HelpFile = location.HelpFile;
-    if (!location.exists)
-        platform_.messageBox(MissingIniMessage(state_.DefaultIniFile), MsgButtons::Ok, MsgIcon::Exclamation);
     state_.IniFile = state_.DefaultIniFile;
+    if (!location.exists)
+        FirstRun(programDir);
+    CheckSeasonHealth(true);
 
     {
         const auto doc = CachedIniFile(state_.IniFile);
@@ -191,11 +245,147 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     LoadSeason(progress);
 
     UpdateCaption();
+    WatchSeason();
     if (splash)
         splash->close();
     show();
     ArrangeHelmets();
     repaint();
+}
+
+namespace {
+
+QString FirstRunMessage(const QString& defaultIniFile)
+{
+    const QString crlf2 = QLatin1String(CRLF) + QLatin1String(CRLF);
+    return QStringLiteral("The INI file ") + QDir::toNativeSeparators(defaultIniFile) + QStringLiteral(" could not be found.")
+        + crlf2 + QStringLiteral("Kestrel looked for a season in ")
+        + QDir::toNativeSeparators(QFileInfo(defaultIniFile).absolutePath()) + QStringLiteral(". You can:") + QLatin1String(CRLF)
+        + QStringLiteral("- create a new season there from the default season file that came with Kestrel,") + QLatin1String(CRLF)
+        + QStringLiteral("- open a copy of the 1995 sample season there, or") + QLatin1String(CRLF)
+        + QStringLiteral("- go on with an empty season; nothing is written until you save something.")
+        + crlf2 + QStringLiteral("To use the season files of another folder, start Kestrel with --season-dir FOLDER.");
+}
+
+// Copies a file the program came with to the new season's place.
+QString CopySeason(const QString& from, const QString& to)
+{
+    if (!QFileInfo(from).isFile())
+        return QStringLiteral("The file ") + QDir::toNativeSeparators(from) + QStringLiteral(" that came with Kestrel is missing.");
+    const QString folder = QFileInfo(to).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" could not be created.");
+    QFile source(from);
+    if (!QFile::copy(from, to))
+        return QStringLiteral("The file ") + QDir::toNativeSeparators(from) + QStringLiteral(" could not be copied to ")
+            + QDir::toNativeSeparators(to) + QStringLiteral(": ") + source.errorString();
+    // The installed copy is read-only; the user's season is theirs to change.
+    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                  | QFileDevice::WriteGroup | QFileDevice::ReadOther);
+    return {};
+}
+
+} // namespace
+
+void frmKestrel::FirstRun(const QString& programDir)
+{
+    enum Choice { NewSeason, Sample, Empty };
+    const int choice = platform_.chooseOne(FirstRunMessage(state_.DefaultIniFile),
+                                           {QStringLiteral("&New Season"), QStringLiteral("&1995 Sample"),
+                                            QStringLiteral("&Empty Season")},
+                                           MsgIcon::Exclamation);
+    QString from;
+    if (choice == NewSeason)
+        from = DefaultSeasonTemplate(programDir);
+    else if (choice == Sample)
+        from = SampleSeason(programDir);
+    else
+        return;
+    const QString error = CopySeason(from, state_.DefaultIniFile);
+    if (!error.isEmpty())
+        platform_.messageBox(error + QLatin1String(CRLF) + QLatin1String(CRLF)
+                                 + QStringLiteral("Kestrel goes on with an empty season."),
+                             MsgButtons::Ok, MsgIcon::Exclamation);
+    ForgetIniFile(state_.DefaultIniFile);
+}
+
+void frmKestrel::CheckSeasonHealth(bool report)
+{
+    const QString& path = state_.IniFile;
+    readOnly_ = false;
+    if (!QFileInfo::exists(path))
+        return;
+    if (!LooksLikeSeasonFile(path)) {
+        if (report)
+            platform_.messageBox(NotASeasonFileMessage(path), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    const SeasonAccess access = CheckSeasonAccess(path);
+    readOnly_ = access == SeasonAccess::FileReadOnly || access == SeasonAccess::FolderReadOnly;
+    if (readOnly_ && report)
+        platform_.messageBox(ReadOnlySeasonMessage(path, access), MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+frmKestrel::FileStamp frmKestrel::StampOf(const QString& path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<long long>(st.st_size);
+    stamp.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.inode = static_cast<long long>(st.st_ino);
+    return stamp;
+}
+
+void frmKestrel::WatchSeason()
+{
+    if (!seasonWatcher_) {
+        seasonWatcher_ = new QFileSystemWatcher(this);
+        connect(seasonWatcher_, &QFileSystemWatcher::fileChanged, diskCheck_, qOverload<>(&QTimer::start));
+        connect(seasonWatcher_, &QFileSystemWatcher::directoryChanged, diskCheck_, qOverload<>(&QTimer::start));
+    }
+    const QStringList watched = seasonWatcher_->files() + seasonWatcher_->directories();
+    if (!watched.isEmpty())
+        seasonWatcher_->removePaths(watched);
+    const QFileInfo season(state_.IniFile);
+    if (QFileInfo(season.absolutePath()).isDir())
+        seasonWatcher_->addPath(season.absolutePath());
+    if (season.exists())
+        seasonWatcher_->addPath(season.absoluteFilePath());
+    knownStamp_ = StampOf(state_.IniFile);
+}
+
+QString frmKestrel::SeasonChangedMessage()
+{
+    return QStringLiteral("The season file changed on disk; reloaded.");
+}
+
+QString frmKestrel::SeasonGoneMessage()
+{
+    return QStringLiteral("The season file is no longer on disk; the season shown is the one last read.");
+}
+
+bool frmKestrel::CheckSeasonOnDisk(bool changed)
+{
+    const FileStamp now = StampOf(state_.IniFile);
+    // A save replaces the file, which ends the watch on the old one.
+    if (seasonWatcher_ && now.exists && !seasonWatcher_->files().contains(QFileInfo(state_.IniFile).absoluteFilePath()))
+        seasonWatcher_->addPath(QFileInfo(state_.IniFile).absoluteFilePath());
+    if (now == knownStamp_ && !changed)
+        return false;
+    if (!now.exists && knownStamp_.exists) {
+        // Moved away or deleted: an empty season in its place would let the
+        // next save write a file of one dialog's records. Keep what is shown.
+        statusBar()->showMessage(SeasonGoneMessage());
+        return false;
+    }
+    knownStamp_ = now;
+    ForgetIniFile(state_.IniFile);
+    ReloadSeason(true);
+    statusBar()->showMessage(SeasonChangedMessage(), 15000);
+    return true;
 }
 
 void frmKestrel::LoadSeason(const ProgressFn& progress)
@@ -225,9 +415,27 @@ void frmKestrel::LoadSeason(const ProgressFn& progress)
 void frmKestrel::ShowTeams()
 {
     const Season& season = state_.season;
+    // Labels as wide as the longest location in use, so six columns fit a
+    // small or magnified screen whenever the names allow it.
+    int labelWidth = 0;
+    for (int t = 1; t <= LastTeam; ++t)
+        if (IsTeamInUse(season.TeamLocation[static_cast<std::size_t>(t)]))
+            labelWidth = std::max(labelWidth, lblHelmet_[1]->fontMetrics().horizontalAdvance(
+                                                  season.TeamLocation[static_cast<std::size_t>(t)]));
+    for (int t = 1; t <= LastTeam; ++t)
+        lblHelmet_[static_cast<std::size_t>(t)]->setFixedWidth(std::max(labelWidth, HelmetSize) + 12);
     for (int t = 1; t <= LastTeam; ++t) {
         const auto i = static_cast<std::size_t>(t);
         lblHelmet_[i]->setText(season.TeamLocation[i]);
+        QString division;
+        for (int d = 0; d < DivisionCount && division.isEmpty(); ++d)
+            for (int slot : season.DivisionSlots[static_cast<std::size_t>(d)])
+                if (slot == t)
+                    division = QString::fromLatin1(DivisionNames[d]);
+        QString tip = season.TeamLocation[i] + QStringLiteral(" (") + season.TeamShortName[i] + QLatin1Char(')');
+        tip += division.isEmpty() ? QStringLiteral(", in no division") : QStringLiteral(", ") + division;
+        imgHelmet_[i]->setToolTip(tip);
+        lblHelmet_[i]->setToolTip(tip);
         // Always from the base picture, so a season opened after one that
         // showed an alternative does not inherit it.
         imgHelmet_[i]->setPicture(HelmetPictureFor(season, t));
@@ -249,9 +457,23 @@ void frmKestrel::ArrangeHelmets()
 
     const Season& season = state_.season;
     const QLabel* lastLabel = lblHelmet_[LastTeam];
-    const HelmetView* lastHelmet = imgHelmet_[LastTeam];
+    // The division headings take a line above the columns.
+    const int headingHeight = lblDivision_[0]->fontMetrics().height() + 8;
+    const int gridHeight = std::max(0, helmetArea_->height() - headingHeight);
+    // The helmets grow with the window, up to three times their size, so a
+    // large window is not a grey field with small pictures in it.
+    const int fitWidth = (helmetArea_->width() / DivisionCount) * 3 / 5;
+    const int fitHeight = gridHeight / PositionCount - lastLabel->height() - 8;
+    const int helmetSize = std::clamp(std::min(fitWidth, fitHeight), HelmetSize, 3 * HelmetSize);
+    for (int t = 1; t <= LastTeam; ++t)
+        imgHelmet_[static_cast<std::size_t>(t)]->setFixedSize(helmetSize, helmetSize);
     const int columnWidth = std::max(helmetArea_->width() / DivisionCount, lastLabel->width());
-    const int rowHeight = std::max(helmetArea_->height() / PositionCount, lastHelmet->height() + lastLabel->height());
+    const int rowHeight = std::max(gridHeight / PositionCount, helmetSize + lastLabel->height());
+    for (int d = 0; d < DivisionCount; ++d) {
+        QLabel* heading = lblDivision_[static_cast<std::size_t>(d)];
+        heading->setGeometry(d * columnWidth, 2, columnWidth, headingHeight - 4);
+        heading->show();
+    }
 
     auto inUse = [&](int team) {
         return team >= 1 && team <= LastTeam && IsTeamInUse(season.TeamLocation[static_cast<std::size_t>(team)]);
@@ -277,7 +499,7 @@ void frmKestrel::ArrangeHelmets()
             HelmetView* img = imgHelmet_[static_cast<std::size_t>(team)];
             QLabel* lbl = lblHelmet_[static_cast<std::size_t>(team)];
             const int left = (d - FirstDivision) * columnWidth;
-            const int top = n * rowHeight + (rowHeight - img->height() - lbl->height()) / 2;
+            const int top = headingHeight + n * rowHeight + (rowHeight - img->height() - lbl->height()) / 2;
             img->move(left + (columnWidth - img->width()) / 2, top);
             lbl->move(left + (columnWidth - lbl->width()) / 2, top + img->height());
             img->show();
@@ -286,7 +508,7 @@ void frmKestrel::ArrangeHelmets()
     }
 }
 
-void frmKestrel::ReloadSeason()
+void frmKestrel::ReloadSeason(bool keepWeek)
 {
     BusyGuard busy(platform_);
     setWindowTitle(QString::fromLatin1(ApplicationName));
@@ -294,20 +516,33 @@ void frmKestrel::ReloadSeason()
     {
         const auto doc = CachedIniFile(state_.IniFile);
         LoadSettings(state_.season, *doc, false);
-        const int week = state_.IsCurrentSeason()
-                             ? ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), 1)
-                             : state_.season.LastRegularWeek;
+        const int week = keepWeek                  ? state_.CurrentWeek
+                         : state_.IsCurrentSeason() ? ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), 1)
+                                                    : state_.season.LastRegularWeek;
         state_.CurrentWeek = CapCurrentWeek(week, state_.season.MaxWeeks);
     }
     LoadSeason();
     ArrangeHelmets();
+    CheckSeasonHealth(false);
     UpdateCaption();
+    WatchSeason();
     EnableMenus(true);
 }
 
 void frmKestrel::UpdateCaption()
 {
-    setWindowTitle(QString::fromLatin1(ApplicationName) + QStringLiteral(" - ") + SeasonName(state_, platform_));
+    setWindowTitle(QString::fromLatin1(ApplicationName) + QStringLiteral(" - ") + SeasonName(state_, platform_)
+                   + (readOnly_ ? QStringLiteral(" (read-only)") : QString()));
+    UpdateStatusBar();
+}
+
+void frmKestrel::UpdateStatusBar()
+{
+    const QFileInfo season(state_.IniFile);
+    lblStatusSeason_->setText(QStringLiteral("Season file: ") + season.fileName()
+                              + (readOnly_ ? QStringLiteral(" (read-only)") : QString()));
+    lblStatusSeason_->setToolTip(QDir::toNativeSeparators(season.absoluteFilePath()));
+    lblStatusWeek_->setText(QStringLiteral("Week ") + QString::number(state_.CurrentWeek));
 }
 
 void frmKestrel::EnableMenus(bool flag)
@@ -343,7 +578,12 @@ bool frmKestrel::AnyPlayerNamed() const
 
 void frmKestrel::RunCommand(MenuCommand command)
 {
+    if (commandsRunning_ == 0) {
+        CheckSeasonOnDisk();
+        outsideChangesBefore_ = OutsideChanges(state_.IniFile);
+    }
     const QString iniFileBefore = state_.IniFile;
+    ++commandsRunning_;
     {
         CommandContext context(state_, platform_, *this);
         if (command == MenuCommand::EditPicks && !AnyPlayerNamed()) {
@@ -366,10 +606,25 @@ void frmKestrel::RunCommand(MenuCommand command)
 
 void frmKestrel::AfterCommand(const QString& iniFileBefore)
 {
+    --commandsRunning_;
     if (state_.IniFile != iniFileBefore) {
         ReloadSeason();
         return;
     }
+    // What the window saved is in memory already, unless its save took in
+    // another program's edits or the file changed while the window was open.
+    const bool outside = OutsideChanges(state_.IniFile) != outsideChangesBefore_
+                         || (!IsCachedCurrent(state_.IniFile) && StampOf(state_.IniFile) != knownStamp_);
+    if (commandsRunning_ == 0 && outside && StampOf(state_.IniFile).exists) {
+        CheckSeasonOnDisk(true);
+        return;
+    }
+    knownStamp_ = StampOf(state_.IniFile);
+    if (seasonWatcher_ && knownStamp_.exists && !seasonWatcher_->files().contains(QFileInfo(state_.IniFile).absoluteFilePath()))
+        seasonWatcher_->addPath(QFileInfo(state_.IniFile).absoluteFilePath());
+    // A save on purpose may have made a season of a file that was none, or the week changed.
+    CheckSeasonHealth(false);
+    UpdateCaption();
     // Team details may have renamed or dropped teams.
     ShowTeams();
     ArrangeHelmets();
@@ -390,10 +645,18 @@ int frmKestrel::HelmetPictureShown(int team) const
 
 void frmKestrel::closeEvent(QCloseEvent* event)
 {
-    // Only the current season remembers its week, and only in a file that is there.
-    if (state_.IsCurrentSeason() && QFileInfo::exists(state_.DefaultIniFile))
-        (void)WriteIniInt(QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), state_.CurrentWeek,
-                          state_.DefaultIniFile);
+    // Only the current season remembers its week, only in a file that is
+    // there, and never in a file that is no season: that one is left as it is.
+    if (state_.IsCurrentSeason() && QFileInfo::exists(state_.DefaultIniFile)
+        && LooksLikeSeasonFile(state_.DefaultIniFile)
+        // The same week again would replace the file for nothing (and push out a backup).
+        && ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), -32768, state_.DefaultIniFile)
+               != state_.CurrentWeek) {
+        const IniResult saved = WriteIniInt(QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), state_.CurrentWeek,
+                                            state_.DefaultIniFile);
+        if (!saved)
+            ReportSaveFailure(platform_, QStringLiteral("The current week"), state_.DefaultIniFile, saved.error);
+    }
     event->accept();
 }
 

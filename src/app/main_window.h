@@ -12,7 +12,9 @@
 #include <type_traits>
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
+class QTimer;
 
 namespace kestrel {
 
@@ -110,10 +112,22 @@ public:
     void ShowTeams();
     // Places the helmets in six division columns, each ordered by location.
     void ArrangeHelmets();
-    // Reloads everything after the season selection chose another file.
-    void ReloadSeason();
-    // "Kestrel - " + the season name.
+    // Reloads everything after the season selection chose another file;
+    // keepWeek keeps the week in use (the same season changed on disk).
+    void ReloadSeason(bool keepWeek = false);
+    // "Kestrel - " + the season name, with " (read-only)" when saves cannot
+    // reach the file; the status bar with it.
     void UpdateCaption();
+    // When the season file changed on disk since Kestrel last read or wrote
+    // it: reloads it, says so in the status bar and returns true. Runs by
+    // itself when the file changes while no window is open, and before
+    // every menu command opens its window; changed forces the reload (a
+    // window's save took in another program's edits).
+    bool CheckSeasonOnDisk(bool changed = false);
+    // The text the status bar shows after such a reload.
+    static QString SeasonChangedMessage();
+    // The text it shows when the file is gone; the season in memory stays.
+    static QString SeasonGoneMessage();
 
     // Hooks a window to its menu command; registering enables the item.
     void SetOpener(MenuCommand command, Opener opener);
@@ -139,6 +153,21 @@ private:
     bool AnyPlayerNamed() const;
     void ShowAbout();
     void AfterCommand(const QString& iniFileBefore);
+    void UpdateStatusBar();
+    // Offers the ways on when there is no season file; may create one.
+    void FirstRun(const QString& programDir);
+    // The not-a-season and read-only reports of the start-up.
+    void CheckSeasonHealth(bool report);
+    // Follows the season file and its folder (saves replace the file by rename).
+    void WatchSeason();
+
+    // What identifies one version of the season file on disk.
+    struct FileStamp {
+        bool exists = false;
+        long long size = 0, modified = 0, inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const QString& path);
 
     AppState& state_;
     Platform& platform_;
@@ -150,6 +179,15 @@ private:
     WindowLinks links_;
     QAction* mnuFileExit_ = nullptr;
     bool menusEnabled_ = true;
+    std::array<QLabel*, DivisionCount> lblDivision_{};
+    QLabel* lblStatusSeason_ = nullptr;
+    QLabel* lblStatusWeek_ = nullptr;
+    QFileSystemWatcher* seasonWatcher_ = nullptr;
+    QTimer* diskCheck_ = nullptr;
+    FileStamp knownStamp_;
+    std::uint64_t outsideChangesBefore_ = 0;
+    int commandsRunning_ = 0; // a window opened from a menu command is open
+    bool readOnly_ = false;
 };
 
 } // namespace kestrel

@@ -59,14 +59,14 @@ void RegisterWindows(frmKestrel& w)
             c.platform.messageBox(NoPlayersForSheetsMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
-        const QString printer = c.platform.defaultPrinterName();
-        ReportOutput out =
-            ReportOutput::ForDestination(c.state.PrintDestination, printer, c.platform, c.state.season.ConvertHalves);
+        ReportOutput out = ReportOutput::ForDestination(c.state.PrintDestination, c.platform.defaultPrinterName(),
+                                                        c.platform, c.state.season.ConvertHalves,
+                                                        PrintJobTitle(QStringLiteral("Pick Sheets"), c.state.CurrentWeek));
         {
             BusyGuard busy(c.platform);
             PrintPickSheets(out, c.state.season, job);
         }
-        CheckPrinted(out, c.platform, printer);
+        ReportPrintFailure(c.platform, out);
     });
     w.SetOpener(MenuCommand::ViewTables, ModalWindow<frmTables>());
     w.SetOpener(MenuCommand::ViewNFLStats, ModalWindow<frmStats>());

@@ -187,8 +187,10 @@ void frmStats::OnPrint()
     for (int row = 0; row < lbxStats->count(); ++row)
         report.Lines.push_back(lbxStats->item(row)->text());
     ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves);
+                                                    platform_, state_.season.ConvertHalves,
+                                                    PrintJobTitle(QLatin1String(StatsCaption), week_->ShownWeek()));
     PrintStats(out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, out);
 }
 
 } // namespace kestrel

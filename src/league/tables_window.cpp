@@ -201,8 +201,10 @@ void frmTables::OnPrint()
             report.Lines[d].push_back(lbxDivision[d]->item(row)->text());
     }
     ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves);
+                                                    platform_, state_.season.ConvertHalves,
+                                                    PrintJobTitle(QLatin1String(TablesCaption), week_->ShownWeek()));
     PrintTables(out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, out);
 }
 
 } // namespace kestrel

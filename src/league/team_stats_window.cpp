@@ -147,8 +147,10 @@ void frmTeamStats::OnPrint()
     for (int row = 0; row < lbxTeamStats->count(); ++row)
         report.Lines.push_back(lbxTeamStats->item(row)->text());
     ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves);
+                                                    platform_, state_.season.ConvertHalves,
+                                                    PrintJobTitle(QLatin1String(TeamStatsCaption), 0));
     PrintTeamStats(out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, out);
 }
 
 } // namespace kestrel

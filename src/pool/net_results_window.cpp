@@ -120,15 +120,15 @@ void frmViewResults::OnPrint()
     state_.PickSheetJob = false;
     if (!PrinterReady(state_, platform_, this))
         return;
-    const QString printer = platform_.defaultPrinterName();
-    ReportOutput out =
-        ReportOutput::ForDestination(state_.PrintDestination, printer, platform_, state_.season.ConvertHalves);
+    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(), platform_,
+                                                    state_.season.ConvertHalves,
+                                                    PrintJobTitle(QLatin1String(NetResultsCaption), week_->ShownWeek()));
     {
         BusyGuard busy(platform_);
         const NetResults results = BuildNetResults(state_.season, week_->ShownWeek());
         PrintNetResults(out, results, windowTitle(), StandingsDateLine(platform_.now()), state_.PrintCopies);
     }
-    CheckPrinted(out, platform_, printer);
+    ReportPrintFailure(platform_, out);
 }
 
 } // namespace kestrel

@@ -223,9 +223,9 @@ void frmPickSummary::OnPrint()
     state_.PickSheetJob = false;
     if (!PrinterReady(state_, platform_, this))
         return;
-    const QString printer = platform_.defaultPrinterName();
-    ReportOutput out =
-        ReportOutput::ForDestination(state_.PrintDestination, printer, platform_, state_.season.ConvertHalves);
+    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(), platform_,
+                                                    state_.season.ConvertHalves,
+                                                    PrintJobTitle(QLatin1String(PickSummaryCaption), week_->ShownWeek()));
     {
         BusyGuard busy(platform_);
         PickSummaryReport report;
@@ -240,7 +240,7 @@ void frmPickSummary::OnPrint()
             report.Rows.push_back(lbxPicks->item(row)->text());
         PrintPickSummary(out, report, state_.PrintCopies);
     }
-    CheckPrinted(out, platform_, printer);
+    ReportPrintFailure(platform_, out);
 }
 
 } // namespace kestrel

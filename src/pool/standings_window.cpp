@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -157,6 +158,9 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     // A line chosen, not merely the focus come to the list.
     connect(lbxStandings, &QListWidget::itemSelectionChanged, this, &frmStandings::OnStandingsSelectionChanged);
     connect(lbxStandings, &QListWidget::itemDoubleClicked, this, &frmStandings::OnStandingsDoubleClicked);
+    // Enter on a line opens that player's picks, as a double click does,
+    // instead of reaching the default button and closing the window.
+    lbxStandings->installEventFilter(this);
     connect(cmdPrint, &QPushButton::clicked, this, &frmStandings::OnPrint);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -236,6 +240,22 @@ void frmStandings::OnStandingsDoubleClicked(QListWidgetItem* item)
     BusyGuard busy(platform_);
     ComputeStandings();
     SelectPlayerLine(player);
+}
+
+bool frmStandings::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lbxStandings && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // The line with the focus, chosen or not (tabbing into the list chooses none).
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && lbxStandings->currentItem()) {
+            QListWidgetItem* line = lbxStandings->currentItem();
+            line->setSelected(true);
+            OnStandingsDoubleClicked(line);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmStandings::OpenPicks()
@@ -333,8 +353,10 @@ void frmStandings::OnPrint()
         report.Lines.push_back(lbxStandings->item(row)->text());
 
     ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves);
+                                                    platform_, state_.season.ConvertHalves,
+                                                    PrintJobTitle(QLatin1String(StandingsCaption), week_->ShownWeek()));
     PrintStandings(out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, out);
 }
 
 } // namespace kestrel

@@ -28,6 +28,9 @@ class frmStandings : public QDialog {
 public:
     frmStandings(AppState& state, Platform& platform, const WindowLinks& links, QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnWeekChanged(int week);
     void OnPeriodClicked(int index);

@@ -9,36 +9,39 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrel {
 
 namespace {
 
-// The dialog is laid out in twips, 15 to a pixel.
-constexpr int Px(int twips) { return twips / 15; }
-QRect Tw(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
-
-constexpr int DialogWidth = 4215;
-constexpr int FrameLeft = 120;
-constexpr int FrameWidth = 3975;
-// Pick-sheet layout, top to bottom.
-constexpr int DestTop = 120, DestHeight = 735;
-constexpr int WeekTop = 960, WeekHeight = 1410;
-constexpr int CommentTop = 2475, CommentHeight = 1215;
-constexpr int CopiesTop = 3795, CopiesHeight = 975;
-constexpr int ButtonsTop = 4875;
-constexpr int DialogHeight = 5610;
-// Report layout: Week and Comment gone, Copies and the buttons moved up.
-constexpr int ReportCopiesTop = 960, ReportCopiesHeight = 615;
-constexpr int ReportButtonsTop = 1680;
-constexpr int ReportDialogHeight = 2415;
+// The frames stack top to bottom (Destination, Week, Comment, Copies, the
+// buttons) and take the room their contents need in the style and font in
+// use, so nothing is cut at any screen scale. The dialog is as wide as its
+// twips design (4215 twips at 15 to a pixel) or wider when the text needs it.
+constexpr int DesignWidth = 4215 / 15;
+// A list that shows whole lines only, at least enough of them to stand as
+// tall as the spin button beside it.
+void ShowWholeRows(QListWidget* list, int atLeastHeight, int columns)
+{
+    const int frame = 2 * list->frameWidth();
+    list->ensurePolished();
+    const int row = list->sizeHintForRow(0);
+    const int rows = std::max(1, (std::max(atLeastHeight - frame, 0) + row - 1) / row);
+    list->setFixedHeight(rows * row + frame);
+    list->setFixedWidth(list->fontMetrics().horizontalAdvance(QString(columns, u'0')) + frame + 16);
+}
 
 const char* const CommentSection = "GENERAL";
 const char* const CommentKey = "Comment";
@@ -52,22 +55,18 @@ QString frmPrintPanel::DefaultComment()
 
 QString NoDefaultPrinterMessage()
 {
-    return QStringLiteral("You must define a default Windows printer using Control Panel or Print Manager "
-                          "before you can print from ")
-           + QLatin1String(ApplicationName) + QLatin1Char('.');
+    return QStringLiteral("No default printer is set up. Choose one in your system's printer settings, "
+                          "or print to the clipboard.");
 }
 
-QString PrintFailedMessage(const QString& printerName)
-{
-    return QStringLiteral("The document could not be printed on ") + printerName + QLatin1Char('.');
-}
-
-bool CheckPrinted(const ReportOutput& out, Platform& platform, const QString& printerName)
+bool ReportPrintFailure(Platform& platform, const ReportOutput& out)
 {
     if (!out.failed())
-        return true;
-    platform.messageBox(PrintFailedMessage(printerName), MsgButtons::Ok, MsgIcon::Exclamation);
-    return false;
+        return false;
+    platform.messageBox(QStringLiteral("The report could not be printed.") + QLatin1String(CRLF) + QLatin1String(CRLF)
+                            + out.error(),
+                        MsgButtons::Ok, MsgIcon::Exclamation);
+    return true;
 }
 
 frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* parent)
@@ -79,12 +78,12 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
 
     fraPrintDest = new QGroupBox(QStringLiteral("Destination"), this);
     fraPrintDest->setObjectName(QStringLiteral("fraPrintDest"));
-    fraPrintDest->setGeometry(Tw(FrameLeft, DestTop, FrameWidth, DestHeight));
+    auto* destLayout = new QHBoxLayout(fraPrintDest);
     const QString destCaption[2] = {QStringLiteral("&Printer"), QStringLiteral("Clip&board")};
     for (int i = 0; i < 2; ++i) {
         opt3dPrintDest[i] = new QRadioButton(destCaption[i], fraPrintDest);
         opt3dPrintDest[i]->setObjectName(QStringLiteral("opt3dPrintDest_%1").arg(i));
-        opt3dPrintDest[i]->setGeometry(Tw(120 + i * 1260, 300, 1215, 300));
+        destLayout->addWidget(opt3dPrintDest[i]);
         connect(opt3dPrintDest[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 ApplyDestination();
@@ -92,24 +91,29 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
     }
     chk3dAppend = new QCheckBox(QStringLiteral("&Append"), fraPrintDest);
     chk3dAppend->setObjectName(QStringLiteral("chk3dAppend"));
-    chk3dAppend->setGeometry(Tw(2640, 300, 1215, 300));
+    destLayout->addWidget(chk3dAppend);
+    destLayout->addStretch();
 
     if (pickSheets_) {
         fraWeek = new QGroupBox(QStringLiteral("&Week"), this);
         fraWeek->setObjectName(QStringLiteral("fraWeek"));
-        fraWeek->setGeometry(Tw(FrameLeft, WeekTop, FrameWidth, WeekHeight));
         week_ = new WeekPicker(state_, platform_, fraWeek);
         // The frame's caption names the list.
         week_->label()->hide();
-        week_->move(Px(120), Px(300));
-        week_->resize(week_->sizeHint());
+        auto* weekLayout = new QHBoxLayout(fraWeek);
+        weekLayout->addWidget(week_);
+        weekLayout->addStretch();
 
         fraComment = new QGroupBox(QStringLiteral("Co&mment"), this);
         fraComment->setObjectName(QStringLiteral("fraComment"));
-        fraComment->setGeometry(Tw(FrameLeft, CommentTop, FrameWidth, CommentHeight));
         txtComment = new QPlainTextEdit(fraComment);
         txtComment->setObjectName(QStringLiteral("txtComment"));
-        txtComment->setGeometry(Tw(120, 300, FrameWidth - 240, CommentHeight - 420));
+        // Two lines of the default comment, whole.
+        txtComment->setFixedHeight(2 * txtComment->fontMetrics().lineSpacing()
+                                   + 2 * static_cast<int>(txtComment->document()->documentMargin())
+                                   + 2 * txtComment->frameWidth() + 2);
+        auto* commentLayout = new QVBoxLayout(fraComment);
+        commentLayout->addWidget(txtComment);
         txtComment->setTabChangesFocus(true);
         txtComment->installEventFilter(this);
     }
@@ -118,16 +122,24 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
     fraCopies->setObjectName(QStringLiteral("fraCopies"));
     lbxCopies = new QListWidget(fraCopies);
     lbxCopies->setObjectName(QStringLiteral("lbxCopies"));
-    lbxCopies->setGeometry(Tw(120, 300, 735, 315));
     lbxCopies->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbxCopies->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lbxCopies->setSelectionMode(QAbstractItemView::SingleSelection);
     spnCopies = new SpinButton(fraCopies);
     spnCopies->setObjectName(QStringLiteral("spnCopies"));
-    spnCopies->move(Px(870), Px(300));
-    spnCopies->resize(spnCopies->sizeHint());
+    spnCopies->setFixedSize(spnCopies->sizeHint());
+    lbxCopies->addItem(QStringLiteral("0")); // a line to measure
+    ShowWholeRows(lbxCopies, spnCopies->height(), 5);
+    lbxCopies->clear();
+    // The list is filled later; the current line stays at the top, so the
+    // lines shown are whole ones.
     chk3dOneForEach = new QCheckBox(QStringLiteral("&One for each player"), fraCopies);
     chk3dOneForEach->setObjectName(QStringLiteral("chk3dOneForEach"));
-    chk3dOneForEach->setGeometry(Tw(120, 630, 2535, 285));
+    auto* copiesLayout = new QGridLayout(fraCopies);
+    copiesLayout->addWidget(lbxCopies, 0, 0, Qt::AlignTop);
+    copiesLayout->addWidget(spnCopies, 0, 1, Qt::AlignTop);
+    copiesLayout->setColumnStretch(2, 1);
+    copiesLayout->addWidget(chk3dOneForEach, 1, 0, 1, 3);
     connect(spnCopies, &SpinButton::upClicked, this, [this] { StepCopies(+1); });
     connect(spnCopies, &SpinButton::downClicked, this, [this] { StepCopies(-1); });
     connect(lbxCopies, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -144,14 +156,23 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
     connect(cmdOK, &QPushButton::clicked, this, &frmPrintPanel::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrintPanel::reject);
 
-    const int copiesTop = pickSheets_ ? CopiesTop : ReportCopiesTop;
-    const int buttonsTop = pickSheets_ ? ButtonsTop : ReportButtonsTop;
-    fraCopies->setGeometry(Tw(FrameLeft, copiesTop, FrameWidth, pickSheets_ ? CopiesHeight : ReportCopiesHeight));
-    cmdOK->setGeometry(Tw(1680, buttonsTop, 1140, 375));
-    cmdCancel->setGeometry(Tw(2955, buttonsTop, 1140, 375));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraPrintDest);
+    if (pickSheets_) {
+        layout->addWidget(fraWeek);
+        layout->addWidget(fraComment);
+    }
+    layout->addWidget(fraCopies);
+    layout->addLayout(buttons);
+    // Hidden rather than left out, so the report mode has no gap for it.
     if (!pickSheets_)
         chk3dOneForEach->hide();
-    setFixedSize(Px(DialogWidth), Px(pickSheets_ ? DialogHeight : ReportDialogHeight));
+    layout->activate();
+    setFixedSize(std::max(DesignWidth, layout->sizeHint().width()), layout->sizeHint().height());
 
     if (pickSheets_) {
         week_->Start();

@@ -75,9 +75,9 @@ bool PrinterReady(AppState& state, Platform& platform, QWidget* parent = nullptr
 // The message shown when the printer was chosen and there is no default printer.
 QString NoDefaultPrinterMessage();
 
-// After a job's last command: false, and the user told, when the printer
-// job could not be started or finished.
-bool CheckPrinted(const ReportOutput& out, Platform& platform, const QString& printerName);
-QString PrintFailedMessage(const QString& printerName);
+class ReportOutput;
+// After EndDocument: tells the user when the job failed (the printer could
+// not be opened, the job not finished); true when it did.
+bool ReportPrintFailure(Platform& platform, const ReportOutput& out);
 
 } // namespace kestrel

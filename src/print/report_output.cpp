@@ -93,7 +93,7 @@ public:
     virtual void moveDown(int) {}
     virtual QString buffer() const { return {}; }
     virtual QFont font() const { return {}; }
-    virtual bool failed() const { return false; }
+    QString error;
 };
 
 namespace {
@@ -155,6 +155,7 @@ public:
     }
 
     QString buffer() const override { return buffer_; }
+    void setDeliver(std::function<void(const QString&)> deliver) { deliver_ = std::move(deliver); }
 
 private:
     ClipboardAccess* clipboard_;
@@ -167,13 +168,22 @@ private:
 // printable area, moved by text, line ends and the two move commands.
 class PrinterOutput final : public ReportOutput::Impl {
 public:
-    explicit PrinterOutput(std::unique_ptr<QPrinter> printer, bool unknownPrinter = false)
+    explicit PrinterOutput(std::unique_ptr<QPrinter> printer)
         : printer_(std::move(printer))
     {
-        // A job for a printer the system does not know is not sent anywhere else.
-        failed_ = unknownPrinter
-                  || (printer_->outputFormat() == QPrinter::NativeFormat ? !printer_->isValid()
-                                                                         : printer_->outputFileName().isEmpty());
+        // At least the smallest margin on every side; the layout keeps a
+        // printer's own larger minimum.
+        printer_->setFullPage(false);
+        const QMarginsF least(MinimumPageMarginMm, MinimumPageMarginMm, MinimumPageMarginMm, MinimumPageMarginMm);
+        QMarginsF margins = least;
+        QPageLayout layout = printer_->pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        const QMarginsF ownMm = layout.minimumMargins();
+        margins.setLeft(std::max(least.left(), ownMm.left()));
+        margins.setTop(std::max(least.top(), ownMm.top()));
+        margins.setRight(std::max(least.right(), ownMm.right()));
+        margins.setBottom(std::max(least.bottom(), ownMm.bottom()));
+        printer_->setPageMargins(margins, QPageLayout::Millimeter);
         font_.setFamily(ResolveReportFont(QStringLiteral("Arial")));
         font_.setPointSize(10);
     }
@@ -182,6 +192,16 @@ public:
     {
         if (painter_.isActive())
             painter_.end();
+    }
+
+    QString printerName() const { return printer_->printerName(); }
+
+    // A printer queue or file name for the messages.
+    QString where() const
+    {
+        if (printer_->outputFormat() == QPrinter::PdfFormat)
+            return printer_->outputFileName();
+        return printer_->printerName().isEmpty() ? QStringLiteral("the default printer") : printer_->printerName();
     }
 
     PrintDest destination() const override { return PrintDest::Printer; }
@@ -200,7 +220,7 @@ public:
         const QFontMetricsF fm = metrics();
         if (y_ > 0 && y_ + fm.lineSpacing() > printer_->height()) {
             if (!printer_->newPage()) {
-                failed_ = true;
+                pageFailed();
                 return;
             }
             y_ = 0;
@@ -229,8 +249,9 @@ public:
     void endDocument() override
     {
         pendingPages_ = 0;
-        if (painter_.isActive() && !painter_.end())
-            failed_ = true;
+        if (painter_.isActive() && !painter_.end() && error.isEmpty())
+            error = QStringLiteral("The print job \"") + printer_->docName() + QStringLiteral("\" on ") + where()
+                + QStringLiteral(" could not be finished.");
         x_ = y_ = 0;
     }
 
@@ -245,26 +266,32 @@ public:
     void moveDown(int twips) override { y_ = std::max(0.0, y_ + twipsToDevice(twips)); }
 
     QFont font() const override { return font_; }
-    bool failed() const override { return failed_; }
 
 private:
     bool begin()
     {
-        if (failed_)
-            return false;
+        if (!error.isEmpty())
+            return false; // one failure is told once; the rest of the job is dropped
         if (!painter_.isActive()) {
             if (!painter_.begin(printer_.get())) {
-                failed_ = true;
+                error = QStringLiteral("The printer ") + where() + QStringLiteral(" could not be opened for \"")
+                    + printer_->docName() + QStringLiteral("\".");
                 return false;
             }
         }
         for (; pendingPages_ > 0; --pendingPages_) {
             if (!printer_->newPage()) {
-                failed_ = true;
+                pageFailed();
                 return false;
             }
         }
         return true;
+    }
+
+    void pageFailed()
+    {
+        error = QStringLiteral("The print job \"") + printer_->docName() + QStringLiteral("\" on ") + where()
+            + QStringLiteral(" could not start a new page.");
     }
 
     QFontMetricsF metrics() const { return QFontMetricsF(font_, printer_.get()); }
@@ -276,7 +303,6 @@ private:
     double x_ = 0;
     double y_ = 0;
     int pendingPages_ = 0;
-    bool failed_ = false;
 };
 
 } // namespace
@@ -305,17 +331,21 @@ ReportOutput ReportOutput::ToPrinter(const QString& printerName, const QString& 
     if (!printerName.isEmpty())
         printer->setPrinterName(printerName);
     printer->setDocName(jobName);
-    // Qt puts a job for a printer it does not know on the default printer.
-    const bool unknown = !printerName.isEmpty() && printer->printerName() != printerName;
-    return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer), unknown));
+    auto impl = std::make_unique<PrinterOutput>(std::move(printer));
+    // The print system quietly takes another printer for a name it does not
+    // know; the job would come out somewhere the user did not choose.
+    if (!printerName.isEmpty() && impl->printerName() != printerName)
+        impl->error = QStringLiteral("The printer ") + printerName + QStringLiteral(" could not be found for \"")
+            + jobName + QStringLiteral("\".");
+    return ReportOutput(std::move(impl));
 }
 
-ReportOutput ReportOutput::ToPdfFile(const QString& path)
+ReportOutput ReportOutput::ToPdfFile(const QString& path, const QString& jobName)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
-    printer->setDocName(QStringLiteral("Kestrel"));
+    printer->setDocName(jobName);
     return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer)));
 }
 
@@ -331,7 +361,14 @@ ReportOutput ReportOutput::ToText(std::function<void(const QString&)> deliver, b
 
 ReportOutput ReportOutput::ToDevice(QIODevice& device, bool convertHalves)
 {
-    return ToText([&device](const QString& doc) { device.write(doc.toUtf8()); }, convertHalves);
+    ReportOutput out = ToText({}, convertHalves);
+    Impl* impl = out.impl_.get();
+    static_cast<TextOutput*>(impl)->setDeliver([&device, impl](const QString& doc) {
+        const QByteArray bytes = doc.toUtf8();
+        if (device.write(bytes) != bytes.size() && impl->error.isEmpty())
+            impl->error = QStringLiteral("The report could not be written: ") + device.errorString();
+    });
+    return out;
 }
 
 void ReportOutput::operator()(int command, int number, const QString& text)
@@ -360,11 +397,16 @@ void ReportOutput::operator()(ReportCommand command, int number, const QString& 
 }
 
 PrintDest ReportOutput::destination() const { return impl_->destination(); }
-bool ReportOutput::failed() const
-{
-    return impl_->failed();
-}
+bool ReportOutput::failed() const { return !impl_->error.isEmpty(); }
+QString ReportOutput::error() const { return impl_->error; }
 
+QString PrintJobTitle(const QString& report, int week)
+{
+    QString title = QStringLiteral("Kestrel - ") + report;
+    if (week > 0)
+        title += QStringLiteral(" - Week ") + QString::number(week);
+    return title;
+}
 QString ReportOutput::clipboardBuffer() const { return impl_->buffer(); }
 QFont ReportOutput::font() const { return impl_->font(); }
 

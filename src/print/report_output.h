@@ -40,6 +40,15 @@ void ApplyReportStyle(QFont& font, ReportStyle style, bool on);
 // (Liberation Sans for Arial); else the first installed family.
 QString ResolveReportFont(const QString& requested);
 
+// The title a print job carries: "Kestrel - " + the report, and " - Week "
+// + week when the report is of one week (week > 0). A PDF printer names its
+// file by it, so two reports do not overwrite each other.
+QString PrintJobTitle(const QString& report, int week = 0);
+
+// The smallest margin of a printed page; a printer whose printable area
+// starts further in keeps its own.
+inline constexpr double MinimumPageMarginMm = 10.0;
+
 // Carries out report commands on one destination. A print procedure takes a
 // ReportOutput& and never knows whether it writes to paper or to text.
 //
@@ -49,6 +58,7 @@ QString ResolveReportFont(const QString& requested);
 //   ...
 //   out.NewPage();        // after each page or copy
 //   out.EndDocument();    // last
+//   if (out.failed()) ... tell the user out.error()
 //
 // Not copyable; movable.
 class ReportOutput {
@@ -64,7 +74,7 @@ public:
     // with the first command that prints and is sent by EndDocument.
     static ReportOutput ToPrinter(const QString& printerName, const QString& jobName = QStringLiteral("Kestrel"));
     // The same printer code, writing a PDF file instead of a print queue.
-    static ReportOutput ToPdfFile(const QString& path);
+    static ReportOutput ToPdfFile(const QString& path, const QString& jobName = QStringLiteral("Kestrel"));
 
     // The clipboard document: CR LF line breaks, "[New Page]" markers, the
     // append rule and the halves conversion applied at EndDocument.
@@ -100,9 +110,12 @@ public:
     void MoveDown(int twips) { (*this)(ReportCommand::MoveDown, twips); }
 
     PrintDest destination() const;
-    // The printer job could not be started or finished (no such printer,
-    // an unwritable file): what was printed after that is lost.
+    // Whether the job went wrong: the printer could not be opened, the job
+    // could not be finished, or the text could not be written. Read after
+    // EndDocument; the first failure is kept and later commands print nothing.
     bool failed() const;
+    // Why, in words for the user; empty while nothing failed.
+    QString error() const;
     // The text document assembled so far (empty on the printer).
     QString clipboardBuffer() const;
     // The font the printer writes with now (family resolved, size, styles).

@@ -1,5 +1,7 @@
 #include "ini_file.h"
 
+#include "backups.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1023,6 +1025,9 @@ IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes)
 
     struct stat old {};
     const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    // The rename would replace a file the user may not write; a read-only season stays so.
+    if (replacing && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+        return failed(errno);
     // Hidden, so that no season listing ever shows a half-written file.
     const QString base = folder + QLatin1String("/.") + QFileInfo(target).fileName() + QLatin1String(".");
     QByteArray temp;
@@ -1058,6 +1063,8 @@ IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes)
         ::unlink(temp.constData());
         return failed(e);
     }
+    if (replacing)
+        BackUpBeforeReplacing(target);
     if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
         const int e = errno;
         ::unlink(temp.constData());
@@ -1107,6 +1114,7 @@ struct CacheSlot {
     Signature signature;
     std::shared_ptr<const IniFile> doc;
     QByteArray saved;
+    std::uint64_t outsideChanges = 0;
 };
 
 std::mutex cacheMutex;
@@ -1134,8 +1142,20 @@ std::shared_ptr<const IniFile> CachedIniFile(const QString& path)
     }
     auto doc = std::make_shared<const IniFile>(IniFile::load(path));
     std::lock_guard lock(cacheMutex);
-    cache()[path] = CacheSlot{now, doc, {}};
+    CacheSlot& slot = cache()[path];
+    if (slot.doc || !slot.saved.isEmpty())
+        ++slot.outsideChanges; // read before, and changed since by someone else
+    slot.signature = now;
+    slot.doc = doc;
+    slot.saved = QByteArray();
     return doc;
+}
+
+std::uint64_t OutsideChanges(const QString& path)
+{
+    std::lock_guard lock(cacheMutex);
+    const auto it = cache().find(path);
+    return it == cache().end() ? 0 : it->second.outsideChanges;
 }
 
 bool IsCachedCurrent(const QString& path)
@@ -1149,7 +1169,9 @@ bool IsCachedCurrent(const QString& path)
 void ForgetIniFile(const QString& path)
 {
     std::lock_guard lock(cacheMutex);
-    cache().erase(path);
+    const auto it = cache().find(path);
+    if (it != cache().end())
+        it->second = CacheSlot{{}, nullptr, {}, it->second.outsideChanges};
 }
 
 IniResult IniBatch::commit()
@@ -1173,7 +1195,10 @@ IniResult IniBatch::commit()
         if (IniResult r = WriteSeasonFile(path_, bytes); !r)
             return r;
         std::lock_guard guard(cacheMutex);
-        cache()[path_] = CacheSlot{signatureOf(path_), nullptr, std::move(bytes)};
+        CacheSlot& slot = cache()[path_];
+        slot.signature = signatureOf(path_);
+        slot.doc = nullptr;
+        slot.saved = std::move(bytes);
     }
     ops_.clear();
     return {};

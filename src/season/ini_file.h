@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -193,6 +194,10 @@ std::shared_ptr<const IniFile> CachedIniFile(const QString& path);
 // Whether the cache holds the file as it is on disk now: false after another
 // program changed it, true after this process's own saves.
 bool IsCachedCurrent(const QString& path);
+// How often this process found the file changed by someone else since it
+// last read it: a save builds on the file as it is, so a window that saved
+// may have taken in another program's edits that the season in memory lacks.
+std::uint64_t OutsideChanges(const QString& path);
 // Drops a cached document, e.g. after another program may have written the file.
 void ForgetIniFile(const QString& path);
 

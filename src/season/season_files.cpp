@@ -1,6 +1,7 @@
 #include "season_files.h"
 
 #include "constants.h"
+#include "program_files.h"
 #include "settings_access.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ SeasonLocation FindSeasonFiles(const QString& seasonDir, const QString& programD
 
     SeasonLocation loc;
     loc.DefaultIniFile = QDir::cleanPath(QDir(folder).absolutePath() + QLatin1Char('/') + QFileInfo(seasonFileIn(folder)).fileName());
-    loc.HelpFile = QDir(programDir).filePath(QString::fromLatin1(HelpFolderName) + QStringLiteral("/index.html"));
+    loc.HelpFile = QDir(HelpFolder(programDir)).filePath(QStringLiteral("index.html"));
 
     QString p = ReadIniString(QStringLiteral("GENERAL"), QStringLiteral("INIPath"), QString(), loc.DefaultIniFile);
     if (!p.isEmpty()) {

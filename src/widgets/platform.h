@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -35,6 +36,20 @@ public:
     virtual QDateTime now() = 0;
     // A random number in 0 .. bound-1, from a generator seeded from the clock.
     virtual std::uint32_t random(std::uint32_t bound) = 0;
+
+    // A question with up to three answers named by their buttons; returns the
+    // index of the one chosen. Closing the box chooses the last, so it
+    // should be the one that changes least. Without buttons of its own a
+    // platform asks Yes/No/Cancel for the first, second and third answer.
+    virtual int chooseOne(const QString& text, const QStringList& choices, MsgIcon icon)
+    {
+        const MsgAnswer a = messageBox(text, choices.size() > 2 ? MsgButtons::YesNoCancel : MsgButtons::YesNo, icon);
+        if (a == MsgAnswer::Yes)
+            return 0;
+        if (a == MsgAnswer::No && choices.size() > 2)
+            return 1;
+        return static_cast<int>(choices.size()) - 1;
+    }
 
     // MessageSink: a data problem in an OK box.
     void showMessage(MsgIcon icon, const QString& text) override { messageBox(text, MsgButtons::Ok, icon); }

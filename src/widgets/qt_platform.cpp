@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "help_location.h"
+#include "help_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,9 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
 #include <QPrinterInfo>
 #include <QUrl>
 
@@ -60,6 +64,8 @@ QtPlatform::QtPlatform()
 {
 }
 
+QtPlatform::~QtPlatform() = default;
+
 MsgAnswer QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
     QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
@@ -94,6 +100,25 @@ MsgAnswer QtPlatform::messageBox(const QString& text, MsgButtons buttons, MsgIco
     case MsgButtons::YesNo: return MsgAnswer::No;
     default: return MsgAnswer::Cancel;
     }
+}
+
+int QtPlatform::chooseOne(const QString& text, const QStringList& choices, MsgIcon icon)
+{
+    if (choices.isEmpty())
+        return -1;
+    QMessageBox box(ToQtIcon(icon), TitleOrName({}), text, QMessageBox::NoButton, QApplication::activeWindow());
+    std::vector<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        buttons.push_back(box.addButton(choices[i], i + 1 == choices.size() ? QMessageBox::RejectRole
+                                                                            : QMessageBox::AcceptRole));
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.setEscapeButton(buttons.back());
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return static_cast<int>(i);
+    return static_cast<int>(choices.size()) - 1;
 }
 
 QString QtPlatform::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
@@ -137,9 +162,14 @@ void QtPlatform::openHelp(HelpTopic topic)
                    MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        messageBox(QStringLiteral("No web browser could be started to show ") + page + QStringLiteral("."),
-                   MsgButtons::Ok, MsgIcon::Exclamation);
+    // One help window for the run, over the folder of the guide's first page.
+    if (!helpWindow_)
+        helpWindow_ = std::make_unique<frmHelp>(QFileInfo(helpFile_).absolutePath(), *this);
+    if (helpWindow_->ShowTopic(topic)) {
+        helpWindow_->show();
+        helpWindow_->raise();
+        helpWindow_->activateWindow();
+    }
 }
 
 QDateTime QtPlatform::now()

@@ -5,14 +5,19 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <memory>
+
 namespace kestrel {
 
 // The desktop's services through Qt: message and input boxes, the busy
-// pointer, the clipboard, the default printer, the user guide in the
-// browser, the clock and a clock-seeded random generator.
+// pointer, the clipboard, the default printer, the user guide in its own
+// window, the clock and a clock-seeded random generator.
+class frmHelp;
+
 class QtPlatform final : public Platform {
 public:
     QtPlatform();
+    ~QtPlatform() override;
 
     // The guide's first page, as the start-up found it; the other help
     // pages are looked for beside it.
@@ -22,6 +27,7 @@ public:
     MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                          const QString& title = {}) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int chooseOne(const QString& text, const QStringList& choices, MsgIcon icon) override;
     void beep() override;
     void busy() override;
     void idle() override;
@@ -37,6 +43,7 @@ private:
     int busyDepth_ = 0;
     QString helpFile_;
     QRandomGenerator random_;
+    std::unique_ptr<frmHelp> helpWindow_;
 };
 
 } // namespace kestrel

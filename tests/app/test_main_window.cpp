@@ -170,8 +170,11 @@ void TestMainWindow::startup_missingSeasonFile()
     Fixture f;
     f.start(std::nullopt);
     QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f.platform.messages[0].text, MissingIniMessage(f.iniPath()));
+    // The first-run question; unscripted, it goes on with an empty season.
+    QVERIFY(f.platform.messages[0].text.startsWith(QStringLiteral("The INI file ") + f.iniPath()
+                                                   + QStringLiteral(" could not be found.\r\n\r\n")));
     QCOMPARE(f.platform.messages[0].icon, MsgIcon::Exclamation);
+    QVERIFY(!QFile::exists(f.iniPath()));
     // Defaults everywhere: the built-in league on 21 weeks.
     QCOMPARE(f.state.season.MaxWeeks, 21);
     QCOMPARE(f.state.season.MaxPlayers, 30);

@@ -198,7 +198,8 @@ void TestNetResultsWindow::failedPrinterJobIsReported()
     click(child<QPushButton>(*w, "cmdPrint"));
     QVERIFY(panel.ran());
     QCOMPARE(platform_.messageTexts(),
-             QStringList{"The document could not be printed on Kestrel Test No Such Printer."});
+             QStringList{"The report could not be printed.\r\n\r\nThe printer Kestrel Test No Such Printer could not be found "
+                         "for \"Kestrel - Net Results - Week 9\"."});
     QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
 }
 

@@ -121,6 +121,9 @@ private slots:
     void printToClipboardMatchesCli_data();
     void printToClipboardMatchesCli();
     void cancelledPrintPrintsNothing();
+    void enterOnLineOpensPicks_data();
+    void enterOnLineOpensPicks();
+    void printerThatCannotPrint_isReported();
     void wholeLinesWithoutHorizontalScrolling();
 
 private:
@@ -419,6 +422,65 @@ void TestStandingsWindow::doubleClickEditsPicksAndKeepsPlayer()
     QVERIFY(list->item(after)->isSelected());
     QVERIFY(list->item(after)->text().contains(QStringLiteral("Ann Arbor              1   1   0")));
     QCOMPARE(ListTexts(*list), engineLines(3, StandingsPeriod::OneWeek, Possibility::Actual));
+}
+
+void TestStandingsWindow::enterOnLineOpensPicks_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestStandingsWindow::enterOnLineOpensPicks()
+{
+    QFETCH(int, key);
+    loadFixture();
+    app_.CurrentWeek = 3;
+    auto w = open();
+    w->show();
+    auto* list = child<QListWidget>(*w, "lbxStandings");
+    QVERIFY(list);
+    const int row = RowOfPlayer(*list, 1);
+    list->setFocus();
+    // The focus on Ann's line without choosing it, as moving with Ctrl and the arrows does.
+    list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    QCOMPARE(list->currentRow(), row);
+    QVERIFY(list->selectedItems().isEmpty());
+
+    int shownPlayer = -1;
+    const NextModal picks([&](QWidget& dialog) {
+        QCOMPARE(dialog.objectName(), QString("frmPicks"));
+        shownPlayer = child<QComboBox>(dialog, "lbxPlayers")->currentData().toInt();
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
+    });
+    QTest::keyClick(list, Qt::Key(key));
+    QVERIFY(picks.ran());
+    QCOMPARE(shownPlayer, 1);
+    QCOMPARE(app_.CurrentPlayer, 1);
+    // The key opened the picks and did not press OK: the window stays.
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->result(), 0);
+    QCOMPARE(list->currentRow(), RowOfPlayer(*list, 1));
+}
+
+void TestStandingsWindow::printerThatCannotPrint_isReported()
+{
+    loadFixture();
+    app_.CurrentWeek = 9;
+    platform_.printerName = QStringLiteral("Kestrel No Such Printer 7f3c");
+    auto w = open();
+    const NextModal panel([](QWidget& p) {
+        click(child<QRadioButton>(p, "opt3dPrintDest_0"));
+        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+    });
+    click(child<QPushButton>(*w, "cmdPrint"));
+    QVERIFY(panel.ran());
+    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    const kestrel::test::RecordedMessage& m = platform_.messages[0];
+    QCOMPARE(m.icon, MsgIcon::Exclamation);
+    QVERIFY2(m.text.startsWith(QStringLiteral("The report could not be printed.\r\n\r\n")), qPrintable(m.text));
+    QVERIFY2(m.text.contains(QStringLiteral("Kestrel No Such Printer 7f3c")), qPrintable(m.text));
+    QVERIFY2(m.text.contains(QStringLiteral("\"Kestrel - Pool Standings - Week 9\"")), qPrintable(m.text));
 }
 
 void TestStandingsWindow::header_data()

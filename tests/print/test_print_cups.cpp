@@ -184,8 +184,7 @@ void TestPrintCups::noDefaultPrinterPrintsNothing()
     QVERIFY(!PrinterReady(app, platform));
     QCOMPARE(platform.messages.size(), size_t(1));
     QCOMPARE(platform.messages[0].text,
-             QString("You must define a default Windows printer using Control Panel or Print Manager before you "
-                     "can print from Kestrel."));
+             QString("No default printer is set up. Choose one in your system's printer settings, or print to the clipboard."));
     QCOMPARE(platform.messages[0].icon, MsgIcon::Exclamation);
     // Jobs are queued synchronously when a document ends, so none can be on its way.
     QCOMPARE(lastJob(queue_), before);

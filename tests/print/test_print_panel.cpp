@@ -44,6 +44,31 @@ const QString Unset = QStringLiteral("<unset>");
 
 } // namespace
 
+// Every visible control lies inside its frame, at least at the size its
+// style needs, and the copies list shows whole lines only.
+void ShownWhole(QWidget& panel)
+{
+    for (QWidget* w : panel.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty() || !w->parentWidget())
+            continue;
+        const QString name = w->objectName();
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(name));
+        const QSize least = w->minimumSizeHint();
+        // Lists scroll; the spin arrows are small by design.
+        if (!qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QToolButton*>(w))
+            QVERIFY2(w->width() >= least.width() && w->height() >= least.height(), qPrintable(name));
+    }
+    auto* copies = panel.findChild<QListWidget*>(QStringLiteral("lbxCopies"));
+    QVERIFY(copies);
+    const int inner = copies->height() - 2 * copies->frameWidth();
+    const int row = copies->sizeHintForRow(0);
+    QVERIFY(row > 0);
+    QVERIFY2(inner % row == 0 && inner >= row, qPrintable(QStringLiteral("%1 / %2").arg(inner).arg(row)));
+    // The spin button beside it is as tall as its two arrows.
+    auto* spin = panel.findChild<QWidget*>(QStringLiteral("spnCopies"));
+    QVERIFY(spin->height() >= spin->sizeHint().height());
+}
+
 class TestPrintPanel : public QObject {
     Q_OBJECT
 
@@ -109,12 +134,13 @@ void TestPrintPanel::reportLayout()
     for (const char* name : {"fraPrintDest", "opt3dPrintDest_0", "opt3dPrintDest_1", "chk3dAppend", "fraCopies",
                              "lbxCopies", "spnCopies", "cmdOK", "cmdCancel"})
         QVERIFY2(child<QWidget>(panel, name)->isVisible(), name);
-    // 960 and 615 twips, 1680 twips, 2415 twips.
-    QCOMPARE(child<QWidget>(panel, "fraCopies")->y(), 64);
-    QCOMPARE(child<QWidget>(panel, "fraCopies")->height(), 41);
-    QCOMPARE(child<QWidget>(panel, "cmdOK")->y(), 112);
-    QCOMPARE(child<QWidget>(panel, "cmdCancel")->y(), 112);
-    QCOMPARE(panel.height(), 161);
+    // Destination, Copies and the buttons, one under the other, with nothing
+    // between them and nothing cut.
+    QVERIFY(child<QWidget>(panel, "fraCopies")->y() > child<QWidget>(panel, "fraPrintDest")->geometry().bottom());
+    QVERIFY(child<QWidget>(panel, "cmdOK")->y() > child<QWidget>(panel, "fraCopies")->geometry().bottom());
+    QCOMPARE(child<QWidget>(panel, "cmdCancel")->y(), child<QWidget>(panel, "cmdOK")->y());
+    QVERIFY(panel.height() < child<QWidget>(panel, "cmdOK")->geometry().bottom() + 40);
+    ShownWhole(panel);
     QCOMPARE(child<QGroupBox>(panel, "fraCopies")->title(), QString("&Copies"));
     QCOMPARE(child<QRadioButton>(panel, "opt3dPrintDest_1")->text(), QString("Clip&board"));
 }
@@ -135,6 +161,7 @@ void TestPrintPanel::pickSheetLayout()
     }
     QVERIFY(child<QWidget>(panel, "chk3dOneForEach")->isVisible());
     QVERIFY(!child<QCheckBox>(panel, "chk3dOneForEach")->isChecked());
+    ShownWhole(panel);
     QCOMPARE(child<QPlainTextEdit>(panel, "txtComment")->toPlainText(), frmPrintPanel::DefaultComment());
     auto* copies = child<QListWidget>(panel, "lbxCopies");
     QCOMPARE(copies->count(), 12);
@@ -468,8 +495,7 @@ void TestPrintPanel::printerReady()
     if (warned) {
         QCOMPARE(platform_.messages.size(), size_t(1));
         QCOMPARE(platform_.messages[0].text,
-                 QString("You must define a default Windows printer using Control Panel or Print Manager "
-                         "before you can print from Kestrel."));
+                 QString("No default printer is set up. Choose one in your system's printer settings, or print to the clipboard."));
         QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
         QCOMPARE(platform_.messages[0].buttons, MsgButtons::Ok);
     } else {

@@ -97,6 +97,9 @@ private slots:
     void styles_data();
     void styles();
     void longReportContinuesOnNextPage();
+    void jobTitle_namesReportAndWeek();
+    void margins_atLeastTenMillimetres();
+    void printerThatCannotOpen_isReported();
 
 private:
     QString writePdf(const ReportScript& commands);
@@ -281,6 +284,41 @@ void TestReportPrinter::longReportContinuesOnNextPage()
     QCOMPARE(lines.size(), 150);
     for (int i = 0; i < 150; ++i)
         QCOMPARE(lines[i], QStringLiteral("line %1").arg(i + 1));
+}
+
+void TestReportPrinter::jobTitle_namesReportAndWeek()
+{
+    QCOMPARE(PrintJobTitle(QStringLiteral("Pool Standings"), 9), QStringLiteral("Kestrel - Pool Standings - Week 9"));
+    QCOMPARE(PrintJobTitle(QStringLiteral("Pick Sheets")), QStringLiteral("Kestrel - Pick Sheets"));
+
+    const QString path = dir_.filePath(QStringLiteral("titled.pdf"));
+    ReportOutput out = ReportOutput::ToPdfFile(path, QStringLiteral("Kestrel - Pool Standings - Week 9"));
+    RunByCode(out, Mono10 + ReportScript{line(1, "a"), end()});
+    QVERIFY(!out.failed());
+    QVERIFY(run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Kestrel - Pool Standings - Week 9")));
+}
+
+void TestReportPrinter::margins_atLeastTenMillimetres()
+{
+    // A PDF page has no unprintable edge, so the first character sits at the
+    // smallest margin: 10 mm = 28.35 points from the left and top edges.
+    const auto boxes = wordBoxes(writePdf(Mono10 + ReportScript{line(1, "Top"), end()}));
+    QVERIFY(boxes.contains("Top"));
+    QVERIFY2(qAbs(boxes["Top"].x - 28.35) < 1.0, qPrintable(QString::number(boxes["Top"].x)));
+    QVERIFY2(boxes["Top"].y >= 28.0 && boxes["Top"].y < 32.0, qPrintable(QString::number(boxes["Top"].y)));
+}
+
+void TestReportPrinter::printerThatCannotOpen_isReported()
+{
+    // A PDF file in a folder that does not exist cannot be opened, as a printer that refuses the job.
+    const QString path = dir_.filePath(QStringLiteral("no-such-folder/r.pdf"));
+    ReportOutput out = ReportOutput::ToPdfFile(path, QStringLiteral("Kestrel - Pool Standings - Week 3"));
+    QVERIFY(!out.failed());
+    RunByCode(out, Mono10 + ReportScript{line(1, "a"), page(), line(1, "b"), end()});
+    QVERIFY(out.failed());
+    QVERIFY2(out.error().contains(path), qPrintable(out.error()));
+    QVERIFY2(out.error().contains(QStringLiteral("Kestrel - Pool Standings - Week 3")), qPrintable(out.error()));
+    QVERIFY(!QFile::exists(path));
 }
 
 } // namespace kestrel::test

@@ -32,6 +32,7 @@ class TestReportText : public QObject {
     Q_OBJECT
 
 private slots:
+    void deviceThatCannotWrite_isReported();
     void clipboardDocument_data();
     void clipboardDocument();
     void textDocument_data() { clipboardDocument_data(); }
@@ -149,6 +150,26 @@ void TestReportText::deviceGetsUtf8()
     out.NewPage();
     out.EndDocument();
     QCOMPARE(dev.data(), QByteArray("Dal +3\xC2\xBD\n\n[New Page]\n\n\xC3\xA9\n"));
+}
+
+void TestReportText::deviceThatCannotWrite_isReported()
+{
+    QBuffer readOnly;
+    QVERIFY(readOnly.open(QIODevice::ReadOnly));
+    ReportOutput out = ReportOutput::ToDevice(readOnly, false);
+    out.PrintLine(1, QStringLiteral("lost"));
+    QVERIFY(!out.failed());
+    out.EndDocument();
+    QVERIFY(out.failed());
+    QVERIFY(out.error().startsWith(QStringLiteral("The report could not be written")));
+
+    QBuffer fine;
+    QVERIFY(fine.open(QIODevice::WriteOnly));
+    ReportOutput ok = ReportOutput::ToDevice(fine, false);
+    ok.PrintLine(1, QStringLiteral("kept"));
+    ok.EndDocument();
+    QVERIFY(!ok.failed());
+    QCOMPARE(ok.error(), QString());
 }
 
 } // namespace kestrel::test

@@ -3,6 +3,7 @@
 // ever written over, every failure carries its reason, and saves from two
 // processes do not lose each other's keys.
 
+#include "backups.h"
 #include "file_bytes.h"
 #include "ini_file.h"
 #include "settings_access.h"
@@ -237,6 +238,24 @@ private slots:
         QCOMPARE(ReadIniInt("GENERAL", "CurrentWeek", 0, path_), std::int16_t(5));
     }
 
+    // A file marked read-only stays unchanged, though its folder would let a new copy in.
+    void readOnlyFileIsNotReplaced()
+    {
+        QVERIFY(::chmod(QFile::encodeName(dir_.path()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path_).constData(), 0444) == 0);
+        if (::geteuid() == 0)
+            QVERIFY(::chown(QFile::encodeName(path_).constData(), 65534, 65534) == 0);
+        const bool refused = AsNobody([&] {
+            const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+            return !r.ok && r.error == path_ + " could not be written: Permission denied";
+        });
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0700);
+        ::chmod(QFile::encodeName(path_).constData(), 0644);
+        QVERIFY2(refused, "a read-only season file refuses the save with the reason");
+        QCOMPARE(ReadAll(path_), Season);
+        QCOMPARE(FilesIn(dir_.path()), QStringList{"KESTREL.INI"});
+    }
+
     void groupModeKeptForItsMember()
     {
         QVERIFY(::chmod(QFile::encodeName(path_).constData(), 0664) == 0);
@@ -312,6 +331,20 @@ private slots:
         QVERIFY(IsCachedCurrent(path_));
         WriteAll(path_, Season + "X=1\r\n");
         QVERIFY(!IsCachedCurrent(path_));
+    }
+
+    // Every save keeps the file it replaces among the backups, byte for byte.
+    void saveLeavesABackupOfTheOldFile()
+    {
+        const QString folder = BackupFolder();
+        QVERIFY2(folder.startsWith(qEnvironmentVariable("XDG_STATE_HOME")) && !qEnvironmentVariableIsEmpty("XDG_STATE_HOME"),
+                 "tests keep their backups out of the home folder");
+        const QStringList before = SeasonBackups(path_, folder);
+        QVERIFY(WriteIniInt("GENERAL", "CurrentWeek", 9, path_).ok);
+        const QStringList after = SeasonBackups(path_, folder);
+        QCOMPARE(after.size(), std::min<qsizetype>(before.size() + 1, BackupsKept));
+        QCOMPARE(ReadAll(after.last()), Season);
+        QCOMPARE(ReadIniInt("GENERAL", "CurrentWeek", 0, path_), std::int16_t(9));
     }
 
     // All edits of a batch land in one pass: order, last edit of a key wins, new sections grouped.

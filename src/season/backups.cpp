@@ -1,0 +1,161 @@
+#include "backups.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <atomic>
+#include <utility>
+#include <vector>
+
+namespace kestrel {
+
+namespace {
+
+// The part of the name that says whose copy it is.
+QString seasonStem(const QString& seasonPath)
+{
+    return QFileInfo(seasonPath).completeBaseName();
+}
+
+QString seasonSuffix(const QString& seasonPath)
+{
+    const QString suffix = QFileInfo(seasonPath).suffix();
+    return suffix.isEmpty() ? QStringLiteral("INI") : suffix;
+}
+
+// A copy's name is stem-yyyyMMdd-HHmmss-zzz[-n].suffix; the time part sorts as text.
+bool isBackupOf(const QString& fileName, const QString& stem, const QString& suffix)
+{
+    const QString head = stem + QLatin1Char('-');
+    const QString tail = QLatin1Char('.') + suffix;
+    if (!fileName.startsWith(head, Qt::CaseInsensitive) || !fileName.endsWith(tail, Qt::CaseInsensitive))
+        return false;
+    const QString stamp = fileName.mid(head.size(), fileName.size() - head.size() - tail.size());
+    // yyyyMMdd-HHmmss-zzz is 19 characters; a later "-n" tells copies of one moment apart.
+    if (stamp.size() < 19 || stamp[8] != u'-' || stamp[15] != u'-')
+        return false;
+    for (qsizetype i = 0; i < stamp.size(); ++i)
+        if (i != 8 && i != 15 && !stamp[i].isDigit() && !(i >= 19 && stamp[i] == u'-'))
+            return false;
+    return true;
+}
+
+std::atomic<bool> warned{false};
+
+} // namespace
+
+QString BackupFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory rules ignore a relative path.
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state + QStringLiteral("/kestrel/backups"));
+}
+
+QString BackUpBeforeSave(const QString& seasonPath)
+{
+    return BackUpBeforeSave(seasonPath, BackupFolder(), QDateTime::currentDateTime());
+}
+
+QStringList SeasonBackups(const QString& seasonPath, const QString& folder)
+{
+    const QString stem = seasonStem(seasonPath);
+    const QString suffix = seasonSuffix(seasonPath);
+    // By time, then by the number of a second copy of the same moment.
+    std::vector<std::pair<std::pair<QString, int>, QString>> found;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (isBackupOf(name, stem, suffix)) {
+            const QString stamp = name.mid(stem.size() + 1, name.size() - stem.size() - suffix.size() - 2);
+            const int n = stamp.size() > 20 ? stamp.mid(20).toInt() : 1;
+            found.push_back({{stamp.left(19), n}, QDir(folder).filePath(name)});
+        }
+    std::sort(found.begin(), found.end());
+    QStringList out;
+    for (const auto& f : found)
+        out << f.second;
+    return out;
+}
+
+QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now)
+{
+    const QFileInfo season(seasonPath);
+    if (!season.exists())
+        return {}; // the first save of a new season: nothing to keep
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return QStringLiteral("The backup folder ") + folder + QStringLiteral(" could not be created.");
+
+    const QString stem = seasonStem(seasonPath);
+    const QString suffix = seasonSuffix(seasonPath);
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString target = QDir(folder).filePath(stem + QLatin1Char('-') + stamp + QLatin1Char('.') + suffix);
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = QDir(folder).filePath(stem + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n)
+                                       + QLatin1Char('.') + suffix);
+
+    // Written under a temporary name and renamed, so a full disk leaves no
+    // half copy that pruning would count as one of the kept ones.
+    QFile source(seasonPath);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("The season file ") + seasonPath + QStringLiteral(" could not be read for a backup: ")
+            + source.errorString();
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return QStringLiteral("The season file ") + seasonPath + QStringLiteral(" could not be read for a backup: ")
+            + source.errorString();
+    const QString partial = target + QStringLiteral(".part");
+    QFile copy(partial);
+    bool written = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(bytes) == bytes.size()
+        && copy.flush();
+    const QString why = copy.errorString();
+    copy.close();
+    written = written && copy.error() == QFileDevice::NoError;
+    if (!written || !QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return QStringLiteral("The backup ") + target + QStringLiteral(" could not be written: ")
+            + (written ? QStringLiteral("the copy could not be renamed") : why);
+    }
+
+    QStringList kept = SeasonBackups(seasonPath, folder);
+    while (kept.size() > BackupsKept)
+        QFile::remove(kept.takeFirst());
+    return {};
+}
+
+namespace {
+
+std::function<void(const QString&)>& warningHandler()
+{
+    static std::function<void(const QString&)> handler = [](const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    };
+    return handler;
+}
+
+} // namespace
+
+void SetBackupWarningHandler(std::function<void(const QString&)> handler)
+{
+    warningHandler() = std::move(handler);
+}
+
+void BackUpBeforeReplacing(const QString& seasonPath)
+{
+    const QString warning = BackupWarningOnce(BackUpBeforeSave(seasonPath));
+    if (!warning.isEmpty() && warningHandler())
+        warningHandler()(warning);
+}
+
+QString BackupWarningOnce(const QString& error)
+{
+    if (error.isEmpty() || warned.exchange(true))
+        return {};
+    return QStringLiteral("The season was saved, but its earlier version could not be kept as a backup.")
+        + QStringLiteral("\r\n\r\n") + error
+        + QStringLiteral("\r\n\r\nKestrel says this once per run; later saves may not be backed up either.");
+}
+
+} // namespace kestrel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kestrel {
+
+// How many copies of one season's earlier files are kept.
+inline constexpr int BackupsKept = 30;
+
+// Where the copies go: $XDG_STATE_HOME/kestrel/backups, by default
+// ~/.local/state/kestrel/backups. Never the season folder, where every
+// "KES*.INI" would show as a season.
+QString BackupFolder();
+
+// Copies the season file as it is now into the backup folder, named by the
+// season and the time («KESTREL-20261220-101530-123.INI»), and keeps the
+// newest BackupsKept copies of that season. Called just before a save
+// replaces the file. Returns empty on success and when there is nothing to
+// copy yet (no file); otherwise the reason, fit to show the user. A failure
+// must not stop the save.
+QString BackUpBeforeSave(const QString& seasonPath);
+// The same into a given folder at a given time (tests).
+QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now);
+
+// The copies of a season in folder, oldest first.
+QStringList SeasonBackups(const QString& seasonPath, const QString& folder);
+
+// What every save calls just before it replaces the season file: the backup,
+// and a failure told once through the warning handler (stderr unless the
+// program sets one). Never stops the save.
+void BackUpBeforeReplacing(const QString& seasonPath);
+void SetBackupWarningHandler(std::function<void(const QString&)> handler);
+
+// The warning for a failed backup the first time one fails in this run;
+// empty for every later failure, so a user saving often hears of it once.
+QString BackupWarningOnce(const QString& error);
+
+} // namespace kestrel

@@ -1,0 +1,481 @@
+// The main window as a new organiser meets it: the first run without a
+// season, files that are no season or cannot be written, the status bar,
+// the division headings and helmets, and a season file changed on disk.
+#include "file_bytes.h"
+#include "helmet.h"
+#include "main_window.h"
+#include "scripted_platform.h"
+#include "settings_access.h"
+#include "ini_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace kestrel;
+using namespace kestrel::test;
+using kestrel::test::ScriptedPlatform;
+
+namespace {
+
+// A control that is not there fails the test (the exception ends the test
+// function) rather than handing it a null to crash on.
+template <class T>
+T* Child(QWidget& window, const QString& name)
+{
+    T* w = window.findChild<T*>(name);
+    if (!w) {
+        QTest::qFail(qPrintable(QStringLiteral("no control ") + name), __FILE__, __LINE__);
+        throw std::runtime_error("missing control");
+    }
+    return w;
+}
+#define CHILD(T, window, name) Child<T>(window, name)
+
+// A fresh season folder and a folder standing for where the program is.
+struct Desk {
+    QTemporaryDir seasons;
+    QTemporaryDir program;
+    ScriptedPlatform platform;
+    AppState state;
+    std::unique_ptr<frmKestrel> window;
+
+    QString ini() const { return seasons.filePath(QStringLiteral("KESTREL.INI")); }
+    void start()
+    {
+        window = std::make_unique<frmKestrel>(state, platform);
+        window->Startup(seasons.path(), program.path());
+    }
+    void start(const QByteArray& bytes)
+    {
+        WriteAll(ini(), bytes);
+        start();
+    }
+};
+
+const QByteArray DefaultTemplate("; a new season\r\n[GENERAL]\r\nMaxWeeks=21\r\nLastRegularWeek=17\r\n");
+const QByteArray SampleBytes("[GENERAL]\r\nMaxWeeks=20\r\nCurrentWeek=6\r\n[PLAYER1]\r\nName=Ann\r\n");
+
+// Runs this test function again as the unprivileged user, for checks that
+// root would pass through (root may write anything).
+bool RunAsNobody(const char* function, const QString& tag, QString* output)
+{
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QString::fromLatin1(function) + (tag.isEmpty() ? QString() : u':' + tag)});
+    child.setChildProcessModifier([] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+    });
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start();
+    child.waitForFinished(60000);
+    *output = QString::fromLocal8Bit(child.readAll());
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+} // namespace
+
+class TestDesktopStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstRun_data();
+    void firstRun();
+    void firstRun_messageNamesFolderAndOption();
+    void firstRun_defaultFileMissing();
+    void notASeasonFile_leftAsItWas();
+    void notASeasonFile_savedOnPurposeBecomesOne();
+    void readOnly_reportedOnceAndOnExit_data();
+    void readOnly_reportedOnceAndOnExit();
+    void statusBar_showsSeasonAndWeek();
+    void divisionHeadings_overTheColumns();
+    void helmetTooltips_data();
+    void helmetTooltips();
+    void helmets_growWithTheWindow();
+    void changedOnDisk_reloadedBeforeNextWindow();
+    void changedOnDisk_whileIdle();
+    void ownSave_isNoChangeOnDisk();
+    void goneFromDisk_keepsSeasonShown();
+    void exit_sameWeekWritesNothing();
+};
+
+void TestDesktopStart::firstRun_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("created"); // empty: no file
+    QTest::addColumn<int>("maxWeeks");
+    QTest::newRow("new season from the default file") << int(MsgAnswer::Yes) << DefaultTemplate << 21;
+    QTest::newRow("a copy of the 1995 sample") << int(MsgAnswer::No) << SampleBytes << 20;
+    QTest::newRow("an empty season") << int(MsgAnswer::Cancel) << QByteArray() << 21;
+}
+
+void TestDesktopStart::firstRun()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, created);
+    QFETCH(int, maxWeeks);
+    Desk d;
+    QVERIFY(QDir(d.program.path()).mkpath("default"));
+    QVERIFY(QDir(d.program.path()).mkpath("sample-1995"));
+    QVERIFY(QDir(d.program.path()).mkpath("help"));
+    WriteAll(d.program.filePath("help/index.html"), "<html></html>");
+    WriteAll(d.program.filePath("default/KESTREL.INI"), DefaultTemplate);
+    WriteAll(d.program.filePath("sample-1995/KESTREL.INI"), SampleBytes);
+    // The season folder does not exist yet, as in a first run.
+    QVERIFY(QDir(d.seasons.path()).removeRecursively());
+
+    d.platform.answerNext(MsgAnswer(answer));
+    d.start();
+    QCOMPARE(d.platform.messages.size(), std::size_t(1));
+    QCOMPARE(d.platform.messages[0].buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(QFile::exists(d.ini()), !created.isEmpty());
+    if (!created.isEmpty())
+        QCOMPARE(ReadAll(d.ini()), created);
+    QCOMPARE(d.state.season.MaxWeeks, maxWeeks);
+    QCOMPARE(d.state.IniFile, d.ini());
+    // The files that came with the program are never changed.
+    QCOMPARE(ReadAll(d.program.filePath("default/KESTREL.INI")), DefaultTemplate);
+    QCOMPARE(ReadAll(d.program.filePath("sample-1995/KESTREL.INI")), SampleBytes);
+    if (answer == int(MsgAnswer::No)) {
+        QCOMPARE(d.state.CurrentWeek, 6);
+        // The copy is the user's to change.
+        QVERIFY(WriteIniString("PLAYER1", "Name", "Bea", d.ini()));
+        QCOMPARE(ReadAll(d.program.filePath("sample-1995/KESTREL.INI")), SampleBytes);
+    }
+    QCOMPARE(d.window->windowTitle(), QStringLiteral("Kestrel - Current"));
+}
+
+void TestDesktopStart::firstRun_messageNamesFolderAndOption()
+{
+    Desk d;
+    d.start();
+    QCOMPARE(d.platform.messages.size(), std::size_t(1));
+    const QString folder = d.seasons.path();
+    QCOMPARE(d.platform.messages[0].text,
+             "The INI file " + d.ini() + " could not be found.\r\n\r\n"
+             "Kestrel looked for a season in " + folder + ". You can:\r\n"
+             "- create a new season there from the default season file that came with Kestrel,\r\n"
+             "- open a copy of the 1995 sample season there, or\r\n"
+             "- go on with an empty season; nothing is written until you save something.\r\n\r\n"
+             "To use the season files of another folder, start Kestrel with --season-dir FOLDER.");
+    QCOMPARE(d.platform.messages[0].icon, MsgIcon::Exclamation);
+}
+
+void TestDesktopStart::firstRun_defaultFileMissing()
+{
+    Desk d; // the program folder holds nothing
+    d.platform.answerNext(MsgAnswer::Yes);
+    d.start();
+    QCOMPARE(d.platform.messages.size(), std::size_t(2));
+    QCOMPARE(d.platform.messages[1].text, "The file " + d.program.filePath("default/KESTREL.INI")
+                                              + " that came with Kestrel is missing.\r\n\r\n"
+                                                "Kestrel goes on with an empty season.");
+    QVERIFY(!QFile::exists(d.ini()));
+    QCOMPARE(d.state.season.MaxWeeks, 21);
+}
+
+void TestDesktopStart::notASeasonFile_leftAsItWas()
+{
+    const QByteArray note("Remember: pool money goes to Ann.\nCurrentWeek=4\n");
+    Desk d;
+    d.start(note);
+    QCOMPARE(d.platform.messages.size(), std::size_t(1));
+    QCOMPARE(d.platform.messages[0].text,
+             "The file " + d.ini() + " does not look like a season file: it holds text but no [SECTION] line.\r\n\r\n"
+             "Kestrel shows it as an empty season and writes nothing to it, not even the current week, "
+             "until you save something yourself.");
+    QCOMPARE(d.platform.messages[0].icon, MsgIcon::Exclamation);
+    d.state.CurrentWeek = 9;
+    d.window->close();
+    QCOMPARE(d.platform.messages.size(), std::size_t(1));
+    QCOMPARE(ReadAll(d.ini()), note);
+}
+
+void TestDesktopStart::notASeasonFile_savedOnPurposeBecomesOne()
+{
+    Desk d;
+    d.start("just a note\n");
+    // A window saves something on purpose; from then on it is a season.
+    d.window->SetOpener(MenuCommand::ToolsOptions, [&](CommandContext& c) {
+        QVERIFY(WriteIniInt("GENERAL", "PoolSort", 1, c.state.IniFile));
+    });
+    d.window->RunCommand(MenuCommand::ToolsOptions);
+    d.state.CurrentWeek = 5;
+    d.window->close();
+    ForgetIniFile(d.ini());
+    QCOMPARE(ReadIniInt("GENERAL", "CurrentWeek", 0, d.ini()), std::int16_t(5));
+}
+
+void TestDesktopStart::readOnly_reportedOnceAndOnExit_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file") << false;
+    QTest::newRow("folder") << true;
+}
+
+void TestDesktopStart::readOnly_reportedOnceAndOnExit()
+{
+    QFETCH(bool, folder);
+    if (::geteuid() == 0) {
+        QString output;
+        QVERIFY2(RunAsNobody("readOnly_reportedOnceAndOnExit", QString::fromLatin1(QTest::currentDataTag()), &output),
+                 qPrintable(output));
+        return;
+    }
+    Desk d;
+    const QByteArray bytes("[GENERAL]\r\nCurrentWeek=2\r\n");
+    WriteAll(d.ini(), bytes);
+    const QByteArray folderName = QFile::encodeName(d.seasons.path());
+    if (folder)
+        QVERIFY(::chmod(folderName.constData(), 0555) == 0);
+    else
+        QVERIFY(::chmod(QFile::encodeName(d.ini()).constData(), 0444) == 0);
+    d.start();
+    QCOMPARE(d.platform.messages.size(), std::size_t(1));
+    const QString tail = QStringLiteral("\r\n\r\nYou can look at the season, but every save will fail until this is changed.");
+    if (folder)
+        QCOMPARE(d.platform.messages[0].text,
+                 "The folder " + d.seasons.path() + " of the season file is read-only: a save writes a new copy of "
+                 "KESTREL.INI there, and you may not create files in it." + tail);
+    else
+        QCOMPARE(d.platform.messages[0].text,
+                 "The season file " + d.ini() + " is read-only: you may not write to it." + tail);
+    QCOMPARE(d.window->windowTitle(), QStringLiteral("Kestrel - Current (read-only)"));
+
+    // A changed week cannot be saved at exit; the user hears of it.
+    d.state.CurrentWeek = 7;
+    d.window->close();
+    ::chmod(folderName.constData(), 0755);
+    QCOMPARE(d.platform.messages.size(), std::size_t(2));
+    QVERIFY2(d.platform.messages[1].text.startsWith("The current week could not be saved to " + d.ini() + "."),
+             qPrintable(d.platform.messages[1].text));
+    QCOMPARE(d.platform.messages[1].icon, MsgIcon::Exclamation);
+    QCOMPARE(ReadAll(d.ini()), bytes);
+}
+
+void TestDesktopStart::statusBar_showsSeasonAndWeek()
+{
+    Desk d;
+    WriteAll(d.seasons.filePath("KES1994.INI"), "[GENERAL]\r\nLastRegularWeek=16\r\n");
+    d.start("[GENERAL]\r\nCurrentWeek=4\r\n");
+    auto* season = CHILD(QLabel, *d.window, "lblStatusSeason");
+    auto* week = CHILD(QLabel, *d.window, "lblStatusWeek");
+    QVERIFY(season && week);
+    QVERIFY(d.window->statusBar()->isVisible());
+    QCOMPARE(season->text(), QStringLiteral("Season file: KESTREL.INI"));
+    QCOMPARE(season->toolTip(), d.ini());
+    QCOMPARE(week->text(), QStringLiteral("Week 4"));
+
+    // A window changes the week.
+    d.window->SetOpener(MenuCommand::ViewTables, [](CommandContext& c) { c.state.CurrentWeek = 11; });
+    d.window->RunCommand(MenuCommand::ViewTables);
+    QCOMPARE(week->text(), QStringLiteral("Week 11"));
+
+    // Another season is opened.
+    d.window->SetOpener(MenuCommand::FileOpen, [&](CommandContext& c) { c.state.IniFile = d.seasons.filePath("KES1994.INI"); });
+    d.window->RunCommand(MenuCommand::FileOpen);
+    QCOMPARE(season->text(), QStringLiteral("Season file: KES1994.INI"));
+    QCOMPARE(season->toolTip(), d.seasons.filePath("KES1994.INI"));
+    QCOMPARE(week->text(), QStringLiteral("Week 16"));
+}
+
+void TestDesktopStart::divisionHeadings_overTheColumns()
+{
+    Desk d;
+    d.start("[GENERAL]\r\n");
+    d.window->show();
+    const QStringList names{"AFC East", "AFC Central", "AFC West", "NFC East", "NFC Central", "NFC West"};
+    // The first team of each column: Buffalo, Cincinnati, Denver, Arizona, Chicago, Atlanta.
+    const int firstOfColumn[6] = {3, 5, 8, 1, 4, 2};
+    for (int c = 0; c < 6; ++c) {
+        auto* heading = CHILD(QLabel, *d.window, QStringLiteral("lblDivision_%1").arg(c));
+        QVERIFY(heading);
+        QCOMPARE(heading->text(), names[c]);
+        QVERIFY(heading->isVisible());
+        QWidget* helmet = CHILD(QWidget, *d.window, QStringLiteral("imgHelmet_%1").arg(firstOfColumn[c]));
+        // Above the column's helmets, centred on them, and whole.
+        QVERIFY(heading->geometry().bottom() < helmet->y());
+        QVERIFY(qAbs(heading->geometry().center().x() - helmet->geometry().center().x()) <= 1);
+        QVERIFY(heading->width() >= heading->fontMetrics().horizontalAdvance(names[c]));
+    }
+}
+
+void TestDesktopStart::helmetTooltips_data()
+{
+    QTest::addColumn<QByteArray>("team");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("Dallas") << QByteArray() << 7 << "Dallas (Dal), NFC East";
+    QTest::newRow("renamed") << QByteArray("Location14=Oakland\r\n") << 14 << "Oakland (LRd), AFC West";
+    QTest::newRow("realigned") << QByteArray("Realign29=0004\r\n") << 29 << "Jacksonville (Jac), AFC East";
+}
+
+void TestDesktopStart::helmetTooltips()
+{
+    QFETCH(QByteArray, team);
+    QFETCH(int, number);
+    QFETCH(QString, tip);
+    Desk d;
+    d.start("[TEAM]\r\n" + team);
+    QCOMPARE(CHILD(QWidget, *d.window, QStringLiteral("imgHelmet_%1").arg(number))->toolTip(), tip);
+    QCOMPARE(CHILD(QWidget, *d.window, QStringLiteral("lblHelmet_%1").arg(number))->toolTip(), tip);
+}
+
+void TestDesktopStart::helmets_growWithTheWindow()
+{
+    Desk d;
+    d.start("[GENERAL]\r\n");
+    d.window->show();
+    auto* helmet = CHILD(HelmetView, *d.window, "imgHelmet_7");
+    auto* label = CHILD(QLabel, *d.window, "lblHelmet_7");
+    d.window->resize(420, 320);
+    QCoreApplication::processEvents();
+    const int small = helmet->width();
+    QCOMPARE(small, HelmetSize);
+    d.window->resize(1200, 900);
+    QCoreApplication::processEvents();
+    const int large = helmet->width();
+    QVERIFY2(large > small * 3 / 2, qPrintable(QString::number(large)));
+    QVERIFY(large <= 3 * HelmetSize);
+    QCOMPARE(helmet->height(), large);
+    QCOMPARE(label->y(), helmet->y() + helmet->height());
+    // Every helmet and label lies inside the window's grid area.
+    QWidget* area = CHILD(QWidget, *d.window, "helmetArea");
+    for (int t = 1; t <= LastTeam; ++t) {
+        auto* l = CHILD(QLabel, *d.window, QStringLiteral("lblHelmet_%1").arg(t));
+        QVERIFY(area->rect().contains(l->geometry()));
+    }
+    // Past the largest size the helmets stop growing.
+    d.window->resize(2400, 1800);
+    QCoreApplication::processEvents();
+    QCOMPARE(helmet->width(), 3 * HelmetSize);
+}
+
+namespace {
+
+// Replaces the file as an editor or another program saving it does: a new file renamed over it.
+void ReplaceFile(const QString& path, const QByteArray& bytes)
+{
+    const QString temp = path + QStringLiteral(".new");
+    WriteAll(temp, bytes);
+    QVERIFY(::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0);
+}
+
+} // namespace
+
+void TestDesktopStart::changedOnDisk_reloadedBeforeNextWindow()
+{
+    Desk d;
+    d.start("[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation14=LA Raiders\r\n");
+    QCOMPARE(d.window->statusBar()->currentMessage(), QString());
+    ReplaceFile(d.ini(), "[GENERAL]\r\nCurrentWeek=3\r\nMaxWeeks=19\r\n[TEAM]\r\nLocation14=Oakland\r\n[SCHEDULES]\r\nWeek2=0716\r\n");
+
+    QString seenLocation;
+    int seenSchedule = -1;
+    d.window->SetOpener(MenuCommand::ViewTables, [&](CommandContext& c) {
+        seenLocation = c.state.season.TeamLocation[14];
+        seenSchedule = c.state.season.Schedule[2][0];
+    });
+    // Straight away, before the watcher's events have come in.
+    d.window->RunCommand(MenuCommand::ViewTables);
+    QCOMPARE(seenLocation, QStringLiteral("Oakland"));
+    QCOMPARE(seenSchedule, 7);
+    QCOMPARE(d.state.season.MaxWeeks, 19);
+    QCOMPARE(CHILD(QLabel, *d.window, "lblHelmet_14")->text(), QStringLiteral("Oakland"));
+    QCOMPARE(d.window->statusBar()->currentMessage(), QStringLiteral("The season file changed on disk; reloaded."));
+    QVERIFY(d.platform.messages.empty());
+
+    // Said once: a second window without a change does not reload again.
+    d.window->statusBar()->clearMessage();
+    d.window->RunCommand(MenuCommand::ViewTables);
+    QTest::qWait(400);
+    QCOMPARE(d.window->statusBar()->currentMessage(), QString());
+}
+
+void TestDesktopStart::changedOnDisk_whileIdle()
+{
+    Desk d;
+    d.start("[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Buffalo\r\n");
+    d.window->show();
+    ReplaceFile(d.ini(), "[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Zurich\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(CHILD(QLabel, *d.window, "lblHelmet_3")->text(), QStringLiteral("Zurich"), 5000);
+    QCOMPARE(d.window->statusBar()->currentMessage(), QStringLiteral("The season file changed on disk; reloaded."));
+    // The week in use stays.
+    QCOMPARE(d.state.CurrentWeek, 3);
+
+    // And again after that rename ended the watch on the first file.
+    d.state.CurrentWeek = 5;
+    ReplaceFile(d.ini(), "[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Bern\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(CHILD(QLabel, *d.window, "lblHelmet_3")->text(), QStringLiteral("Bern"), 5000);
+    QCOMPARE(d.state.CurrentWeek, 5);
+}
+
+void TestDesktopStart::ownSave_isNoChangeOnDisk()
+{
+    Desk d;
+    d.start("[GENERAL]\r\nCurrentWeek=3\r\n");
+    d.window->show();
+    int reloads = 0;
+    // A window saves, as an editing dialog does on OK.
+    d.window->SetOpener(MenuCommand::EditSchedule, [&](CommandContext& c) {
+        IniBatch batch(c.state.IniFile);
+        batch.write(u"SCHEDULES", u"Week1", u"0716");
+        QVERIFY(batch.commit());
+        c.state.season.Schedule[1][0] = 7;
+        c.state.season.Schedule[1][1] = 16;
+        QTest::qWait(400); // the watcher's events arrive while the window is open
+    });
+    d.window->RunCommand(MenuCommand::EditSchedule);
+    QTest::qWait(400);
+    d.window->SetOpener(MenuCommand::ViewTables, [&](CommandContext&) { ++reloads; });
+    d.window->RunCommand(MenuCommand::ViewTables);
+    QCOMPARE(d.window->statusBar()->currentMessage(), QString());
+    QCOMPARE(reloads, 1);
+}
+
+void TestDesktopStart::goneFromDisk_keepsSeasonShown()
+{
+    Desk d;
+    d.start("[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Zurich\r\n");
+    QVERIFY(QFile::remove(d.ini()));
+    QString seen;
+    d.window->SetOpener(MenuCommand::ViewTables, [&](CommandContext& c) { seen = c.state.season.TeamLocation[3]; });
+    d.window->RunCommand(MenuCommand::ViewTables);
+    QCOMPARE(seen, QStringLiteral("Zurich"));
+    QCOMPARE(d.window->statusBar()->currentMessage(), frmKestrel::SeasonGoneMessage());
+    // Back again, changed: read again.
+    WriteAll(d.ini(), "[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Bern\r\n");
+    d.window->RunCommand(MenuCommand::ViewTables);
+    QCOMPARE(seen, QStringLiteral("Bern"));
+    QCOMPARE(d.window->statusBar()->currentMessage(), frmKestrel::SeasonChangedMessage());
+}
+
+void TestDesktopStart::exit_sameWeekWritesNothing()
+{
+    Desk d;
+    const QByteArray bytes("[GENERAL]\r\nCurrentWeek=3\r\n");
+    d.start(bytes);
+    struct stat before {};
+    QVERIFY(::stat(QFile::encodeName(d.ini()).constData(), &before) == 0);
+    d.window->close();
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(d.ini()).constData(), &after) == 0);
+    // Not replaced: the same file, not a new one of the same bytes.
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(ReadAll(d.ini()), bytes);
+}
+
+QTEST_MAIN(TestDesktopStart)
+#include "test_desktop_start.moc"

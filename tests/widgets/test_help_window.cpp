@@ -1,0 +1,198 @@
+// The help window over the real user guide and over a small guide with a broken link.
+#include "file_bytes.h"
+#include "help_window.h"
+#include "qt_platform.h"
+#include "scripted_platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <stdexcept>
+
+using namespace kestrel;
+using kestrel::test::ScriptedPlatform;
+
+namespace {
+
+const QString Guide = QStringLiteral(KESTREL_SOURCE_DIR "/resources/help");
+
+template <class T>
+T* Child(QWidget& window, const QString& name)
+{
+    T* w = window.findChild<T*>(name);
+    if (!w) {
+        QTest::qFail(qPrintable(QStringLiteral("no control ") + name), __FILE__, __LINE__);
+        throw std::runtime_error("missing control");
+    }
+    return w;
+}
+
+QString PageName(const frmHelp& help)
+{
+    return QFileInfo(help.CurrentPage().toLocalFile()).fileName();
+}
+
+QStringList Items(QListWidget& list)
+{
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out << list.item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class TestHelpWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void topics_openTheirPages_data();
+    void topics_openTheirPages();
+    void link_followedWithBackAndForward();
+    void topicList_opensPage();
+    void search_findsTopicsAndPages();
+    void missingPage_isReported();
+    void desktopPlatform_opensOneHelpWindow();
+};
+
+void TestHelpWindow::topics_openTheirPages_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("contents") << int(HelpTopic::Contents) << "index.html";
+    QTest::newRow("search") << int(HelpTopic::Search) << "topics.html";
+    QTest::newRow("how to use") << int(HelpTopic::HowToUse) << "using-help.html";
+}
+
+void TestHelpWindow::topics_openTheirPages()
+{
+    QFETCH(int, topic);
+    QFETCH(QString, page);
+    ScriptedPlatform platform;
+    frmHelp help(Guide, platform);
+    QVERIFY(help.ShowTopic(HelpTopic(topic)));
+    help.show();
+    QCOMPARE(PageName(help), page);
+    QVERIFY(platform.messages.empty());
+    auto* browser = Child<QTextBrowser>(help, "txtHelpPage");
+    QVERIFY(browser->toPlainText().size() > 100);
+}
+
+void TestHelpWindow::link_followedWithBackAndForward()
+{
+    ScriptedPlatform platform;
+    frmHelp help(Guide, platform);
+    help.show();
+    QVERIFY(help.ShowTopic(HelpTopic::Contents));
+    auto* browser = Child<QTextBrowser>(help, "txtHelpPage");
+    auto* back = Child<QPushButton>(help, "cmdBack");
+    auto* forward = Child<QPushButton>(help, "cmdForward");
+    QVERIFY(!back->isEnabled());
+
+    // The keyboard way through a page: Tab to the first link ("Contents" in
+    // the page's top bar), Tab on to the second ("Index of topics"), Enter.
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    QCOMPARE(PageName(help), QStringLiteral("topics.html"));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Subjects in alphabetical order.")));
+    QVERIFY(back->isEnabled());
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(PageName(help), QStringLiteral("index.html"));
+    QVERIFY(forward->isEnabled());
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(PageName(help), QStringLiteral("topics.html"));
+    QVERIFY(platform.messages.empty());
+}
+
+void TestHelpWindow::topicList_opensPage()
+{
+    ScriptedPlatform platform;
+    frmHelp help(Guide, platform);
+    help.show();
+    QVERIFY(help.ShowTopic(HelpTopic::Contents));
+    auto* topics = Child<QListWidget>(help, "lbxTopics");
+    QVERIFY(Items(*topics).contains(QStringLiteral("Point spread")));
+    QListWidgetItem* spread = topics->findItems(QStringLiteral("Point spread"), Qt::MatchExactly).first();
+    QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(spread).center());
+    QCOMPARE(PageName(help), QStringLiteral("entering.html"));
+    QCOMPARE(help.CurrentPage().fragment(), QStringLiteral("spread"));
+}
+
+void TestHelpWindow::search_findsTopicsAndPages()
+{
+    ScriptedPlatform platform;
+    frmHelp help(Guide, platform);
+    help.show();
+    auto* search = Child<QLineEdit>(help, "txtSearch");
+    auto* topics = Child<QListWidget>(help, "lbxTopics");
+    QTest::keyClicks(search, QStringLiteral("tear-off"));
+    const QStringList found = Items(*topics);
+    QCOMPARE(found.first(), QStringLiteral("Tear-off strip"));
+    QVERIFY2(found.contains(QStringLiteral("Page: Printing pick sheets and reports")), qPrintable(found.join('|')));
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(PageName(help), QStringLiteral("printing.html"));
+
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("zebracorn"));
+    QCOMPARE(Items(*topics), QStringList{QStringLiteral("(nothing found)")});
+}
+
+void TestHelpWindow::missingPage_isReported()
+{
+    QTemporaryDir dir;
+    kestrel::test::WriteAll(dir.filePath("index.html"),
+                            "<html><body><p><a href=\"gone.html\">Gone</a></p></body></html>");
+    ScriptedPlatform platform;
+    frmHelp help(dir.path(), platform);
+    help.show();
+    QVERIFY(help.ShowTopic(HelpTopic::Contents));
+    // The how-to page is not in this guide.
+    QVERIFY(!help.ShowTopic(HelpTopic::HowToUse));
+    QCOMPARE(platform.messages.size(), std::size_t(1));
+    QCOMPARE(platform.messages[0].text,
+             "The help page " + QDir(dir.path()).filePath("using-help.html") + " could not be found.");
+    QCOMPARE(platform.messages[0].icon, MsgIcon::Exclamation);
+
+    auto* browser = Child<QTextBrowser>(help, "txtHelpPage");
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    QCOMPARE(platform.messages.size(), std::size_t(2));
+    QCOMPARE(platform.messages[1].text, "The help page " + QDir(dir.path()).filePath("gone.html") + " could not be found.");
+    // The page shown stays.
+    QCOMPARE(PageName(help), QStringLiteral("index.html"));
+}
+
+void TestHelpWindow::desktopPlatform_opensOneHelpWindow()
+{
+    QtPlatform platform;
+    platform.setHelpFile(QDir(Guide).filePath(QStringLiteral("index.html")));
+    auto helpWindows = [] {
+        QList<frmHelp*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<frmHelp*>(w); h && h->isVisible())
+                found << h;
+        return found;
+    };
+    platform.openHelp(HelpTopic::Contents);
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(PageName(*helpWindows().first()), QStringLiteral("index.html"));
+    // The same window again, on the page asked for.
+    platform.openHelp(HelpTopic::HowToUse);
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(PageName(*helpWindows().first()), QStringLiteral("using-help.html"));
+    // It does not keep the program running.
+    QVERIFY(!helpWindows().first()->testAttribute(Qt::WA_QuitOnClose));
+}
+
+QTEST_MAIN(TestHelpWindow)
+#include "test_help_window.moc"
