@@ -2,6 +2,7 @@
 
 #include "cli.h"
 #include "standings_command.h"
+#include "still_alive_command.h"
 
 #include "constants.h"
 #include "season_files.h"
@@ -26,6 +27,7 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("ini"), RunIniCommand},
         {QStringLiteral("export"), RunExportCommand},
         {QStringLiteral("standings"), RunStandingsCommand},
+        {QStringLiteral("still-alive"), RunStillAliveCommand},
     };
     return table;
 }
