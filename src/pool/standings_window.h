@@ -35,6 +35,7 @@ private:
     void OnStandingsSelectionChanged();
     void OnStandingsDoubleClicked(QListWidgetItem* item);
     void OnPrint();
+    void OnStillAlive();
 
     // Grades and ranks for the shown week, refills the list and brings the
     // possibility options up to date.
@@ -61,6 +62,7 @@ private:
     QGroupBox* fraStandings;
     QListWidget* lbxStandings;
     QPushButton* cmdPrint;
+    QPushButton* cmdStillAlive;
     QPushButton* cmdOk;
 };
 
