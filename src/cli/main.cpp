@@ -4,6 +4,7 @@
 #include "report_commands.h"
 #include "league_commands.h"
 #include "standings_command.h"
+#include "still_alive_command.h"
 
 #include "constants.h"
 #include "season_files.h"
@@ -34,6 +35,7 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("tables"), RunTablesCommand},
         {QStringLiteral("league-stats"), RunLeagueStatsCommand},
         {QStringLiteral("team-stats"), RunTeamStatsCommand},
+        {QStringLiteral("still-alive"), RunStillAliveCommand},
     };
     return table;
 }

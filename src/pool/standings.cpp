@@ -12,37 +12,6 @@ namespace kestrel {
 
 namespace {
 
-// A scheduled game of one week as every player sees it. Adjusted scores are
-// kept in tenths of a point, so grading compares integers and a tied game
-// against the spread is a tie however the spreads are split.
-struct GameView {
-    int game = 0;
-    bool played = false;
-    bool simulated = false;  // the unplayed tie-break game under a what-if outcome
-    bool tieBreak = false;
-    int adjustedVisitor = 0; // tenths, after any what-if replacement
-    int adjustedHome = 0;
-    int totalPoints = 0;     // real scores, for the Total Points method
-    // What each pick code earns, indexed 0 none, 1 home, 2 visitor, 3 any
-    // other code (which only a tie grades). Looked up rather than branched
-    // on: picks are as unpredictable as the games.
-    std::array<std::int8_t, 4> win{}, loss{}, tie{}, halves{};
-
-    void Grade()
-    {
-        const int lead = adjustedVisitor - adjustedHome;
-        if (lead == 0) {
-            tie = {0, 1, 1, 1};
-            halves = {0, 1, 1, 1};
-        } else {
-            const int winner = lead > 0 ? 2 : 1;
-            win[winner] = 1;
-            halves[winner] = 2;
-            loss[3 - winner] = 1;
-        }
-    }
-};
-
 int SafeWeekCount(const Season& s)
 {
     std::size_t n = std::min({s.Schedule.size(), s.Scores.size(), s.Spread.size()});
@@ -74,11 +43,10 @@ std::vector<GameView> ViewWeek(const Season& s, int w, int week, int tieBreakGam
         } else {
             continue; // grades nothing
         }
-        if (whatIf) {
-            v.adjustedVisitor = possibility == Possibility::Home ? 0 : 10;
-            v.adjustedHome = possibility == Possibility::Visitor ? 0 : 10;
-        }
-        v.Grade();
+        if (whatIf)
+            v.SetOutcome(possibility);
+        else
+            v.Grade();
         games.push_back(v);
     }
     return games;
@@ -106,6 +74,45 @@ void ApplyFileSettings(StandingsOptions& options, const FileSettings& settings)
     options.MinimumCount = rule.MinimumCount;
     options.CountByWeeks = rule.CountByWeeks;
     options.ConfidenceAlways = settings.ConfidenceAlways;
+}
+
+void GameView::Grade()
+{
+    win = loss = tie = halves = {};
+    const int lead = adjustedVisitor - adjustedHome;
+    if (lead == 0) {
+        tie = {0, 1, 1, 1};
+        halves = {0, 1, 1, 1};
+    } else {
+        const int winner = lead > 0 ? 2 : 1;
+        win[winner] = 1;
+        halves[winner] = 2;
+        loss[3 - winner] = 1;
+    }
+}
+
+void GameView::SetOutcome(Possibility outcome)
+{
+    adjustedVisitor = outcome == Possibility::Home ? 0 : 10;
+    adjustedHome = outcome == Possibility::Visitor ? 0 : 10;
+    Grade();
+}
+
+bool PicksCountConfidence(const Season& s, const StandingsOptions& options)
+{
+    return s.PoolSort == PoolSortConfidence || options.ConfidenceAlways;
+}
+
+// Each figure is the exact quotient rounded once to single precision, the
+// same value a running single-precision sum gives for whole and half points.
+float PointsOfHalves(int halves)
+{
+    return static_cast<float>(halves / 2.0);
+}
+
+float PercentageOf(int wins, int ties, int games)
+{
+    return games > 0 ? static_cast<float>((2.0 * wins + ties) / (2.0 * games)) : 0.0f;
 }
 
 int FirstWeekOfPeriod(StandingsPeriod period, int week)
@@ -142,7 +149,7 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
     for (int w = first; w <= week; ++w)
         weeks.push_back(ViewWeek(s, w, week, tieBreakGame, options.possibility));
 
-    const bool byConfidence = s.PoolSort == PoolSortConfidence || options.ConfidenceAlways;
+    const bool byConfidence = PicksCountConfidence(s, options);
     const bool winningMargin = s.TieBreak == TieBreakWinningMargin;
 
     for (int p = FirstPlayer; p <= maxPlayers; ++p) {
@@ -162,7 +169,7 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
             bool hadPick = false;
             for (const GameView& g : weeks[w - first]) {
                 const int pick = row[g.game];
-                const int code = pick >= 0 && pick <= 2 ? pick : 3;
+                const int code = PickCodeIndex(pick);
                 const int value = byConfidence ? confidence[w][g.game] : 1;
                 t.wins += g.win[code];
                 t.losses += g.loss[code];
@@ -200,12 +207,10 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
         out.Busts = t.busts;
         out.Weeks = t.weeks;
         out.TieBreakWeeks = t.tieBreakWeeks;
-        // Each figure is the exact quotient rounded once to single precision,
-        // the same value a running single-precision sum gives for whole and
-        // half points.
-        out.Points = static_cast<float>(t.pointHalves / 2.0);
-        const int games = out.Games();
-        out.Percentage = games > 0 ? static_cast<float>((2.0 * t.wins + t.ties) / (2.0 * games)) : 0.0f;
+        // Averages are single-precision quotients of the exact sums.
+        out.PointHalves = t.pointHalves;
+        out.Points = PointsOfHalves(t.pointHalves);
+        out.Percentage = PercentageOf(t.wins, t.ties, out.Games());
         out.TieBreakAverage =
             t.tieBreakWeeks > 0 ? static_cast<float>(t.errorTenths / (10.0 * t.tieBreakWeeks)) : 0.0f;
     }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,34 @@ enum class StandingsPeriod { OneWeek = 0, ToDate = 1, Postseason = 2 };
 // what-if outcome.
 enum class Possibility { Actual = 0, Visitor = 1, Home = 2, Tie = 3 };
 
+// A scheduled game of one week as every player sees it. Adjusted scores are
+// kept in tenths of a point, so grading compares integers and a tied game
+// against the spread is a tie however the spreads are split.
+struct GameView {
+    int game = 0;
+    bool played = false;
+    bool simulated = false;  // the unplayed tie-break game under a what-if outcome
+    bool tieBreak = false;
+    int adjustedVisitor = 0; // tenths, after any what-if replacement
+    int adjustedHome = 0;
+    int totalPoints = 0;     // real scores, for the Total Points method
+    // What each pick code earns, indexed 0 none, 1 home, 2 visitor, 3 any
+    // other code (which only a tie grades). Looked up rather than branched
+    // on: picks are as unpredictable as the games.
+    std::array<std::int8_t, 4> win{}, loss{}, tie{}, halves{};
+
+    // Fills the tables from the adjusted scores.
+    void Grade();
+    // Grades the game as won by the visitor, the home team or level,
+    // whatever its scores and spreads.
+    void SetOutcome(Possibility outcome);
+};
+
+// The index into a GameView's tables of a stored pick code.
+inline int PickCodeIndex(int pick)
+{
+    return pick >= 0 && pick <= 2 ? pick : 3;
+}
 
 // The qualification rule of To Date standings.
 struct MinimumRule {
@@ -35,6 +65,13 @@ struct StandingsOptions {
     bool CountByWeeks = false;
 };
 
+// Picks are worth their confidence values, not 1 each.
+bool PicksCountConfidence(const Season& season, const StandingsOptions& options);
+
+// The single-precision figures of a player's sums.
+float PointsOfHalves(int halves);
+float PercentageOf(int wins, int ties, int games);
+
 // The options the season file decides: the minimum rule and ConfidenceAlways.
 void ApplyFileSettings(StandingsOptions& options, const FileSettings& settings);
 
@@ -49,6 +86,7 @@ struct PlayerStanding {
     int Busts = 0;
     int Weeks = 0;
     float Points = 0;
+    int PointHalves = 0; // the exact sum behind Points, in half points
 
     int Games() const { return Wins + Losses + Ties; }
 };

@@ -5,6 +5,7 @@
 #include "report_output.h"
 #include "settings_access.h"
 #include "standings_report.h"
+#include "still_alive_window.h"
 #include "week_picker.h"
 
 #include <QButtonGroup>
@@ -119,11 +120,15 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint->setAutoDefault(false);
+    cmdStillAlive = new QPushButton(QStringLiteral("Who Can Still &Win..."), this);
+    cmdStillAlive->setObjectName(QStringLiteral("cmdStillAlive"));
+    cmdStillAlive->setAutoDefault(false);
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setDefault(true);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdStillAlive);
     buttons->addWidget(cmdOk);
     buttons->addStretch();
 
@@ -162,6 +167,7 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     // instead of reaching the default button and closing the window.
     lbxStandings->installEventFilter(this);
     connect(cmdPrint, &QPushButton::clicked, this, &frmStandings::OnPrint);
+    connect(cmdStillAlive, &QPushButton::clicked, this, &frmStandings::OnStillAlive);
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
 
     // Opening.
@@ -357,6 +363,17 @@ void frmStandings::OnPrint()
                                                     PrintJobTitle(QLatin1String(StandingsCaption), week_->ShownWeek()));
     PrintStandings(out, report, state_.PrintCopies);
     ReportPrintFailure(platform_, out);
+}
+
+// Who can still win the week or the period shown here.
+void frmStandings::OnStillAlive()
+{
+    std::unique_ptr<frmStillAlive> window;
+    {
+        BusyGuard busy(platform_);
+        window = std::make_unique<frmStillAlive>(state_, platform_, week_->ShownWeek(), SelectedPeriod(), this);
+    }
+    window->exec();
 }
 
 } // namespace kestrel

@@ -38,6 +38,7 @@ private:
     void OnStandingsSelectionChanged();
     void OnStandingsDoubleClicked(QListWidgetItem* item);
     void OnPrint();
+    void OnStillAlive();
 
     // Grades and ranks for the shown week, refills the list and brings the
     // possibility options up to date.
@@ -64,6 +65,7 @@ private:
     QGroupBox* fraStandings;
     QListWidget* lbxStandings;
     QPushButton* cmdPrint;
+    QPushButton* cmdStillAlive;
     QPushButton* cmdOk;
 };
 

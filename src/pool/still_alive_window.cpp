@@ -1,0 +1,229 @@
+#include "still_alive_window.h"
+
+#include "dialog_helpers.h"
+#include "print_panel.h"
+#include "report_output.h"
+#include "settings_access.h"
+#include "standings_report.h"
+#include "still_alive_report.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <thread>
+
+namespace kestrel {
+
+namespace {
+
+constexpr int WidestLine = 42;
+constexpr int VisibleLines = 16;
+constexpr int ProgressSteps = 1000;
+
+QFont ListFont()
+{
+    QFont font(ResolveReportFont(QStringLiteral("Courier New")));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+} // namespace
+
+// What the worker and the window share; the worker touches nothing else.
+struct frmStillAlive::Job {
+    StillAliveProblem problem;
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    StillAliveResult result; // written by the worker before finished is set
+    std::thread worker;
+};
+
+frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, StandingsPeriod period, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform)
+{
+    BusyGuard busy(platform_);
+    setObjectName(QStringLiteral("frmStillAlive"));
+    setWindowTitle(QLatin1String(StillAliveCaption));
+
+    lblWeek = new QLabel(StandingsWeekLine(week, period), this);
+    lblWeek->setObjectName(QStringLiteral("lblWeek"));
+    QFont bold = lblWeek->font();
+    bold.setBold(true);
+    lblWeek->setFont(bold);
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary->setWordWrap(true);
+    lblHeader = new QLabel(StillAliveColumnHeader(), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblHeader->setFont(ListFont());
+    lbxStillAlive = new QListWidget(this);
+    lbxStillAlive->setObjectName(QStringLiteral("lbxStillAlive"));
+    lbxStillAlive->setFont(ListFont());
+    lbxStillAlive->setUniformItemSizes(true);
+    {
+        const QFontMetrics fm(lbxStillAlive->font());
+        const int scrollBar = lbxStillAlive->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lbxStillAlive);
+        lbxStillAlive->setMinimumWidth(fm.horizontalAdvance(QString(WidestLine + 2, u'0')) + scrollBar
+                                       + 2 * lbxStillAlive->frameWidth());
+        lbxStillAlive->setMinimumHeight(fm.lineSpacing() * VisibleLines + 2 * lbxStillAlive->frameWidth());
+    }
+    // The header stands over the text of the lines.
+    lblHeader->setContentsMargins(lbxStillAlive->frameWidth()
+                                      + lbxStillAlive->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1,
+                                  0, 0, 0);
+
+    prgStillAlive = new QProgressBar(this);
+    prgStillAlive->setObjectName(QStringLiteral("prgStillAlive"));
+    prgStillAlive->setRange(0, ProgressSteps);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(prgStillAlive, 1);
+    progress->addWidget(cmdCancel);
+
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setAutoDefault(false);
+    cmdPrint->setEnabled(false);
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdOk);
+    buttons->addStretch();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(lblWeek);
+    left->addWidget(lblSummary);
+    left->addLayout(progress);
+    left->addSpacing(4);
+    left->addWidget(lblHeader);
+    left->addWidget(lbxStillAlive, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    poll_ = new QTimer(this);
+    poll_->setInterval(50);
+    connect(poll_, &QTimer::timeout, this, &frmStillAlive::OnPoll);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmStillAlive::OnCancel);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmStillAlive::OnPrint);
+    connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The question is taken from the season here, on this thread.
+    StandingsOptions options;
+    options.Period = period;
+    ApplyFileSettings(options, ReadFileSettings(state_.IniFile));
+    const std::vector<QString> names = ReadPlayerNames(state_.IniFile, state_.season.MaxPlayers);
+    job_ = std::make_shared<Job>();
+    job_->problem = StillAliveProblem::Prepare(state_.season, names, week, options);
+    const StillAliveResult& summary = job_->problem.Summary();
+    lblSummary->setText(StillAliveSummaryLine(summary));
+    BeginOpening(*this, state_, platform_);
+
+    if (job_->problem.Refused()) {
+        ShowResult(summary);
+        return;
+    }
+    Job* job = job_.get();
+    job->worker = std::thread([job] {
+        job->result = job->problem.Solve([job](std::uint64_t done, std::uint64_t) {
+            job->done.store(done, std::memory_order_relaxed);
+            return !job->cancel.load(std::memory_order_relaxed);
+        });
+        job->finished.store(true, std::memory_order_release);
+    });
+    poll_->start();
+}
+
+frmStillAlive::~frmStillAlive()
+{
+    StopWorker();
+}
+
+void frmStillAlive::done(int result)
+{
+    // Closing stops the walk; nothing is left running behind the window.
+    StopWorker();
+    QDialog::done(result);
+}
+
+void frmStillAlive::StopWorker()
+{
+    if (!job_ || !job_->worker.joinable())
+        return;
+    job_->cancel.store(true);
+    job_->worker.join();
+    poll_->stop();
+}
+
+void frmStillAlive::OnPoll()
+{
+    const std::uint64_t total = job_->problem.Summary().Scenarios;
+    const std::uint64_t done = job_->done.load(std::memory_order_relaxed);
+    prgStillAlive->setValue(total > 0 ? static_cast<int>(done * ProgressSteps / total) : 0);
+    if (!job_->finished.load(std::memory_order_acquire))
+        return;
+    poll_->stop();
+    job_->worker.join();
+    ShowResult(job_->result);
+}
+
+void frmStillAlive::OnCancel()
+{
+    job_->cancel.store(true);
+    cmdCancel->setEnabled(false);
+}
+
+void frmStillAlive::ShowResult(const StillAliveResult& result)
+{
+    prgStillAlive->hide();
+    cmdCancel->hide();
+    lbxStillAlive->clear();
+    if (result.Refusal != StillAliveRefusal::None) {
+        lblSummary->setText(StillAliveRefusalSentence(result));
+        return;
+    }
+    if (result.Cancelled) {
+        lblSummary->setText(StillAliveSummaryLine(result) + QStringLiteral(": cancelled before every one was seen."));
+        return;
+    }
+    for (const StillAlivePlayer& p : StillAliveDisplayOrder(result.Players)) {
+        auto* item = new QListWidgetItem(StillAliveLine(p), lbxStillAlive);
+        item->setData(Qt::UserRole, p.Player);
+    }
+    cmdPrint->setEnabled(true);
+}
+
+void frmStillAlive::OnPrint()
+{
+    state_.PickSheetJob = false;
+    if (!PrinterReady(state_, platform_, this))
+        return;
+    BusyGuard busy(platform_);
+    StillAliveReport report;
+    report.Title = windowTitle();
+    report.WeekLine = lblWeek->text();
+    report.DateLine = StandingsDateLine(platform_.now());
+    report.Summary = lblSummary->text();
+    report.Header = lblHeader->text();
+    for (int row = 0; row < lbxStillAlive->count(); ++row)
+        report.Lines.push_back(lbxStillAlive->item(row)->text());
+    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
+                                                    platform_, state_.season.ConvertHalves);
+    PrintStillAlive(out, report, state_.PrintCopies);
+}
+
+} // namespace kestrel

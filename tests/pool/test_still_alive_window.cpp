@@ -1,0 +1,218 @@
+// The Who Can Still Win window, opened from the Pool Standings window and
+// driven through its widgets.
+#include "ini_file.h"
+#include "loaders.h"
+#include "scripted_platform.h"
+#include "settings_access.h"
+#include "standings_report.h"
+#include "standings_window.h"
+#include "still_alive_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace kestrel;
+using kestrel::test::ScriptedPlatform;
+
+namespace {
+
+const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
+
+template <class W>
+W* child(QWidget& window, const QString& name)
+{
+    W* w = window.findChild<W*>(name);
+    if (!w)
+        qWarning("no child %s", qPrintable(name));
+    return w;
+}
+
+void click(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+// Acts in the next modal window once it is showing.
+class NextModal {
+public:
+    explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            ran_ = true;
+            act_(*modal);
+        });
+        timer_.start(0);
+    }
+    bool ran() const { return ran_; }
+
+private:
+    std::function<void(QWidget&)> act_;
+    QTimer timer_;
+    bool ran_ = false;
+};
+
+QStringList ListTexts(QListWidget& list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts << list.item(row)->text();
+    return texts;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStillAliveWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void openedFromStandingsListsAndPrints();
+    void tieBreakPoolIsRefused();
+    void cancelStopsTheWalk();
+
+private:
+    void load(const QByteArray& text);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    AppState app_;
+    ScriptedPlatform platform_;
+};
+
+void TestStillAliveWindow::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    app_ = AppState();
+    platform_ = ScriptedPlatform();
+}
+
+void TestStillAliveWindow::cleanup()
+{
+    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(platform_.unmatchedIdles, 0);
+}
+
+void TestStillAliveWindow::load(const QByteArray& text)
+{
+    app_.DefaultIniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
+    app_.IniFile = dir_->filePath(QStringLiteral("KES1999.INI"));
+    QFile f(app_.IniFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    ForgetIniFile(app_.IniFile);
+    LoadWholeSeason(app_.season, *CachedIniFile(app_.IniFile), true, platform_);
+    QVERIFY(platform_.messages.empty());
+}
+
+void TestStillAliveWindow::openedFromStandingsListsAndPrints()
+{
+    load(ReadBytes(Fixture));
+    app_.CurrentWeek = 3;
+    frmStandings standings(app_, platform_, WindowLinks{});
+    standings.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&standings));
+    QCOMPARE(child<QPushButton>(standings, "cmdStillAlive")->text(), QString("Who Can Still &Win..."));
+
+    bool checked = false;
+    const NextModal window([&](QWidget& w) {
+        QCOMPARE(w.objectName(), QString("frmStillAlive"));
+        QCOMPARE(w.windowTitle(), QString("Who Can Still Win - 1999"));
+        QCOMPARE(child<QLabel>(w, "lblWeek")->text(), QString("Week 3 - One Week"));
+        QListWidget* list = child<QListWidget>(w, "lbxStillAlive");
+        QTRY_COMPARE(list->count(), 5);
+        QCOMPARE(child<QLabel>(w, "lblSummary")->text(), QString("2 unplayed games, 6 scenarios"));
+        QVERIFY(!child<QProgressBar>(w, "prgStillAlive")->isVisible());
+        // Clinched first, then alive, then out; by best then worst place.
+        const QStringList expected{"Christopher Columbus  Alive        1     1",
+                                   "Dee                   Alive        1     4",
+                                   "Bob                   Alive        1     5",
+                                   "Eve                   Alive        1     5",
+                                   "Ann Arbor             Out          3     5"};
+        QCOMPARE(ListTexts(*list), expected);
+
+        const NextModal panel([](QWidget& p) {
+            QCOMPARE(p.windowTitle(), QString("Print"));
+            click(child<QRadioButton>(p, "opt3dPrintDest_1"));
+            QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+        });
+        click(child<QPushButton>(w, "cmdPrint"));
+        QVERIFY(panel.ran());
+        const QString date = StandingsDateLine(platform_.now());
+        QString page = "Who Can Still Win - 1999\r\nWeek 3 - One Week\r\n" + date
+                       + "\r\n\r\n2 unplayed games, 6 scenarios\r\n\r\n"
+                         "  Player                Status    Best Worst\r\n";
+        for (const QString& line : expected)
+            page += "  " + line + "\r\n";
+        QCOMPARE(platform_.clipboard, page);
+        checked = true;
+        click(child<QPushButton>(w, "cmdOk"));
+    });
+    click(child<QPushButton>(standings, "cmdStillAlive"));
+    QVERIFY(window.ran());
+    QVERIFY(checked);
+}
+
+void TestStillAliveWindow::tieBreakPoolIsRefused()
+{
+    load(ReadBytes(Fixture).replace("PoolSort=0", "PoolSort=2"));
+    frmStillAlive w(app_, platform_, 3, StandingsPeriod::ToDate);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(child<QLabel>(w, "lblWeek")->text(), QString("Week 3 - To Date"));
+    QCOMPARE(child<QLabel>(w, "lblSummary")->text(),
+             QString("A pool ranked by Tie Break has no key that picks decide."));
+    QCOMPARE(child<QListWidget>(w, "lbxStillAlive")->count(), 0);
+    QVERIFY(!child<QPushButton>(w, "cmdPrint")->isEnabled());
+    QVERIFY(!child<QPushButton>(w, "cmdCancel")->isVisible());
+}
+
+void TestStillAliveWindow::cancelStopsTheWalk()
+{
+    // Fourteen open games without spreads for eighty players: seconds of work.
+    QByteArray text = "[GENERAL]\r\nMaxPlayers=80\r\nMaxWeeks=21\r\n[SCHEDULES]\r\nWeek1=";
+    for (int t = 1; t <= 28; ++t)
+        text += QByteArray::number(t).rightJustified(2, '0');
+    text += "\r\n";
+    for (int p = 1; p <= 80; ++p) {
+        QByteArray picks;
+        for (int g = 0; g < 14; ++g)
+            picks += char('1' + (p >> (g % 7) & 1));
+        text += "[PLAYER" + QByteArray::number(p) + "]\r\nName=P" + QByteArray::number(p) + "\r\nWeek1=" + picks
+                + "0000\r\n";
+    }
+    load(text);
+    frmStillAlive w(app_, platform_, 1, StandingsPeriod::OneWeek);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(child<QProgressBar>(w, "prgStillAlive")->isVisible());
+    click(child<QPushButton>(w, "cmdCancel"));
+    QTRY_VERIFY(!child<QPushButton>(w, "cmdCancel")->isVisible());
+    QCOMPARE(child<QLabel>(w, "lblSummary")->text(),
+             QString("14 unplayed games, 4,782,969 scenarios: cancelled before every one was seen."));
+    QCOMPARE(child<QListWidget>(w, "lbxStillAlive")->count(), 0);
+    QVERIFY(!child<QPushButton>(w, "cmdPrint")->isEnabled());
+}
+
+QTEST_MAIN(TestStillAliveWindow)
+#include "test_still_alive_window.moc"
