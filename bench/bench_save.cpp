@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,17 +30,31 @@ using namespace kestrel;
 
 namespace {
 
-template <typename F>
-double medianMs(int runs, F&& f)
+double cpuMs()
 {
-    std::vector<double> times;
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The median wall-clock time of the runs; cpu gets the median processor
+// time, the steadier figure on a shared machine (it leaves out waiting for the disk).
+template <typename F>
+double medianMs(int runs, F&& f, double* cpu = nullptr)
+{
+    std::vector<double> times, cpus;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double c0 = cpuMs();
         timer.start();
         f(i);
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        cpus.push_back(cpuMs() - c0);
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpus.begin(), cpus.end());
+    if (cpu)
+        *cpu = cpus[cpus.size() / 2];
     return times[times.size() / 2];
 }
 
@@ -160,18 +175,20 @@ int main(int argc, char** argv)
         const QString path = dir.filePath(QStringLiteral("KES2010.INI"));
         if (!writeFile(path, makeSeason(10000, DefaultMaxWeeks)))
             return 1;
+        double getCpu = 0, setCpu = 0;
         const double get = medianMs(runs, [&](int) {
             ForgetIniFile(path);
             if (ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("MaxWeeks"), 0, path) != DefaultMaxWeeks)
                 std::exit(1);
-        });
+        }, &getCpu);
         const double set = medianMs(runs, [&](int i) {
             ForgetIniFile(path);
             if (!WriteIniInt(QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), 1 + i % 9, path))
                 std::exit(1);
-        });
-        std::printf("10,000 players (%lld bytes): ini get %.2f ms, ini set %.2f ms, ratio %.2f\n",
-                    static_cast<long long>(QFileInfo(path).size()), get, set, set / get);
+        }, &setCpu);
+        std::printf("10,000 players (%lld bytes): ini get %.2f ms, ini set %.2f ms, ratio %.2f; "
+                    "processor time %.2f and %.2f ms, ratio %.2f\n",
+                    static_cast<long long>(QFileInfo(path).size()), get, set, set / get, getCpu, setCpu, setCpu / getCpu);
 
         // A small file that names a great many players.
         const QString sparse = dir.filePath(QStringLiteral("KES2011.INI"));

@@ -80,7 +80,7 @@ QStringList SeasonBackups(const QString& seasonPath, const QString& folder)
     return out;
 }
 
-QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now)
+QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now, const QByteArray* current)
 {
     const QFileInfo season(seasonPath);
     if (!season.exists())
@@ -98,14 +98,19 @@ QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const
 
     // Written under a temporary name and renamed, so a full disk leaves no
     // half copy that pruning would count as one of the kept ones.
-    QFile source(seasonPath);
-    if (!source.open(QIODevice::ReadOnly))
-        return QStringLiteral("The season file ") + seasonPath + QStringLiteral(" could not be read for a backup: ")
-            + source.errorString();
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return QStringLiteral("The season file ") + seasonPath + QStringLiteral(" could not be read for a backup: ")
-            + source.errorString();
+    QByteArray bytes;
+    if (current) {
+        bytes = *current;
+    } else {
+        QFile source(seasonPath);
+        if (!source.open(QIODevice::ReadOnly))
+            return QStringLiteral("The season file ") + seasonPath + QStringLiteral(" could not be read for a backup: ")
+                + source.errorString();
+        bytes = source.readAll();
+        if (source.error() != QFileDevice::NoError)
+            return QStringLiteral("The season file ") + seasonPath + QStringLiteral(" could not be read for a backup: ")
+                + source.errorString();
+    }
     const QString partial = target + QStringLiteral(".part");
     QFile copy(partial);
     bool written = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(bytes) == bytes.size()
@@ -142,9 +147,9 @@ void SetBackupWarningHandler(std::function<void(const QString&)> handler)
     warningHandler() = std::move(handler);
 }
 
-void BackUpBeforeReplacing(const QString& seasonPath)
+void BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current)
 {
-    const QString warning = BackupWarningOnce(BackUpBeforeSave(seasonPath));
+    const QString warning = BackupWarningOnce(BackUpBeforeSave(seasonPath, BackupFolder(), QDateTime::currentDateTime(), current));
     if (!warning.isEmpty() && warningHandler())
         warningHandler()(warning);
 }

@@ -24,7 +24,9 @@ QString BackupFolder();
 // must not stop the save.
 QString BackUpBeforeSave(const QString& seasonPath);
 // The same into a given folder at a given time (tests).
-QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now);
+// current, when given, is the file's content as the caller read it whole.
+QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now,
+                         const QByteArray* current = nullptr);
 
 // The copies of a season in folder, oldest first.
 QStringList SeasonBackups(const QString& seasonPath, const QString& folder);
@@ -32,7 +34,7 @@ QStringList SeasonBackups(const QString& seasonPath, const QString& folder);
 // What every save calls just before it replaces the season file: the backup,
 // and a failure told once through the warning handler (stderr unless the
 // program sets one). Never stops the save.
-void BackUpBeforeReplacing(const QString& seasonPath);
+void BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current = nullptr);
 void SetBackupWarningHandler(std::function<void(const QString&)> handler);
 
 // The warning for a failed backup the first time one fails in this run;

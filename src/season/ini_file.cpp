@@ -1013,7 +1013,7 @@ void SeasonLock::setTimeout(std::chrono::milliseconds timeout)
     lockTimeout = timeout;
 }
 
-IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes)
+IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QByteArray* replaced)
 {
     const QString target = saveTarget(path);
     const QString folder = folderOf(target);
@@ -1064,7 +1064,7 @@ IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes)
         return failed(e);
     }
     if (replacing)
-        BackUpBeforeReplacing(target);
+        BackUpBeforeReplacing(target, replaced);
     if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
         const int e = errno;
         ::unlink(temp.constData());
@@ -1192,7 +1192,7 @@ IniResult IniBatch::commit()
     if (IniResult r = doc->applied(ops_, bytes, changed); !r)
         return r;
     if (changed) {
-        if (IniResult r = WriteSeasonFile(path_, bytes); !r)
+        if (IniResult r = WriteSeasonFile(path_, bytes, doc->loadState() == IniFile::LoadState::Read ? &doc->bytes() : nullptr); !r)
             return r;
         std::lock_guard guard(cacheMutex);
         CacheSlot& slot = cache()[path_];

@@ -160,7 +160,8 @@ private:
 // then a rename), keeping the old file's mode, group and, where the user may
 // set it, owner; a symbolic link is followed and its target replaced.
 // Failures carry the system's reason ("No space left on device").
-IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes);
+// replaced, when given, is what the file holds now (read whole), kept as its backup.
+IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QByteArray* replaced = nullptr);
 
 // The lock every read-modify-write of a season holds: an advisory lock on the
 // season's folder, so writers in other processes wait for each other.
