@@ -1,10 +1,15 @@
 #include "backups.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <atomic>
 #include <utility>
@@ -111,18 +116,31 @@ QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const
             return QStringLiteral("The season file ") + seasonPath + QStringLiteral(" could not be read for a backup: ")
                 + source.errorString();
     }
-    const QString partial = target + QStringLiteral(".part");
+    // A name of this process's own, so two programs saving at once never write one file.
+    const QString partial = target + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".part");
     QFile copy(partial);
     bool written = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(bytes) == bytes.size()
         && copy.flush();
     const QString why = copy.errorString();
     copy.close();
     written = written && copy.error() == QFileDevice::NoError;
-    if (!written || !QFile::rename(partial, target)) {
+    if (!written) {
         QFile::remove(partial);
-        return QStringLiteral("The backup ") + target + QStringLiteral(" could not be written: ")
-            + (written ? QStringLiteral("the copy could not be renamed") : why);
+        return QStringLiteral("The backup ") + target + QStringLiteral(" could not be written: ") + why;
     }
+    // A second name that fails when taken, so a copy made the same moment by
+    // another program is never overwritten: the next free number is used.
+    QString taken = target;
+    for (int n = 2; ::link(QFile::encodeName(partial).constData(), QFile::encodeName(taken).constData()) != 0; ++n) {
+        if (errno != EEXIST || n > 1000) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            QFile::remove(partial);
+            return QStringLiteral("The backup ") + taken + QStringLiteral(" could not be written: ") + reason;
+        }
+        taken = QDir(folder).filePath(stem + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n)
+                                      + QLatin1Char('.') + suffix);
+    }
+    QFile::remove(partial);
 
     QStringList kept = SeasonBackups(seasonPath, folder);
     while (kept.size() > BackupsKept)
