@@ -15,9 +15,12 @@ struct CliRun {
     QString err;
 };
 
-inline CliRun RunCli(const QStringList& args)
+// stdoutFile, when given, takes what the program writes to stdout (out stays empty).
+inline CliRun RunCli(const QStringList& args, const QString& stdoutFile = {})
 {
     QProcess p;
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
     p.start(QStringLiteral(KESTREL_CLI), args);
     CliRun r;
     if (!p.waitForFinished(30000))

@@ -2,6 +2,8 @@
 // that cannot be read is reported and never written, and output that cannot
 // be written gives exit status 1 with the reason, for every command.
 
+#include "cli_run.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,23 +18,10 @@ namespace {
 
 const QString Sample = QStringLiteral(KESTREL_SAMPLE);
 
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
-
-// Runs kestrel-cli with stdout sent to outputFile (empty: discarded).
-Run RunCli(const QStringList& args, const QString& outputFile = {})
+// Output to a file, or thrown away.
+CliRun RunCliTo(const QStringList& args, const QString& outputFile = QProcess::nullDevice())
 {
-    QProcess p;
-    p.setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
-    p.start(QStringLiteral(KESTREL_CLI), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunCli(args, outputFile);
 }
 
 QByteArray ReadAll(const QString& path)
@@ -62,7 +51,7 @@ private slots:
     void fullOutput()
     {
         QFETCH(QStringList, args);
-        const Run r = RunCli(args, QStringLiteral("/dev/full"));
+        const CliRun r = RunCliTo(args, QStringLiteral("/dev/full"));
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("cannot write the output: No space left on device"), qPrintable(r.err));
         QCOMPARE(r.err.count("cannot write the output"), 1);
@@ -98,7 +87,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(wide), qint64(wide.size()));
         }
-        const Run r = RunCli(QStringList{"--season", path} + command);
+        const CliRun r = RunCliTo(QStringList{"--season", path} + command);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(path + " " + reason), qPrintable(r.err));
         if (kind == "utf16")

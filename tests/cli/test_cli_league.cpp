@@ -1,41 +1,20 @@
 // kestrel-cli tables, league-stats and team-stats against checked-in
 // documents of the 1995 season, and their refusals.
 
+#include "cli_run.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using kestrel::test::CliRun;
+using kestrel::test::ReadText;
+using kestrel::test::RunCli;
+
 namespace {
 
 const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunCli(const QStringList& args, const QString& stdoutFile = {})
-{
-    QProcess p;
-    if (!stdoutFile.isEmpty())
-        p.setStandardOutputFile(stdoutFile);
-    p.start(QStringLiteral(KESTREL_CLI), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // A copy of the 1995 season with extra lines in its TEAM section.
 QString SeasonWithTeamLines(QTemporaryDir& dir, const QByteArray& lines)
@@ -92,7 +71,7 @@ void TestCliLeague::golden()
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
     QFETCH(int, dateLine);
-    const Run r = RunCli(QStringList{"--season", Season1995} + args);
+    const CliRun r = RunCli(QStringList{"--season", Season1995} + args);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QString());
     QVERIFY2(!r.out.contains(u'\r'), "LF line ends");
@@ -162,7 +141,7 @@ void TestCliLeague::refused()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run r = RunCli(args);
+    const CliRun r = RunCli(args);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -173,13 +152,13 @@ void TestCliLeague::teamNotInUseRefused()
 {
     QTemporaryDir dir;
     const QString path = SeasonWithTeamLines(dir, "Location5=<NotUsed>\n");
-    const Run refused = RunCli({"--season", path, "team-stats", "--team", "5"});
+    const CliRun refused = RunCli({"--season", path, "team-stats", "--team", "5"});
     QCOMPARE(refused.exitCode, 2);
     QCOMPARE(refused.out, QString());
     QVERIFY2(refused.err.contains(QStringLiteral("team 5 is not in use")), qPrintable(refused.err));
     QCOMPARE(refused.err.count(u'\n'), 1);
     // The others still are.
-    const Run shown = RunCli({"--season", path, "team-stats", "--team", "6"});
+    const CliRun shown = RunCli({"--season", path, "team-stats", "--team", "6"});
     QCOMPARE(shown.exitCode, 0);
     QVERIFY(shown.out.startsWith(QStringLiteral("Team Statistics - Current\n\nCleveland\n")));
     QVERIFY(!shown.out.contains(QStringLiteral("Cincinnati")));
@@ -190,7 +169,7 @@ void TestCliLeague::teamInNoDivisionReportedOnStderr()
     // Jacksonville takes the NY Jets' place; the Jets play in no division.
     QTemporaryDir dir;
     const QString path = SeasonWithTeamLines(dir, "Realign29=0004\n");
-    const Run r = RunCli({"--season", path, "tables", "--week", "1"});
+    const CliRun r = RunCli({"--season", path, "tables", "--week", "1"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("Serious error while checking TeamGroups")), qPrintable(r.err));
     QVERIFY(r.out.contains(QStringLiteral("\nJacksonville ")));
@@ -210,7 +189,7 @@ void TestCliLeague::unwritableOutputFails()
 {
     QFETCH(QStringList, args);
     QVERIFY2(QFileInfo::exists(QStringLiteral("/dev/full")), "needs /dev/full");
-    const Run r = RunCli(QStringList{"--season", Season1995} + args, QStringLiteral("/dev/full"));
+    const CliRun r = RunCli(QStringList{"--season", Season1995} + args, QStringLiteral("/dev/full"));
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("cannot write the output: No space left on device")), qPrintable(r.err));
 }

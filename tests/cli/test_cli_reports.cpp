@@ -1,41 +1,20 @@
 // kestrel-cli pick-summary, net-results and pick-sheets against checked-in
 // documents of the bundled 1995 season, and their refusals.
 
+#include "cli_run.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using kestrel::test::CliRun;
+using kestrel::test::ReadText;
+using kestrel::test::RunCli;
+
 namespace {
 
 const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunCli(const QStringList& args, const QString& stdoutFile = {})
-{
-    QProcess p;
-    if (!stdoutFile.isEmpty())
-        p.setStandardOutputFile(stdoutFile);
-    p.start(QStringLiteral(KESTREL_CLI), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // The 1995 season with its GENERAL keys changed, in a fresh folder.
 QString SeasonWith(const QTemporaryDir& dir, const QByteArray& from, const QByteArray& to)
@@ -93,7 +72,7 @@ void TestCliReports::golden()
     QFETCH(QStringList, args);
     QFETCH(int, dateLine);
     QFETCH(QString, expected);
-    const Run r = RunCli(QStringList{"--season", Season1995} + args);
+    const CliRun r = RunCli(QStringList{"--season", Season1995} + args);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.exitCode, 0);
     QStringList lines = r.out.split(u'\n');
@@ -148,7 +127,7 @@ void TestCliReports::refused()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run r = RunCli(args);
+    const CliRun r = RunCli(args);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -162,13 +141,13 @@ void TestCliReports::oneForEachWithoutPlayers()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[GENERAL]\r\nMaxPlayers=3\r\n[PLAYER2]\r\nName=\r\n");
     f.close();
-    const Run r = RunCli({"--season", path, "pick-sheets", "--week", "1", "--one-for-each"});
+    const CliRun r = RunCli({"--season", path, "pick-sheets", "--week", "1", "--one-for-each"});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QString("kestrel-cli: pick-sheets: Unable to personalize Pick Sheets when there are no Players in "
                             "the Pool!\n"));
     // Sheets for anyone need no names.
-    const Run copies = RunCli({"--season", path, "pick-sheets", "--week", "1", "--copies", "3"});
+    const CliRun copies = RunCli({"--season", path, "pick-sheets", "--week", "1", "--copies", "3"});
     QCOMPARE(copies.exitCode, 0);
     QCOMPARE(copies.out.count(QStringLiteral("Pick Sheet for ________________")), 3);
 }
@@ -178,7 +157,7 @@ void TestCliReports::confidenceRows()
     QTemporaryDir dir;
     const QString path = SeasonWith(dir, "PoolSort=0", "PoolSort=3");
     QVERIFY(!path.isEmpty());
-    const Run shown = RunCli({"--season", path, "pick-summary", "--week", "5", "--filter", "in"});
+    const CliRun shown = RunCli({"--season", path, "pick-summary", "--week", "5", "--filter", "in"});
     QCOMPARE(shown.exitCode, 0);
     const QStringList rows = shown.out.split(u'\n').mid(11);
     // Ten players in, each with a confidence row below the picks (Alice's
@@ -187,7 +166,7 @@ void TestCliReports::confidenceRows()
     QCOMPARE(rows[0], QString("  Alice Moreno         SF  mia ARI IND ATL oak HOU CAR dal NO  den sd          CLE 39"));
     QCOMPARE(rows[1], QString("  Alice Moreno          11   6   9  10   7   5   4   8  12  13   3   1           2"));
 
-    const Run hidden = RunCli({"--season", path, "pick-summary", "--week", "5", "--filter", "in", "--hide-confidence"});
+    const CliRun hidden = RunCli({"--season", path, "pick-summary", "--week", "5", "--filter", "in", "--hide-confidence"});
     QCOMPARE(hidden.exitCode, 0);
     const QStringList hiddenRows = hidden.out.split(u'\n').mid(11);
     QCOMPARE(hiddenRows.size(), 11);
@@ -199,7 +178,7 @@ void TestCliReports::halvesConverted()
     QTemporaryDir dir;
     const QString path = SeasonWith(dir, "ConvertHalves=0", "ConvertHalves=1");
     QVERIFY(!path.isEmpty());
-    const Run r = RunCli({"--season", path, "net-results", "--week", "18"});
+    const CliRun r = RunCli({"--season", path, "net-results", "--week", "18"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!r.out.contains(QChar(0x00BD)));
     QVERIFY2(r.out.contains(QStringLiteral("\nDetroit           37  Philadelphia+3.5   58\n")), qPrintable(r.out));
@@ -209,7 +188,7 @@ void TestCliReports::unwritableOutputFails()
 {
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full on this system");
-    const Run r = RunCli({"--season", Season1995, "pick-sheets", "--week", "9"}, QStringLiteral("/dev/full"));
+    const CliRun r = RunCli({"--season", Season1995, "pick-sheets", "--week", "9"}, QStringLiteral("/dev/full"));
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("cannot write the output: No space left on device")), qPrintable(r.err));
 }
