@@ -3,6 +3,7 @@
 #include "ini_file.h"
 #include "message_sink.h"
 #include "season.h"
+#include "standings.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,13 @@ int Refuse(const QString& command, const QString& text);
 // Refuses an argument that is left over after the command's options.
 int RefuseLeftOver(const QString& command, const QStringList& args, const QString& usage);
 
+// The number given with --week; nullopt after the refusal (status set)
+// when it is missing (with the usage line) or not a number.
+std::optional<int> WeekNumber(const QString& command, const std::optional<QString>& weekText, const QString& usage,
+                              int& status);
+// Whether the week lies within the season's weeks; otherwise the refusal.
+bool WeekInSeason(const QString& command, int week, const Season& s, int& status);
+
 // The command's season file, loaded with its settings as the program loads
 // it; nullopt, the reason told on stderr and the exit status in status,
 // when it is missing or unreadable.
@@ -66,6 +74,9 @@ std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& co
 
 // A finished document on stdout (a failed write is reported by FinishOutput).
 int WriteDocument(const QString& document);
+
+// The period named by --period ("one-week" when not given); nullopt for another name.
+std::optional<StandingsPeriod> PeriodNamed(const std::optional<QString>& name);
 
 // The commands; args are what follows the command word.
 int RunIniCommand(const QStringList& args, const Context& ctx);

@@ -105,6 +105,44 @@ int Refuse(const QString& command, const QString& text)
     return ExitUsage;
 }
 
+std::optional<int> WeekNumber(const QString& command, const std::optional<QString>& weekText, const QString& usage,
+                              int& status)
+{
+    status = ExitUsage;
+    if (!weekText) {
+        Refuse(command, QStringLiteral("--week is required\nusage: ") + usage);
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int week = weekText->toInt(&ok);
+    if (!ok) {
+        Refuse(command, QStringLiteral("--week needs a week number, not \"%1\"").arg(*weekText));
+        return std::nullopt;
+    }
+    status = ExitOk;
+    return week;
+}
+
+bool WeekInSeason(const QString& command, int week, const Season& s, int& status)
+{
+    if (week >= FirstWeek && week <= s.MaxWeeks)
+        return true;
+    status = Refuse(command, QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(s.MaxWeeks));
+    return false;
+}
+
+std::optional<StandingsPeriod> PeriodNamed(const std::optional<QString>& name)
+{
+    const QString n = name.value_or(QStringLiteral("one-week"));
+    if (n == QLatin1String("one-week"))
+        return StandingsPeriod::OneWeek;
+    if (n == QLatin1String("to-date"))
+        return StandingsPeriod::ToDate;
+    if (n == QLatin1String("postseason"))
+        return StandingsPeriod::Postseason;
+    return std::nullopt;
+}
+
 int RefuseLeftOver(const QString& command, const QStringList& args, const QString& usage)
 {
     const QString& first = args.first();

@@ -26,14 +26,14 @@ int RunLeagueStatsCommand(const QStringList& argsIn, const Context& ctx)
         return ExitUsage;
     if (!args.isEmpty())
         return RefuseLeftOver(Command, args, Usage);
-    if (!weekText)
-        return Refuse(Command, QStringLiteral("--week is required\nusage: ") + Usage);
-    bool ok = false;
-    const int week = weekText->toInt(&ok);
-    if (!ok)
-        return Refuse(Command, QStringLiteral("--week needs a week number, not \"%1\"").arg(*weekText));
+    int status = ExitOk;
+    const std::optional<int> weekNumber = WeekNumber(Command, weekText, Usage, status);
+    if (!weekNumber)
+        return status;
+    const int week = *weekNumber;
 
     const QString category = categoryText.value_or(QString::number(FirstCategory));
+    bool ok = false;
     const int number = category.toInt(&ok);
     if (!ok || number < FirstCategory || number > LastCategory)
         return Refuse(Command, QStringLiteral("--category needs a number from %1 to %2, not \"%3\"")
@@ -51,13 +51,12 @@ int RunLeagueStatsCommand(const QStringList& argsIn, const Context& ctx)
         return Refuse(Command, QStringLiteral("--conference needs nfl, afc or nfc, not \"%1\"").arg(conference));
 
     StderrSink sink;
-    int status = ExitOk;
     const std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, Command, sink, status);
     if (!loaded)
         return status;
     const Season& s = loaded->season;
-    if (week < FirstWeek || week > s.MaxWeeks)
-        return Refuse(Command, QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(s.MaxWeeks));
+    if (!WeekInSeason(Command, week, s, status))
+        return status;
 
     const StatsReport report =
         BuildStatsReport(s, week, choice, loaded->name, QDateTime::currentDateTime(), sink);

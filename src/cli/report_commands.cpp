@@ -39,17 +39,7 @@ std::optional<int> ReportCommand::RefuseLeftovers(const QStringList& args) const
 
 std::optional<int> ReportCommand::Week(const std::optional<QString>& text, int& exitCode) const
 {
-    if (!text) {
-        exitCode = Usage(QStringLiteral("--week is required"));
-        return std::nullopt;
-    }
-    bool ok = false;
-    const int week = text->toInt(&ok);
-    if (!ok) {
-        exitCode = Fail(QStringLiteral("--week needs a week number, not \"%1\"").arg(*text));
-        return std::nullopt;
-    }
-    return week;
+    return WeekNumber(name_, text, QStringLiteral("kestrel-cli [--season PATH] ") + usage_, exitCode);
 }
 
 bool ReportCommand::Load(const Context& ctx, int& exitCode)
@@ -66,9 +56,10 @@ bool ReportCommand::Load(const Context& ctx, int& exitCode)
 
 std::optional<int> ReportCommand::RefuseWeek(int week) const
 {
-    if (week >= FirstWeek && week <= season_.MaxWeeks)
+    int status = ExitOk;
+    if (WeekInSeason(name_, week, season_, status))
         return std::nullopt;
-    return Fail(QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(season_.MaxWeeks));
+    return status;
 }
 
 int ReportCommand::Write(const std::function<void(ReportOutput&)>& print) const

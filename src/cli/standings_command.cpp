@@ -20,16 +20,15 @@ namespace {
 
 int Fail(const QString& text)
 {
-    PrintError(QStringLiteral("kestrel-cli: standings: ") + text);
-    return ExitUsage;
+    return Refuse(QStringLiteral("standings"), text);
 }
+
+const QString UsageLine = QStringLiteral("kestrel-cli [--season PATH] standings --week N "
+                                         "[--period one-week|to-date|postseason] [--if actual|visitor|home|tie]");
 
 int Usage(const QString& text)
 {
-    PrintError(QStringLiteral("kestrel-cli: standings: ") + text + QStringLiteral(
-        "\nusage: kestrel-cli [--season PATH] standings --week N [--period one-week|to-date|postseason]"
-        " [--if actual|visitor|home|tie]"));
-    return ExitUsage;
+    return Refuse(QStringLiteral("standings"), text + QStringLiteral("\nusage: ") + UsageLine);
 }
 
 } // namespace
@@ -47,23 +46,17 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
         return Usage(args.first().startsWith(QLatin1String("--"))
                          ? QStringLiteral("unknown option %1").arg(args.first())
                          : QStringLiteral("unexpected argument %1").arg(args.first()));
-    if (!weekText)
-        return Usage(QStringLiteral("--week is required"));
-    bool ok = false;
-    const int week = weekText->toInt(&ok);
-    if (!ok)
-        return Fail(QStringLiteral("--week needs a week number, not \"%1\"").arg(*weekText));
+    int status = ExitOk;
+    const std::optional<int> weekNumber = WeekNumber(QStringLiteral("standings"), weekText, UsageLine, status);
+    if (!weekNumber)
+        return status;
+    const int week = *weekNumber;
 
     StandingsOptions options;
-    const QString period = periodText.value_or(QStringLiteral("one-week"));
-    if (period == QLatin1String("one-week"))
-        options.Period = StandingsPeriod::OneWeek;
-    else if (period == QLatin1String("to-date"))
-        options.Period = StandingsPeriod::ToDate;
-    else if (period == QLatin1String("postseason"))
-        options.Period = StandingsPeriod::Postseason;
-    else
-        return Usage(QStringLiteral("unknown period \"%1\"").arg(period));
+    const std::optional<StandingsPeriod> period = PeriodNamed(periodText);
+    if (!period)
+        return Usage(QStringLiteral("unknown period \"%1\"").arg(*periodText));
+    options.Period = *period;
 
     const QString outcome = ifText.value_or(QStringLiteral("actual"));
     if (outcome == QLatin1String("actual"))
@@ -78,7 +71,6 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
         return Usage(QStringLiteral("unknown outcome \"%1\" for --if").arg(outcome));
 
     StderrSink sink;
-    int status = ExitOk;
     const std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, QStringLiteral("standings"), sink, status);
     if (!loaded)
         return status;

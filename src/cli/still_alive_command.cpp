@@ -14,10 +14,12 @@ int Fail(const QString& text, int status = ExitUsage)
     return status;
 }
 
+const QString UsageLine = QStringLiteral("kestrel-cli [--season PATH] still-alive --week N "
+                                         "[--period one-week|to-date|postseason]");
+
 int Usage(const QString& text)
 {
-    return Fail(text + QStringLiteral(
-        "\nusage: kestrel-cli [--season PATH] still-alive --week N [--period one-week|to-date|postseason]"));
+    return Fail(text + QStringLiteral("\nusage: ") + UsageLine);
 }
 
 } // namespace
@@ -34,25 +36,18 @@ int RunStillAliveCommand(const QStringList& argsIn, const Context& ctx)
         return Usage(args.first().startsWith(QLatin1String("--"))
                          ? QStringLiteral("unknown option %1").arg(args.first())
                          : QStringLiteral("unexpected argument %1").arg(args.first()));
-    if (!weekText)
-        return Usage(QStringLiteral("--week is required"));
-    bool ok = false;
-    const int week = weekText->toInt(&ok);
-    if (!ok)
-        return Fail(QStringLiteral("--week needs a week number, not \"%1\"").arg(*weekText));
+    int status = ExitOk;
+    const std::optional<int> weekNumber = WeekNumber(QStringLiteral("still-alive"), weekText, UsageLine, status);
+    if (!weekNumber)
+        return status;
+    const int week = *weekNumber;
 
     StandingsOptions options;
-    const QString period = periodText.value_or(QStringLiteral("one-week"));
-    if (period == QLatin1String("one-week"))
-        options.Period = StandingsPeriod::OneWeek;
-    else if (period == QLatin1String("to-date"))
-        options.Period = StandingsPeriod::ToDate;
-    else if (period == QLatin1String("postseason"))
-        options.Period = StandingsPeriod::Postseason;
-    else
-        return Usage(QStringLiteral("unknown period \"%1\"").arg(period));
+    const std::optional<StandingsPeriod> period = PeriodNamed(periodText);
+    if (!period)
+        return Usage(QStringLiteral("unknown period \"%1\"").arg(*periodText));
+    options.Period = *period;
 
-    int status = ExitOk;
     StderrSink sink;
     const std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, QStringLiteral("still-alive"), sink, status);
     if (!loaded)

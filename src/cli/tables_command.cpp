@@ -21,21 +21,19 @@ int RunTablesCommand(const QStringList& argsIn, const Context& ctx)
         return ExitUsage;
     if (!args.isEmpty())
         return RefuseLeftOver(Command, args, Usage);
-    if (!weekText)
-        return Refuse(Command, QStringLiteral("--week is required\nusage: ") + Usage);
-    bool ok = false;
-    const int week = weekText->toInt(&ok);
-    if (!ok)
-        return Refuse(Command, QStringLiteral("--week needs a week number, not \"%1\"").arg(*weekText));
+    int status = ExitOk;
+    const std::optional<int> weekNumber = WeekNumber(Command, weekText, Usage, status);
+    if (!weekNumber)
+        return status;
+    const int week = *weekNumber;
 
     StderrSink sink;
-    int status = ExitOk;
     const std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, Command, sink, status);
     if (!loaded)
         return status;
     const Season& s = loaded->season;
-    if (week < FirstWeek || week > s.MaxWeeks)
-        return Refuse(Command, QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(s.MaxWeeks));
+    if (!WeekInSeason(Command, week, s, status))
+        return status;
 
     const TablesReport report = BuildTablesReport(s, week, loaded->name, QDateTime::currentDateTime(), sink);
     QString document;
