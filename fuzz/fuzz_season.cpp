@@ -31,15 +31,18 @@ void check(bool ok)
         __builtin_trap();
 }
 
-// The file's lines, each with its line end ("\n" closes a line).
+// The file's lines, each with its line end: CR LF, LF or a lone CR closes a
+// line, as the reader takes them.
 std::vector<std::string_view> linesOf(const QByteArray& bytes)
 {
     std::vector<std::string_view> lines;
     const std::string_view all(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::size_t start = 0;
     while (start < all.size()) {
-        const std::size_t end = all.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        const std::size_t end = all.find_first_of("\r\n", start);
+        std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        if (end != std::string_view::npos && all[end] == '\r' && next < all.size() && all[next] == '\n')
+            ++next;
         lines.push_back(all.substr(start, next - start));
         start = next;
     }
@@ -66,7 +69,7 @@ bool onlyTheEditedLine(const QByteArray& before, const QByteArray& after)
     std::size_t i = head, j = head;
     const std::size_t aEnd = a.size() - tail, bEnd = b.size() - tail;
     // The old last line, now with a line end.
-    if (i + 1 == a.size() && i < aEnd && j < bEnd && a[i].find('\n') == std::string_view::npos
+    if (i + 1 == a.size() && i < aEnd && j < bEnd && a[i].find_first_of("\r\n") == std::string_view::npos
         && b[j].substr(0, a[i].size()) == a[i] && isLineEnd(b[j].substr(a[i].size()))) {
         ++i;
         ++j;

@@ -85,7 +85,13 @@ QStringList SeasonBackups(const QString& seasonPath, const QString& folder)
     return out;
 }
 
-QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now, const QByteArray* current)
+namespace {
+
+// made gets the copy's path. With linkFirst the copy is a second name of
+// the file itself, which costs nothing: the save that follows puts a new
+// file in the season's place, so the old one is then the backup's alone.
+QString backUp(const QString& seasonPath, const QString& folder, const QDateTime& now, const QByteArray* current,
+               bool linkFirst, QString* made)
 {
     const QFileInfo season(seasonPath);
     if (!season.exists())
@@ -100,6 +106,19 @@ QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = QDir(folder).filePath(stem + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n)
                                        + QLatin1Char('.') + suffix);
+
+    auto prune = [&] {
+        QStringList kept = SeasonBackups(seasonPath, folder);
+        while (kept.size() > BackupsKept)
+            QFile::remove(kept.takeFirst());
+    };
+    // Another file system or a file of another user: a copy instead.
+    if (linkFirst && ::link(QFile::encodeName(seasonPath).constData(), QFile::encodeName(target).constData()) == 0) {
+        if (made)
+            *made = target;
+        prune();
+        return {};
+    }
 
     // Written under a temporary name and renamed, so a full disk leaves no
     // half copy that pruning would count as one of the kept ones.
@@ -141,11 +160,17 @@ QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const
                                       + QLatin1Char('.') + suffix);
     }
     QFile::remove(partial);
-
-    QStringList kept = SeasonBackups(seasonPath, folder);
-    while (kept.size() > BackupsKept)
-        QFile::remove(kept.takeFirst());
+    if (made)
+        *made = taken;
+    prune();
     return {};
+}
+
+} // namespace
+
+QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now, const QByteArray* current)
+{
+    return backUp(seasonPath, folder, now, current, false, nullptr);
 }
 
 namespace {
@@ -165,11 +190,14 @@ void SetBackupWarningHandler(std::function<void(const QString&)> handler)
     warningHandler() = std::move(handler);
 }
 
-void BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current)
+QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current)
 {
-    const QString warning = BackupWarningOnce(BackUpBeforeSave(seasonPath, BackupFolder(), QDateTime::currentDateTime(), current));
+    QString made;
+    const QString warning =
+        BackupWarningOnce(backUp(seasonPath, BackupFolder(), QDateTime::currentDateTime(), current, true, &made));
     if (!warning.isEmpty() && warningHandler())
         warningHandler()(warning);
+    return made;
 }
 
 QString BackupWarningOnce(const QString& error)

@@ -33,8 +33,10 @@ QStringList SeasonBackups(const QString& seasonPath, const QString& folder);
 
 // What every save calls just before it replaces the season file: the backup,
 // and a failure told once through the warning handler (stderr unless the
-// program sets one). Never stops the save.
-void BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current = nullptr);
+// program sets one). Never stops the save. Returns the backup's path (empty
+// when none was made); a save that then fails removes it, since the file it
+// keeps is still the season.
+QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current = nullptr);
 void SetBackupWarningHandler(std::function<void(const QString&)> handler);
 
 // The warning for a failed backup the first time one fails in this run;

@@ -994,7 +994,8 @@ SeasonLock::SeasonLock(const QString& seasonPath)
                          .arg(native(seasonPath));
             break;
         }
-        ::usleep(10000);
+        // Short waits, so a writer saving many times in a row cannot starve this one.
+        ::usleep(1000);
     }
     if (!error_.isEmpty()) {
         ::close(fd_);
@@ -1063,11 +1064,12 @@ IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QB
         ::unlink(temp.constData());
         return failed(e);
     }
-    if (replacing)
-        BackUpBeforeReplacing(target, replaced);
+    const QString backup = replacing ? BackUpBeforeReplacing(target, replaced) : QString();
     if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
         const int e = errno;
         ::unlink(temp.constData());
+        if (!backup.isEmpty())
+            QFile::remove(backup);
         return failed(e);
     }
     if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
