@@ -749,26 +749,52 @@ bool IniFile::needsUtf8For(const std::vector<Edit>& edits) const
     return false;
 }
 
+QByteArray IniFile::Rewrite::joined() const
+{
+    qsizetype size = 0;
+    for (std::string_view p : pieces)
+        size += static_cast<qsizetype>(p.size());
+    QByteArray out;
+    out.reserve(size);
+    for (std::string_view p : pieces)
+        out.append(p.data(), static_cast<qsizetype>(p.size()));
+    return out;
+}
+
 IniResult IniFile::applied(const std::vector<Edit>& edits, QByteArray& out, bool& changed) const
 {
-    changed = false;
+    Rewrite r;
+    if (IniResult result = rewrite(edits, r); !result)
+        return result;
+    changed = r.changed;
+    if (changed)
+        out = r.joined();
+    return {};
+}
+
+IniResult IniFile::rewrite(const std::vector<Edit>& edits, Rewrite& out) const
+{
+    out = Rewrite();
     for (const Edit& e : edits)
         if (IniResult r = checkEdit(e); !r)
             return r;
     if (!needsUtf8For(edits))
-        return appliedHere(edits, out, changed);
+        return rewriteHere(edits, out);
     // Text this file's encoding cannot hold turns it into UTF-8 with a byte-order mark.
     IniFile wide(*this);
     if (encoding_ == Encoding::Windows1252)
         wide.reencodeAsUtf8Bom();
     else
         wide.rebuild(QByteArray(Bom.data(), 3) + data_);
-    wide.appliedHere(edits, out, changed);
-    changed = true;
+    Rewrite widened;
+    wide.rewriteHere(edits, widened);
+    out.owned.push_back(widened.joined());
+    out.pieces.push_back(sv(out.owned.back()));
+    out.changed = true;
     return {};
 }
 
-IniResult IniFile::appliedHere(const std::vector<Edit>& edits, QByteArray& out, bool& changed) const
+IniResult IniFile::rewriteHere(const std::vector<Edit>& edits, Rewrite& out) const
 {
     struct Splice {
         int at = 0, removeLength = 0;
@@ -856,34 +882,45 @@ IniResult IniFile::appliedHere(const std::vector<Edit>& edits, QByteArray& out, 
         splices[it->second].insert.append(k).append('=').append(v).append(lb);
     }
 
-    if (splices.empty() && newSections.empty())
+    if (splices.empty() && newSections.empty()) {
+        out.pieces.push_back(sv(data_));
         return {};
+    }
 
     std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
         return a.at != b.at ? a.at < b.at : a.order < b.order;
     });
-    qsizetype size = data_.size();
-    for (const Splice& sp : splices)
-        size += sp.insert.size() - sp.removeLength;
-    for (const NewSection& ns : newSections)
-        size += ns.name.size() + ns.lines.size() + 2 + 2 * lb.size();
-    out.clear();
-    out.reserve(size);
+    // The owned texts never move once stored: pieces point into them.
+    out.owned.reserve(splices.size() + 1);
     int pos = 0;
-    for (const Splice& sp : splices) {
-        out.append(data_.constData() + pos, sp.at - pos);
-        out.append(sp.insert);
+    for (Splice& sp : splices) {
+        out.pieces.emplace_back(data_.constData() + pos, static_cast<std::size_t>(sp.at - pos));
+        if (!sp.insert.isEmpty()) {
+            out.owned.push_back(std::move(sp.insert));
+            out.pieces.push_back(sv(out.owned.back()));
+        }
         pos = sp.at + sp.removeLength;
     }
-    out.append(data_.constData() + pos, data_.size() - pos);
+    out.pieces.emplace_back(data_.constData() + pos, static_cast<std::size_t>(data_.size() - pos));
     if (!newSections.empty()) {
+        QByteArray tail;
+        // The end of what comes before: the last byte of the last non-empty piece.
+        char last = 0;
+        qsizetype length = 0;
+        for (std::string_view p : out.pieces)
+            if (!p.empty()) {
+                last = p.back();
+                length += static_cast<qsizetype>(p.size());
+            }
         const qsizetype bom = encoding_ == Encoding::Utf8Bom ? 3 : 0;
-        if (out.size() > bom && out.back() != '\n' && out.back() != '\r')
-            out.append(lb);
+        if (length > bom && last != '\n' && last != '\r')
+            tail.append(lb);
         for (const NewSection& ns : newSections)
-            out.append('[').append(ns.name).append(']').append(lb).append(ns.lines);
+            tail.append('[').append(ns.name).append(']').append(lb).append(ns.lines);
+        out.owned.push_back(std::move(tail));
+        out.pieces.push_back(sv(out.owned.back()));
     }
-    changed = out != data_;
+    out.changed = true;
     return {};
 }
 
@@ -1016,6 +1053,11 @@ void SeasonLock::setTimeout(std::chrono::milliseconds timeout)
 
 IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QByteArray* replaced)
 {
+    return WriteSeasonFile(path, std::vector<std::string_view>{sv(bytes)}, replaced);
+}
+
+IniResult WriteSeasonFile(const QString& path, const std::vector<std::string_view>& pieces, const QByteArray* replaced)
+{
     const QString target = saveTarget(path);
     const QString folder = folderOf(target);
     if (!QFileInfo(folder).isDir())
@@ -1055,7 +1097,24 @@ IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QB
             (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
     int error = 0;
-    if (!writeAll(fd, bytes.constData(), bytes.size(), error))
+    // Short pieces go out together, long ones straight from where they are.
+    constexpr std::size_t Gather = 1 << 16;
+    std::string staging;
+    staging.reserve(Gather);
+    auto flushStaging = [&] {
+        const bool ok = writeAll(fd, staging.data(), static_cast<qsizetype>(staging.size()), error);
+        staging.clear();
+        return ok;
+    };
+    for (std::string_view p : pieces) {
+        if (staging.size() + p.size() <= Gather) {
+            staging.append(p);
+            continue;
+        }
+        if (!flushStaging() || !writeAll(fd, p.data(), static_cast<qsizetype>(p.size()), error))
+            return abandon(error);
+    }
+    if (!flushStaging())
         return abandon(error);
     if (::fsync(fd) != 0)
         return abandon(errno);
@@ -1110,12 +1169,12 @@ Signature signatureOf(const QString& path)
             static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ino)};
 }
 
-// A slot holds a parsed document, or the bytes this process just saved,
-// which are parsed only when someone reads them.
+// A slot holds a parsed document, or notes that the file on disk is this
+// process's own save, to be read when someone asks for it.
 struct CacheSlot {
     Signature signature;
     std::shared_ptr<const IniFile> doc;
-    QByteArray saved;
+    bool ownSave = false;
     std::uint64_t outsideChanges = 0;
 };
 
@@ -1134,22 +1193,18 @@ std::shared_ptr<const IniFile> CachedIniFile(const QString& path)
     {
         std::lock_guard lock(cacheMutex);
         const auto it = cache().find(path);
-        if (it != cache().end() && it->second.signature == now) {
-            if (!it->second.doc) {
-                it->second.doc = std::make_shared<const IniFile>(IniFile::fromBytes(path, std::move(it->second.saved)));
-                it->second.saved = QByteArray();
-            }
+        if (it != cache().end() && it->second.signature == now && it->second.doc)
             return it->second.doc;
-        }
     }
     auto doc = std::make_shared<const IniFile>(IniFile::load(path));
     std::lock_guard lock(cacheMutex);
     CacheSlot& slot = cache()[path];
-    if (slot.doc || !slot.saved.isEmpty())
-        ++slot.outsideChanges; // read before, and changed since by someone else
+    const bool ours = slot.ownSave && slot.signature == now;
+    if (!ours && (slot.doc || slot.ownSave))
+        ++slot.outsideChanges; // read or written before, and changed since by someone else
     slot.signature = now;
     slot.doc = doc;
-    slot.saved = QByteArray();
+    slot.ownSave = false;
     return doc;
 }
 
@@ -1173,7 +1228,7 @@ void ForgetIniFile(const QString& path)
     std::lock_guard lock(cacheMutex);
     const auto it = cache().find(path);
     if (it != cache().end())
-        it->second = CacheSlot{{}, nullptr, {}, it->second.outsideChanges};
+        it->second = CacheSlot{{}, nullptr, false, it->second.outsideChanges};
 }
 
 IniResult IniBatch::commit()
@@ -1189,18 +1244,21 @@ IniResult IniBatch::commit()
     const std::shared_ptr<const IniFile> doc = CachedIniFile(path_);
     if (doc->loadState() == IniFile::LoadState::Unreadable)
         return IniResult::failure(doc->loadError());
-    QByteArray bytes;
-    bool changed = false;
-    if (IniResult r = doc->applied(ops_, bytes, changed); !r)
+    IniFile::Rewrite rewritten;
+    if (IniResult r = doc->rewrite(ops_, rewritten); !r)
         return r;
-    if (changed) {
-        if (IniResult r = WriteSeasonFile(path_, bytes, doc->loadState() == IniFile::LoadState::Read ? &doc->bytes() : nullptr); !r)
+    if (rewritten.changed) {
+        if (IniResult r = WriteSeasonFile(path_, rewritten.pieces,
+                                          doc->loadState() == IniFile::LoadState::Read ? &doc->bytes() : nullptr);
+            !r)
             return r;
+        // The next reader reads the file again: cheaper than building the
+        // new bytes whole here, and this process's own save is no outside change.
         std::lock_guard guard(cacheMutex);
         CacheSlot& slot = cache()[path_];
         slot.signature = signatureOf(path_);
         slot.doc = nullptr;
-        slot.saved = std::move(bytes);
+        slot.ownSave = true;
     }
     ops_.clear();
     return {};

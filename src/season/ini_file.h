@@ -93,6 +93,16 @@ public:
     // The bytes the document would have after the edits, without parsing
     // them; changed tells whether they differ from bytes().
     IniResult applied(const std::vector<Edit>& edits, QByteArray& out, bool& changed) const;
+    // The same as pieces of this document's bytes and of the new text, so a
+    // save writes them without building them whole; valid while this
+    // document lives unchanged.
+    struct Rewrite {
+        std::vector<std::string_view> pieces;
+        std::vector<QByteArray> owned;
+        bool changed = false;
+        QByteArray joined() const;
+    };
+    IniResult rewrite(const std::vector<Edit>& edits, Rewrite& out) const;
     bool modified() const { return modified_; }
 
     // Writes the document when it was modified (see WriteSeasonFile).
@@ -117,7 +127,7 @@ private:
     };
 
     void parse();
-    IniResult appliedHere(const std::vector<Edit>& edits, QByteArray& out, bool& changed) const;
+    IniResult rewriteHere(const std::vector<Edit>& edits, Rewrite& out) const;
     bool needsUtf8For(const std::vector<Edit>& edits) const;
     int findSection(std::string_view foldedName) const;
     int findEntry(int section, std::string_view foldedKey) const;
@@ -162,6 +172,8 @@ private:
 // Failures carry the system's reason ("No space left on device").
 // replaced, when given, is what the file holds now (read whole), kept as its backup.
 IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QByteArray* replaced = nullptr);
+IniResult WriteSeasonFile(const QString& path, const std::vector<std::string_view>& pieces,
+                          const QByteArray* replaced = nullptr);
 
 // The lock every read-modify-write of a season holds: an advisory lock on the
 // season's folder, so writers in other processes wait for each other.
