@@ -59,6 +59,10 @@ bool isLineEnd(std::string_view s)
 // without a line end may gain one before what is added after it.
 bool onlyTheEditedLine(const QByteArray& before, const QByteArray& after)
 {
+    // A byte-order mark is no line; both files keep theirs.
+    const QByteArray bom("\xEF\xBB\xBF");
+    if (before.startsWith(bom) && after.startsWith(bom))
+        return onlyTheEditedLine(before.mid(3), after.mid(3));
     const auto a = linesOf(before), b = linesOf(after);
     std::size_t head = 0;
     while (head < a.size() && head < b.size() && a[head] == b[head])
