@@ -24,9 +24,14 @@ int RunTeamStatsCommand(const QStringList& argsIn, const Context& ctx)
         return Refuse(Command, QStringLiteral("--team is required\nusage: ") + Usage);
     bool ok = false;
     const int team = teamText->toInt(&ok);
-    if (!ok || team <= NoTeam || team > LastTeam)
+    // The league's last team is known once the season is loaded; a number past
+    // the largest league is refused before.
+    const auto refuseTeam = [&](int lastTeam) {
         return Refuse(Command, QStringLiteral("--team needs a team number from 1 to %1, not \"%2\"")
-                                   .arg(LastTeam).arg(*teamText));
+                                   .arg(lastTeam).arg(*teamText));
+    };
+    if (!ok || team <= NoTeam || team > MostTeams)
+        return refuseTeam(LastTeam);
 
     StderrSink sink;
     int status = ExitOk;
@@ -34,6 +39,8 @@ int RunTeamStatsCommand(const QStringList& argsIn, const Context& ctx)
     if (!loaded)
         return status;
     const Season& s = loaded->season;
+    if (team > s.League.LastTeam)
+        return refuseTeam(s.League.LastTeam);
     if (!IsTeamInUse(s.TeamLocation[team]))
         return Refuse(Command, QStringLiteral("team %1 is not in use in this season").arg(team));
 
