@@ -452,6 +452,19 @@ void frmKestrel::ShowTeams()
             lblHelmet_[i]->hide();
         }
     }
+    // A league of more divisions widens the window until every column fits
+    // its labels (as far as the screen allows).
+    // The helmet area spans the window's width.
+    const int needed = season.League.DivisionCount * lblHelmet_[1]->width();
+    if (width() < needed && !isMaximized() && !isFullScreen()) {
+        int wanted = needed;
+        if (const QScreen* where = screen())
+            wanted = std::min(wanted, where->availableGeometry().width() - 16);
+        if (wanted > width()) {
+            resize(wanted, height());
+            CenterForm(*this);
+        }
+    }
 }
 
 void frmKestrel::ArrangeHelmets()
