@@ -12,8 +12,6 @@ namespace kestrel {
 namespace {
 
 constexpr int MainSize = 26;
-// A week of the modern league has one game more; its sheet keeps to one page.
-constexpr int ModernMainSize = 24;
 constexpr int SmallSize = 17;
 // Lower the small texts within a line of main-size text, in twips.
 constexpr int SpreadDrop = 50;
@@ -111,7 +109,7 @@ void PrintPickSheets(ReportOutput& out, const Season& s, const PickSheetJob& job
     const bool confidence = s.PoolSort == PoolSortConfidence;
     const QString confidenceBlank = confidence ? QStringLiteral("__") : QStringLiteral("  ");
     const int maxGames = s.League.MaxGames;
-    const int mainSize = maxGames > MaxGames ? ModernMainSize : MainSize;
+    const int mainSize = MainSize;
     out.SetFontName(QStringLiteral("Arial"));
 
     for (const QString& name : job.SheetNames) {
