@@ -146,6 +146,10 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
     j.value(SeasonName(ctx.seasonFile, ctx.defaultIniFile, sink));
     j.key("settings");
     j.beginObject();
+    // Only a season of the modern league names its league; a 30-team export keeps its shape.
+    if (s.League.Modern()) {
+        j.key("Teams"); j.value(s.League.Teams);
+    }
     j.key("MaxPlayers"); j.value(s.MaxPlayers);
     j.key("MaxWeeks"); j.value(s.MaxWeeks);
     j.key("LastRegularWeek"); j.value(s.LastRegularWeek);

@@ -34,7 +34,9 @@ void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
             for (const QString& line : report.Lines[d])
                 out.PrintLine(0, line);
             out.PrintLine(0, QString());
-            out.PrintLine(0, QString());
+            // Eight divisions keep to one page with one blank line less between them.
+            if (report.DivisionCount <= DivisionCount)
+                out.PrintLine(0, QString());
         }
         out.NewPage();
     }

@@ -71,6 +71,7 @@ private slots:
         QTest::newRow("export: 64-character weeks as 32 slots")
             << QStringList{"export"} << "\"schedule\": [31, 13, 10, 22, 23, 2, 1, 3, 11, 4, 18, 5, 32, 12, 29, 16, 30, 19, "
                                         "17, 20, 14, 24, 8, 26, 7, 6, 28, 27, 15, 9, 21, 25]";
+        QTest::newRow("export names the league") << QStringList{"export"} << "\"settings\": {\n    \"Teams\": 32,\n    \"MaxPlayers\": 4,";
         QTest::newRow("postseason begins with week 19")
             << QStringList{"standings", "--week", "19", "--period", "postseason"} << "Week 19 - Postseason";
     }
