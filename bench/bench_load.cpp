@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace kestrel;
@@ -68,16 +69,21 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     std::printf("%-12s %10s %12s %14s %7s\n", "season", "bytes", "load ms", "libinih ms", "ratio");
     std::vector<Figures> all;
-    for (int players : {30, 1000}) {
-        const QString path = dir.filePath(QStringLiteral("KES%1.INI").arg(players));
+    // The built-in league's 21 weeks, then a 32-team season of 22 weeks.
+    for (const auto& [players, teams] : {std::pair{30, 30}, std::pair{1000, 30}, std::pair{1000, 32}}) {
+        const QString path = dir.filePath(QStringLiteral("KES%1_%2.INI").arg(players).arg(teams));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        f.write(makeSeason(players, DefaultMaxWeeks));
+        const int weeks = teams == ModernLeagueTeams ? ModernLeague().DefaultMaxWeeks : DefaultMaxWeeks;
+        const QByteArray content = makeSeason(players, weeks, teams);
+        if (f.write(content) != content.size())
+            return 1;
         f.close();
         const Figures r = measure(path, runs);
         all.push_back(r);
-        std::printf("%4d players %10lld %12.3f %14.3f %7.2f\n", players, static_cast<long long>(r.bytes), r.load, r.parse, r.load / r.parse);
+        std::printf("%4d players %d teams %10lld %12.3f %14.3f %7.2f\n", players, teams, static_cast<long long>(r.bytes), r.load,
+                    r.parse, r.load / r.parse);
     }
     const double perByteSmall = all[0].load / static_cast<double>(all[0].bytes);
     const double perByteLarge = all[1].load / static_cast<double>(all[1].bytes);

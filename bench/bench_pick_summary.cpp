@@ -23,24 +23,26 @@ struct Pool {
     std::vector<QString> names;
 };
 
-Pool MakePool(int players)
+// league: the built-in one, or the modern league (32 teams, 16 games).
+Pool MakePool(int players, const LeagueSize& league = BuiltInLeague())
 {
     Pool pool;
     Season& s = pool.season;
+    s.League = league;
     s.MaxPlayers = players;
     s.SizeWeekArrays();
     s.SizePoolArrays();
     std::mt19937 rng(1995);
     auto roll = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    for (int t = 1; t <= LastTeam; ++t)
+    for (int t = 1; t <= league.LastTeam; ++t)
         s.TeamShortName[t] = QStringLiteral("T%1").arg(t, 2, 10, QLatin1Char('0'));
-    std::vector<int> teams(LastTeam);
-    for (int t = 0; t < LastTeam; ++t)
+    std::vector<int> teams(static_cast<std::size_t>(league.LastTeam));
+    for (int t = 0; t < league.LastTeam; ++t)
         teams[t] = t + 1;
     std::shuffle(teams.begin(), teams.end(), rng);
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+    for (int slot = FirstSlot; slot <= league.LastSlot; ++slot)
         s.Schedule[Week][slot] = static_cast<std::int16_t>(teams[slot]);
-    for (int g = FirstGame; g <= MaxGames; ++g) {
+    for (int g = FirstGame; g <= league.MaxGames; ++g) {
         const auto [v, h] = GameSlots(g);
         s.Spread[Week][roll(2) ? v : h] = static_cast<std::int16_t>(5 * roll(30));
     }
@@ -50,11 +52,11 @@ Pool MakePool(int players)
         // One player in ten has not entered the week.
         if (roll(10) == 0)
             continue;
-        for (int g = FirstGame; g <= MaxGames; ++g) {
+        for (int g = FirstGame; g <= league.MaxGames; ++g) {
             s.Picks[p][Week][g] = static_cast<std::int16_t>(1 + roll(2));
             s.Confidence[p][Week][g] = static_cast<std::int16_t>(g);
         }
-        s.Picks[p][Week][TieBreakIndex] = static_cast<std::int16_t>(roll(60));
+        s.Picks[p][Week][league.TieBreakIndex] = static_cast<std::int16_t>(roll(60));
     }
     return pool;
 }
@@ -101,5 +103,17 @@ int main()
     std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu rows)\n", largeMs, largeTimes.size(), largeRows);
     std::printf("   100 players: %8.3f ms (median of %zu runs, %zu rows)\n", smallMs, smallTimes.size(), smallRows);
     std::printf("  ratio 1000/100: %.1f\n", largeMs / smallMs);
+
+    const Pool modern = MakePool(1000, ModernLeague());
+    std::size_t modernRows = 0;
+    std::vector<double> modernTimes;
+    for (int round = 0; round < Rounds + Warmup; ++round) {
+        const double m = TimeOnce(modern, modernRows);
+        if (round >= Warmup)
+            modernTimes.push_back(m);
+    }
+    std::printf("pick summary, one week of 16 games (32 teams)\n");
+    std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu rows)\n", Median(modernTimes), modernTimes.size(),
+                modernRows);
     return 0;
 }

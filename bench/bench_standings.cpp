@@ -21,12 +21,14 @@ struct Pool {
     std::vector<QString> names;
 };
 
-Pool MakePool(int players)
+// league: the built-in one, or the modern league (32 teams, 16 games, 22 weeks).
+Pool MakePool(int players, const LeagueSize& league = BuiltInLeague())
 {
     Pool pool;
     Season& s = pool.season;
+    s.League = league;
     s.MaxPlayers = players;
-    s.MaxWeeks = DefaultMaxWeeks;
+    s.MaxWeeks = league.DefaultMaxWeeks;
     s.TieBust = true;
     s.TieBreak = TieBreakWinningMargin;
     s.SizeWeekArrays();
@@ -35,15 +37,15 @@ Pool MakePool(int players)
     auto roll = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
 
     for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
-        std::vector<int> teams(LastTeam);
-        for (int t = 0; t < LastTeam; ++t)
+        std::vector<int> teams(static_cast<std::size_t>(league.LastTeam));
+        for (int t = 0; t < league.LastTeam; ++t)
             teams[t] = t + 1;
         std::shuffle(teams.begin(), teams.end(), rng);
-        for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+        for (int slot = FirstSlot; slot <= league.LastSlot; ++slot) {
             s.Schedule[w][slot] = static_cast<std::int16_t>(teams[slot]);
             s.Scores[w][slot] = static_cast<std::int16_t>(roll(45));
         }
-        for (int g = FirstGame; g <= MaxGames; ++g) {
+        for (int g = FirstGame; g <= league.MaxGames; ++g) {
             const auto [v, h] = GameSlots(g);
             s.Spread[w][roll(2) ? v : h] = static_cast<std::int16_t>(5 * roll(30));
         }
@@ -52,15 +54,15 @@ Pool MakePool(int players)
     for (int p = FirstPlayer; p <= players; ++p) {
         pool.names[p] = QStringLiteral("Player %1").arg(p);
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
-            std::vector<int> confidence(MaxGames);
-            for (int g = 0; g < MaxGames; ++g)
+            std::vector<int> confidence(static_cast<std::size_t>(league.MaxGames));
+            for (int g = 0; g < league.MaxGames; ++g)
                 confidence[g] = g + 1;
             std::shuffle(confidence.begin(), confidence.end(), rng);
-            for (int g = FirstGame; g <= MaxGames; ++g) {
+            for (int g = FirstGame; g <= league.MaxGames; ++g) {
                 s.Picks[p][w][g] = static_cast<std::int16_t>(roll(10) == 0 ? 0 : 1 + roll(2));
                 s.Confidence[p][w][g] = static_cast<std::int16_t>(confidence[g - 1]);
             }
-            s.Picks[p][w][TieBreakIndex] = static_cast<std::int16_t>(roll(60));
+            s.Picks[p][w][league.TieBreakIndex] = static_cast<std::int16_t>(roll(60));
         }
     }
     return pool;
@@ -82,7 +84,7 @@ double TimeOnce(const Pool& pool, std::size_t& lines)
 {
     static const StandingsOptions options = ToDateOptions();
     const auto start = std::chrono::steady_clock::now();
-    const Standings st = ComputeStandings(pool.season, pool.names, DefaultMaxWeeks, options);
+    const Standings st = ComputeStandings(pool.season, pool.names, pool.season.MaxWeeks, options);
     const std::vector<StandingsLine> out = RankAndListStandings(pool.season, st, options);
     const auto stop = std::chrono::steady_clock::now();
     lines = out.size();
@@ -121,5 +123,17 @@ int main()
     std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu lines)\n", largeMs, largeTimes.size(), largeLines);
     std::printf("   100 players: %8.3f ms (median of %zu runs, %zu lines)\n", smallMs, smallTimes.size(), smallLines);
     std::printf("  ratio 1000/100: %.1f\n", largeMs / smallMs);
+
+    const Pool modern = MakePool(1000, ModernLeague());
+    std::size_t modernLines = 0;
+    std::vector<double> modernTimes;
+    for (int round = 0; round < Rounds + Warmup; ++round) {
+        const double m = TimeOnce(modern, modernLines);
+        if (round >= Warmup)
+            modernTimes.push_back(m);
+    }
+    std::printf("standings To Date, week 22, 22 weeks x 16 games (32 teams)\n");
+    std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu lines)\n", Median(modernTimes), modernTimes.size(),
+                modernLines);
     return 0;
 }

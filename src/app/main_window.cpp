@@ -183,8 +183,9 @@ void frmKestrel::BuildHelmets()
     helmetArea_->setObjectName(QStringLiteral("helmetArea"));
     setCentralWidget(helmetArea_);
     helmetArea_->installEventFilter(this);
-    for (int d = 0; d < DivisionCount; ++d) {
-        auto* heading = new QLabel(QString::fromLatin1(DivisionNames[d]), helmetArea_);
+    // Headings and helmets for the largest league; a season shows those of its own.
+    for (int d = 0; d < MostDivisions; ++d) {
+        auto* heading = new QLabel(d < DivisionCount ? QString::fromLatin1(DivisionNames[d]) : QString(), helmetArea_);
         heading->setObjectName(QStringLiteral("lblDivision_%1").arg(d));
         heading->setAlignment(Qt::AlignCenter);
         QFont bold = heading->font();
@@ -196,7 +197,7 @@ void frmKestrel::BuildHelmets()
     // edit allows (13 characters).
     const int labelWidth = fontMetrics().horizontalAdvance(QString(13, u'n')) + 10;
     const int labelHeight = fontMetrics().height() + 4;
-    for (int t = 1; t <= LastTeam; ++t) {
+    for (int t = 1; t <= MostTeams; ++t) {
         auto* img = new HelmetView(helmetArea_);
         img->setObjectName(QStringLiteral("imgHelmet_%1").arg(t));
         img->setPicture(t);
@@ -418,20 +419,27 @@ void frmKestrel::ShowTeams()
     // Labels as wide as the longest location in use, so six columns fit a
     // small or magnified screen whenever the names allow it.
     int labelWidth = 0;
-    for (int t = 1; t <= LastTeam; ++t)
+    const int lastTeam = season.League.LastTeam;
+    for (int d = 0; d < season.League.DivisionCount; ++d)
+        lblDivision_[static_cast<std::size_t>(d)]->setText(DivisionName(season, d));
+    for (int t = 1; t <= lastTeam; ++t)
         if (IsTeamInUse(season.TeamLocation[static_cast<std::size_t>(t)]))
             labelWidth = std::max(labelWidth, lblHelmet_[1]->fontMetrics().horizontalAdvance(
                                                   season.TeamLocation[static_cast<std::size_t>(t)]));
-    for (int t = 1; t <= LastTeam; ++t)
+    for (int t = 1; t <= MostTeams; ++t)
         lblHelmet_[static_cast<std::size_t>(t)]->setFixedWidth(std::max(labelWidth, HelmetSize) + 12);
-    for (int t = 1; t <= LastTeam; ++t) {
+    for (int t = lastTeam + 1; t <= MostTeams; ++t) {
+        imgHelmet_[static_cast<std::size_t>(t)]->hide();
+        lblHelmet_[static_cast<std::size_t>(t)]->hide();
+    }
+    for (int t = 1; t <= lastTeam; ++t) {
         const auto i = static_cast<std::size_t>(t);
         lblHelmet_[i]->setText(season.TeamLocation[i]);
         QString division;
-        for (int d = 0; d < DivisionCount && division.isEmpty(); ++d)
+        for (int d = 0; d < season.League.DivisionCount && division.isEmpty(); ++d)
             for (int slot : season.DivisionSlots[static_cast<std::size_t>(d)])
                 if (slot == t)
-                    division = QString::fromLatin1(DivisionNames[d]);
+                    division = DivisionName(season, d);
         QString tip = season.TeamLocation[i] + QStringLiteral(" (") + season.TeamShortName[i] + QLatin1Char(')');
         tip += division.isEmpty() ? QStringLiteral(", in no division") : QStringLiteral(", ") + division;
         imgHelmet_[i]->setToolTip(tip);
@@ -444,55 +452,70 @@ void frmKestrel::ShowTeams()
             lblHelmet_[i]->hide();
         }
     }
+    // A league of more divisions widens the window until every column fits
+    // its labels (as far as the screen allows).
+    // The helmet area spans the window's width.
+    const int needed = season.League.DivisionCount * lblHelmet_[1]->width();
+    if (width() < needed && !isMaximized() && !isFullScreen()) {
+        int wanted = needed;
+        if (const QScreen* where = screen())
+            wanted = std::min(wanted, where->availableGeometry().width() - 16);
+        if (wanted > width()) {
+            resize(wanted, height());
+            CenterForm(*this);
+        }
+    }
 }
 
 void frmKestrel::ArrangeHelmets()
 {
     if (isMinimized())
         return;
-    for (int t = 1; t <= LastTeam; ++t) {
+    for (int t = 1; t <= MostTeams; ++t) {
         imgHelmet_[static_cast<std::size_t>(t)]->hide();
         lblHelmet_[static_cast<std::size_t>(t)]->hide();
     }
 
     const Season& season = state_.season;
-    const QLabel* lastLabel = lblHelmet_[LastTeam];
+    const int divisionCount = season.League.DivisionCount;
+    const int positionCount = season.League.PositionCount;
+    const QLabel* lastLabel = lblHelmet_[static_cast<std::size_t>(season.League.LastTeam)];
     // The division headings take a line above the columns.
     const int headingHeight = lblDivision_[0]->fontMetrics().height() + 8;
     const int gridHeight = std::max(0, helmetArea_->height() - headingHeight);
     // The helmets grow with the window, up to three times their size, so a
     // large window is not a grey field with small pictures in it.
-    const int fitWidth = (helmetArea_->width() / DivisionCount) * 3 / 5;
-    const int fitHeight = gridHeight / PositionCount - lastLabel->height() - 8;
+    const int fitWidth = (helmetArea_->width() / divisionCount) * 3 / 5;
+    const int fitHeight = gridHeight / positionCount - lastLabel->height() - 8;
     const int helmetSize = std::clamp(std::min(fitWidth, fitHeight), HelmetSize, 3 * HelmetSize);
-    for (int t = 1; t <= LastTeam; ++t)
+    for (int t = 1; t <= MostTeams; ++t)
         imgHelmet_[static_cast<std::size_t>(t)]->setFixedSize(helmetSize, helmetSize);
-    const int columnWidth = std::max(helmetArea_->width() / DivisionCount, lastLabel->width());
-    const int rowHeight = std::max(gridHeight / PositionCount, helmetSize + lastLabel->height());
-    for (int d = 0; d < DivisionCount; ++d) {
+    const int columnWidth = std::max(helmetArea_->width() / divisionCount, lastLabel->width());
+    const int rowHeight = std::max(gridHeight / positionCount, helmetSize + lastLabel->height());
+    for (int d = 0; d < MostDivisions; ++d) {
         QLabel* heading = lblDivision_[static_cast<std::size_t>(d)];
         heading->setGeometry(d * columnWidth, 2, columnWidth, headingHeight - 4);
-        heading->show();
+        heading->setVisible(d < divisionCount);
     }
 
     auto inUse = [&](int team) {
-        return team >= 1 && team <= LastTeam && IsTeamInUse(season.TeamLocation[static_cast<std::size_t>(team)]);
+        return team >= 1 && team <= season.League.LastTeam && IsTeamInUse(season.TeamLocation[static_cast<std::size_t>(team)]);
     };
     auto caption = [&](int team) -> const QString& { return season.TeamLocation[static_cast<std::size_t>(team)]; };
 
-    for (int d = FirstDivision; d <= LastDivision; ++d) {
-        std::array<int, PositionCount> order = season.DivisionSlots[static_cast<std::size_t>(d)];
+    for (int d = FirstDivision; d <= season.League.LastDivision; ++d) {
+        std::array<int, MostPositions> order = season.DivisionSlots[static_cast<std::size_t>(d)];
         // Exchange sort by location; empty places and teams not in use sink
         // to the bottom, so the column's gaps come after its teams.
-        for (int i = 0; i < PositionCount - 1; ++i)
-            for (int j = PositionCount - 1; j > i; --j) {
+        for (int i = 0; i < positionCount - 1; ++i)
+            for (int j = positionCount - 1; j > i; --j) {
                 const int here = order[static_cast<std::size_t>(j)];
                 const int above = order[static_cast<std::size_t>(j - 1)];
                 if (inUse(here) && (!inUse(above) || caption(here) < caption(above)))
                     std::swap(order[static_cast<std::size_t>(j)], order[static_cast<std::size_t>(j - 1)]);
             }
 
-        for (int n = 0; n < PositionCount; ++n) {
+        for (int n = 0; n < positionCount; ++n) {
             const int team = order[static_cast<std::size_t>(n)];
             if (!inUse(team))
                 continue;
@@ -638,7 +661,7 @@ void frmKestrel::ShowAbout()
 
 int frmKestrel::HelmetPictureShown(int team) const
 {
-    if (team < 1 || team > LastTeam)
+    if (team < 1 || team > MostTeams)
         return 0;
     return imgHelmet_[static_cast<std::size_t>(team)]->picture();
 }
@@ -672,7 +695,7 @@ bool frmKestrel::eventFilter(QObject* watched, QEvent* event)
     if (watched == helmetArea_ && event->type() == QEvent::Resize)
         ArrangeHelmets();
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int t = 1; t <= LastTeam; ++t) {
+        for (int t = 1; t <= MostTeams; ++t) {
             const auto i = static_cast<std::size_t>(t);
             if (watched == imgHelmet_[i] || watched == lblHelmet_[i]) {
                 state_.SelectedTeam = t;

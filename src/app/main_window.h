@@ -172,14 +172,14 @@ private:
     AppState& state_;
     Platform& platform_;
     QWidget* helmetArea_ = nullptr;
-    std::array<HelmetView*, LastTeam + 1> imgHelmet_{};
-    std::array<QLabel*, LastTeam + 1> lblHelmet_{};
+    std::array<HelmetView*, MostTeams + 1> imgHelmet_{};
+    std::array<QLabel*, MostTeams + 1> lblHelmet_{};
     std::map<MenuCommand, QAction*> actions_;
     std::map<MenuCommand, Opener> openers_;
     WindowLinks links_;
     QAction* mnuFileExit_ = nullptr;
     bool menusEnabled_ = true;
-    std::array<QLabel*, DivisionCount> lblDivision_{};
+    std::array<QLabel*, MostDivisions> lblDivision_{};
     QLabel* lblStatusSeason_ = nullptr;
     QLabel* lblStatusWeek_ = nullptr;
     QFileSystemWatcher* seasonWatcher_ = nullptr;

@@ -48,11 +48,11 @@ public:
         afterKey_ = false;
         counts_.back()++;
     }
-    void flags(const GameFlags& f)
+    void flags(const GameFlags& f, int maxGames)
     {
         separate();
         QString line = QStringLiteral("[");
-        for (int g = FirstGame; g <= MaxGames; ++g)
+        for (int g = FirstGame; g <= maxGames; ++g)
             line += (g > FirstGame ? QStringLiteral(", ") : QString()) + (f[static_cast<std::size_t>(g)] ? QStringLiteral("true") : QStringLiteral("false"));
         out_ += line + QLatin1Char(']');
         afterKey_ = false;
@@ -146,6 +146,10 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
     j.value(SeasonName(ctx.seasonFile, ctx.defaultIniFile, sink));
     j.key("settings");
     j.beginObject();
+    // Only a season of the modern league names its league; a 30-team export keeps its shape.
+    if (s.League.Modern()) {
+        j.key("Teams"); j.value(s.League.Teams);
+    }
     j.key("MaxPlayers"); j.value(s.MaxPlayers);
     j.key("MaxWeeks"); j.value(s.MaxWeeks);
     j.key("LastRegularWeek"); j.value(s.LastRegularWeek);
@@ -160,7 +164,7 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
 
     j.key("teams");
     j.beginArray();
-    for (int t = NoTeam + 1; t <= LastTeam; ++t) {
+    for (int t = NoTeam + 1; t <= s.League.LastTeam; ++t) {
         j.beginObject();
         j.key("team"); j.value(t);
         j.key("location"); j.value(s.TeamLocation[t]);
@@ -172,8 +176,8 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
 
     j.key("divisions");
     j.beginArray();
-    for (const auto& d : s.DivisionSlots)
-        j.numbers(d, FirstPosition, LastPosition);
+    for (int d = FirstDivision; d <= s.League.LastDivision; ++d)
+        j.numbers(s.DivisionSlots[static_cast<std::size_t>(d)], FirstPosition, s.League.LastPosition);
     j.endArray();
 
     j.key("weeks");
@@ -182,17 +186,17 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
         const auto wi = static_cast<std::size_t>(w);
         j.beginObject();
         j.key("week"); j.value(w);
-        j.key("schedule"); j.numbers(s.Schedule[wi], FirstSlot, LastSlot);
-        j.key("scores"); j.numbers(s.Scores[wi], FirstSlot, LastSlot);
-        j.key("spread"); j.numbers(s.Spread[wi], FirstSlot, LastSlot);
-        j.key("overtime"); j.flags(s.Overtime[wi]);
+        j.key("schedule"); j.numbers(s.Schedule[wi], FirstSlot, s.League.LastSlot);
+        j.key("scores"); j.numbers(s.Scores[wi], FirstSlot, s.League.LastSlot);
+        j.key("spread"); j.numbers(s.Spread[wi], FirstSlot, s.League.LastSlot);
+        j.key("overtime"); j.flags(s.Overtime[wi], s.League.MaxGames);
         j.endObject();
     }
     j.endArray();
 
     j.key("players");
     j.beginArray();
-    PlayerPicksReader reader(*doc, s.MaxWeeks);
+    PlayerPicksReader reader(*doc, s.MaxWeeks, s.League);
     std::vector<PickRow> picks;
     std::vector<ConfidenceRow> confidence;
     int missingGameSlots = 0;
@@ -208,17 +212,17 @@ int RunExportCommand(const QStringList& args, const Context& ctx)
         j.key("picks");
         j.beginArray();
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
-            j.numbers(picks[static_cast<std::size_t>(w)], FirstGame, MaxGames);
+            j.numbers(picks[static_cast<std::size_t>(w)], FirstGame, s.League.MaxGames);
         j.endArray();
         j.key("tieBreak");
         std::vector<int> guesses(static_cast<std::size_t>(s.MaxWeeks + 1));
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
-            guesses[static_cast<std::size_t>(w)] = picks[static_cast<std::size_t>(w)][TieBreakIndex];
+            guesses[static_cast<std::size_t>(w)] = picks[static_cast<std::size_t>(w)][s.League.TieBreakIndex];
         j.numbers(guesses, FirstWeek, s.MaxWeeks);
         j.key("confidence");
         j.beginArray();
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
-            j.numbers(confidence[static_cast<std::size_t>(w)], FirstGame, MaxGames);
+            j.numbers(confidence[static_cast<std::size_t>(w)], FirstGame, s.League.MaxGames);
         j.endArray();
         j.endObject();
     }

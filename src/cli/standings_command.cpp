@@ -78,8 +78,8 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
     const Season& s = loaded->season;
     if (week < FirstWeek || week > s.MaxWeeks)
         return Fail(QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(s.MaxWeeks));
-    if (options.Period == StandingsPeriod::Postseason && !PostseasonAvailable(week))
-        return Fail(QStringLiteral("postseason standings need a week after %1").arg(DefaultLastRegularWeek));
+    if (options.Period == StandingsPeriod::Postseason && !PostseasonAvailable(week, s.League.FixedRegularSeasonEnd))
+        return Fail(QStringLiteral("postseason standings need a week after %1").arg(s.League.FixedRegularSeasonEnd));
 
     ApplyFileSettings(options, ReadFileSettings(*doc));
 
@@ -90,7 +90,7 @@ int RunStandingsCommand(const QStringList& argsIn, const Context& ctx)
     if (options.possibility != Possibility::Actual && !WhatIfAvailable(run.standings.LastGame)) {
         const bool anyNamed = std::any_of(names.begin(), names.end(), [](const QString& n) { return !n.isEmpty(); });
         return Fail(anyNamed ? QStringLiteral("--if %1 needs two teams in game %2 of week %3")
-                                   .arg(outcome).arg(MaxGames).arg(week)
+                                   .arg(outcome).arg(s.League.MaxGames).arg(week)
                              : QStringLiteral("--if %1 needs a player with a name").arg(outcome));
     }
 

@@ -63,7 +63,7 @@ int RunStillAliveCommand(const QStringList& argsIn, const Context& ctx)
     case StillAliveRefusal::WeekOutsideSeason:
         return Fail(QStringLiteral("week %1 is outside 1 to %2").arg(week).arg(s.MaxWeeks));
     case StillAliveRefusal::PostseasonTooEarly:
-        return Fail(QStringLiteral("postseason standings need a week after %1").arg(DefaultLastRegularWeek));
+        return Fail(QStringLiteral("postseason standings need a week after %1").arg(s.League.FixedRegularSeasonEnd));
     case StillAliveRefusal::TieBreakPool:
         return Fail(QStringLiteral("a pool ranked by Tie Break has no key that picks decide"));
     case StillAliveRefusal::TooManyScenarios:

@@ -24,9 +24,6 @@ int RunTeamStatsCommand(const QStringList& argsIn, const Context& ctx)
         return Refuse(Command, QStringLiteral("--team is required\nusage: ") + Usage);
     bool ok = false;
     const int team = teamText->toInt(&ok);
-    if (!ok || team <= NoTeam || team > LastTeam)
-        return Refuse(Command, QStringLiteral("--team needs a team number from 1 to %1, not \"%2\"")
-                                   .arg(LastTeam).arg(*teamText));
 
     StderrSink sink;
     int status = ExitOk;
@@ -34,6 +31,10 @@ int RunTeamStatsCommand(const QStringList& argsIn, const Context& ctx)
     if (!loaded)
         return status;
     const Season& s = loaded->season;
+    // The league's last team is known once the season is loaded.
+    if (!ok || team <= NoTeam || team > s.League.LastTeam)
+        return Refuse(Command, QStringLiteral("--team needs a team number from 1 to %1, not \"%2\"")
+                                   .arg(s.League.LastTeam).arg(*teamText));
     if (!IsTeamInUse(s.TeamLocation[team]))
         return Refuse(Command, QStringLiteral("team %1 is not in use in this season").arg(team));
 

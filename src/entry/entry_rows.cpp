@@ -13,16 +13,13 @@
 
 namespace kestrel {
 
-namespace {
-constexpr int GapRow = MaxGames;
-}
-
-int GridRow(int game)
+int GridRow(int game, int maxGames)
 {
-    return game == MaxGames ? GapRow + 1 : game;
+    // The gap takes row maxGames.
+    return game == maxGames ? maxGames + 1 : game;
 }
 
-EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week)
+EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week, int maxGames)
 {
     EntryFrame f;
     f.outer = new QVBoxLayout(&dialog);
@@ -37,9 +34,9 @@ EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week)
     f.rows->setHorizontalSpacing(6);
     f.rows->setVerticalSpacing(3);
     const int rowHeight = QLineEdit().sizeHint().height();
-    for (int game = FirstGame; game <= MaxGames; ++game)
-        f.rows->setRowMinimumHeight(GridRow(game), rowHeight);
-    f.rows->setRowMinimumHeight(GapRow, rowHeight / 2);
+    for (int game = FirstGame; game <= maxGames; ++game)
+        f.rows->setRowMinimumHeight(GridRow(game, maxGames), rowHeight);
+    f.rows->setRowMinimumHeight(maxGames, rowHeight / 2);
     // Extra width goes to the right of the rows, never into them.
     auto* rowsLine = new QHBoxLayout;
     rowsLine->addLayout(f.rows);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The frame the week entry dialogs (schedule, spread, results) share, so
-// they look and behave alike: the week picker at the top left, fifteen game
-// rows with the last game apart after a gap, OK and Cancel at the bottom
+// they look and behave alike: the week picker at the top left, a row for
+// each game of the league with the last game apart after a gap, OK and Cancel at the bottom
 // right, the text of a box selected when the box is entered, and Enter
 // pressing OK, which stores the shown week before it saves.
 
@@ -32,10 +32,10 @@ struct EntryFrame {
 
 // Lays out dialog: week above the rows, buttons below. OK is the default
 // button. Every game row keeps its height when its widgets are hidden.
-EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week);
+EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week, int maxGames = MaxGames);
 
 // The grid row of game g: the last game sits one row further down, after a gap.
-int GridRow(int game);
+int GridRow(int game, int maxGames = MaxGames);
 
 // A heading over a column of the rows.
 QLabel* AddColumnHeading(EntryFrame& frame, const QString& text, int column, const char* objectName = nullptr);

@@ -10,7 +10,7 @@ namespace kestrel {
 
 QString TeamDisplayName(const Season& s, int team)
 {
-    if (team <= NoTeam || team > LastTeam)
+    if (team <= NoTeam || team > s.League.LastTeam)
         return {};
     return s.TeamLocation[team];
 }
@@ -19,7 +19,7 @@ WeekSetup SetUpWeek(const Season& s, int week)
 {
     WeekSetup setup;
     const bool known = week >= FirstWeek && week < static_cast<int>(s.Schedule.size());
-    for (int option = 0; option <= LastOption; ++option) {
+    for (int option = 0; option <= s.League.LastOption; ++option) {
         if (option % 3 == 2) {
             setup.captions[option] = QStringLiteral("None");
             continue;
@@ -33,7 +33,7 @@ WeekSetup SetUpWeek(const Season& s, int week)
     }
     if (!known)
         return setup;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= s.League.MaxGames; ++game) {
         const auto [visitor, home] = GameSlots(game);
         setup.shown[game] = !TeamDisplayName(s, s.Schedule[week][visitor]).isEmpty()
                             && !TeamDisplayName(s, s.Schedule[week][home]).isEmpty();
@@ -55,12 +55,12 @@ QString InvalidVerdict(int numGames)
     return QStringLiteral("Invalid (use 1 to %1)").arg(numGames);
 }
 
-ConfidenceVerdicts ValidateConfidence(const std::array<int, MaxGames + 1>& values, const GameFlags& shown,
-                                      int numGames)
+ConfidenceVerdicts ValidateConfidence(std::span<const int> values, const GameFlags& shown, int numGames)
 {
     ConfidenceVerdicts result;
-    std::array<int, MaxGames + 1> count{};
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    std::array<int, MostGames + 1> count{};
+    const int lastGame = std::min(static_cast<int>(values.size()) - 1, MostGames);
+    for (int game = FirstGame; game <= lastGame; ++game) {
         if (!shown[game])
             continue;
         const int v = values[game];
@@ -84,7 +84,7 @@ ConfidenceVerdicts ValidateConfidence(const std::array<int, MaxGames + 1>& value
             result.verdict[game] = QLatin1String(VerdictOk);
         }
     }
-    for (int value = 1; value <= numGames && value <= MaxGames; ++value)
+    for (int value = 1; value <= numGames && value <= MostGames; ++value)
         result.unused[value] = count[value] == 0;
     return result;
 }
@@ -121,36 +121,37 @@ std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
     return values;
 }
 
-QString EncodePickRecord(const PickRow& picks)
+QString EncodePickRecord(const PickRow& picks, int maxGames)
 {
     QString record;
-    for (int game = FirstGame; game <= MaxGames; ++game)
+    for (int game = FirstGame; game <= maxGames; ++game)
         record += QString::number(picks[game]);
-    record += QString::number(picks[TieBreakIndex]).rightJustified(2, u'0');
+    // The guess follows the league's last game.
+    record += QString::number(picks[static_cast<std::size_t>(maxGames + 1)]).rightJustified(2, u'0');
     return record;
 }
 
-QString EncodeConfidenceRecord(const ConfidenceRow& confidence)
+QString EncodeConfidenceRecord(const ConfidenceRow& confidence, int maxGames)
 {
     QString record;
-    for (int game = FirstGame; game <= MaxGames; ++game)
+    for (int game = FirstGame; game <= maxGames; ++game)
         record += ConfidenceToChar(confidence[game]);
     return record;
 }
 
-QString DefaultPickRecord()
+QString DefaultPickRecord(int maxGames)
 {
-    return QString(MaxGames, u'0') + QStringLiteral("00");
+    return QString(maxGames, u'0') + QStringLiteral("00");
 }
 
-QString DefaultConfidenceRecord()
+QString DefaultConfidenceRecord(int maxGames)
 {
-    return QString(MaxGames, u'1');
+    return QString(maxGames, u'1');
 }
 
 std::vector<RecordWrite> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
                                         const ConfidenceArray& openingConfidence, const PicksArray& picks,
-                                        const ConfidenceArray& confidence)
+                                        const ConfidenceArray& confidence, int maxGames)
 {
     std::vector<RecordWrite> writes;
     auto weeksOf = [](const auto& array, int player) {
@@ -168,9 +169,9 @@ std::vector<RecordWrite> ChangedRecords(const std::vector<int>& players, int max
         for (int week = FirstWeek; week <= weeks; ++week) {
             const auto w = static_cast<std::size_t>(week);
             if (picks[p][w] != openingPicks[p][w])
-                writes.push_back({section, WeekKey(week), EncodePickRecord(picks[p][w])});
+                writes.push_back({section, WeekKey(week), EncodePickRecord(picks[p][w], maxGames)});
             if (confidence[p][w] != openingConfidence[p][w])
-                writes.push_back({section, ConfidenceKey(week), EncodeConfidenceRecord(confidence[p][w])});
+                writes.push_back({section, ConfidenceKey(week), EncodeConfidenceRecord(confidence[p][w], maxGames)});
         }
     }
     return writes;

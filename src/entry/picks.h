@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace kestrel {
@@ -38,7 +39,7 @@ constexpr int OptionOfPick(int game, int code)
 QString TeamDisplayName(const Season& s, int team);
 
 struct WeekSetup {
-    std::array<QString, LastOption + 1> captions; // [option]
+    std::array<QString, MostOptions + 1> captions; // [option]
     GameFlags shown{};                             // [game]: both teams named
     int numGames = 0;
 };
@@ -56,12 +57,13 @@ inline constexpr const char* VerdictDuplicate = "Duplicate";
 QString InvalidVerdict(int numGames);
 
 struct ConfidenceVerdicts {
-    std::array<QString, MaxGames + 1> verdict; // [game]; empty for games not shown
-    std::array<bool, MaxGames + 1> unused{};   // [value 1 .. numGames]: no shown game holds it
+    std::array<QString, MostGames + 1> verdict; // [game]; empty for games not shown
+    std::array<bool, MostGames + 1> unused{};   // [value 1 .. numGames]: no shown game holds it
     bool allValid = true;
 };
-// values[g] is the number in game g's box; only shown games take part.
-ConfidenceVerdicts ValidateConfidence(const std::array<int, MaxGames + 1>& values, const GameFlags& shown,
+// values[g] is the number in game g's box (index 0 unused, one entry a game
+// of the league); only shown games take part.
+ConfidenceVerdicts ValidateConfidence(std::span<const int> values, const GameFlags& shown,
                                       int numGames);
 
 enum class ConfidenceFill { Ascend = 0, Random = 1, Descend = 2 };
@@ -70,13 +72,13 @@ enum class ConfidenceFill { Ascend = 0, Random = 1, Descend = 2 };
 std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
                                 const std::function<std::uint32_t(std::uint32_t)>& random);
 
-// Records as the season file keeps them: fifteen pick digits and the
-// two-digit guess; fifteen confidence characters.
-QString EncodePickRecord(const PickRow& picks);
-QString EncodeConfidenceRecord(const ConfidenceRow& confidence);
+// Records as the season file keeps them: one pick digit a game of the league
+// (games 1 .. maxGames) and the two-digit guess; one confidence character a game.
+QString EncodePickRecord(const PickRow& picks, int maxGames = MaxGames);
+QString EncodeConfidenceRecord(const ConfidenceRow& confidence, int maxGames = MaxGames);
 // What a missing record stands for.
-QString DefaultPickRecord();
-QString DefaultConfidenceRecord();
+QString DefaultPickRecord(int maxGames = MaxGames);
+QString DefaultConfidenceRecord(int maxGames = MaxGames);
 
 
 struct RecordWrite {
@@ -88,6 +90,6 @@ struct RecordWrite {
 // player, week, picks-then-confidence order.
 std::vector<RecordWrite> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
                                         const ConfidenceArray& openingConfidence, const PicksArray& picks,
-                                        const ConfidenceArray& confidence);
+                                        const ConfidenceArray& confidence, int maxGames = MaxGames);
 
 } // namespace kestrel

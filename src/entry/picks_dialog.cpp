@@ -49,13 +49,21 @@ constexpr int VerdictWidth = Px(WideWidth) - VerdictLeft - 4;
 constexpr int UnusedPerLine = 8;
 
 
-int RowTop(int game)
+// The league's last game (maxGames) stands apart.
+int RowTop(int game, int maxGames)
 {
-    return FirstRowTop + (game - FirstGame) * RowPitch + (game == MaxGames ? LastGameGap : 0);
+    return FirstRowTop + (game - FirstGame) * RowPitch + (game == maxGames ? LastGameGap : 0);
 }
 
-const int ButtonsTop = RowTop(MaxGames) + RowHeight + 10;
-const int DialogHeight = ButtonsTop + 26 + Margin;
+int ButtonsTop(int maxGames)
+{
+    return RowTop(maxGames, maxGames) + RowHeight + 10;
+}
+
+int DialogHeight(int maxGames)
+{
+    return ButtonsTop(maxGames) + 26 + Margin;
+}
 
 // The frames keep their width whatever the desktop's font; the captions'
 // font gives way, down to a floor, until a long name with a two-digit
@@ -72,7 +80,7 @@ int FitOptionFont(QFont& font, const Season& s)
     for (;;) {
         const int teamWidth = (FrameWidth - 2 * FrameInset - widthOf(QStringLiteral("None"))) / 2;
         int widest = 0;
-        for (int team = NoTeam + 1; team <= LastTeam; ++team)
+        for (int team = NoTeam + 1; team <= s.League.LastTeam; ++team)
             widest = std::max(widest, widthOf(s.TeamLocation[team] + SpreadText(195)));
         if (widest <= teamWidth || font.pointSizeF() <= FloorPoints)
             return teamWidth;
@@ -93,6 +101,7 @@ frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
     BusyGuard busy(platform_);
     setObjectName(QStringLiteral("frmPicks"));
     setWindowTitle(QStringLiteral("Enter Picks"));
+    maxGames_ = state_.season.League.MaxGames;
     BuildControls();
     lblMondayPts->setText(state_.season.TieBreak == TieBreakTotalPoints ? QStringLiteral("&Total Points:")
                                                                         : QStringLiteral("Winning &Margin:"));
@@ -104,9 +113,9 @@ frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
     FillPlayers();
 
     UseConfidence = UsesConfidence(state_.season, ReadFileSettings(state_.IniFile));
-    setFixedSize(Px(UseConfidence ? WideWidth : NarrowWidth), DialogHeight);
+    setFixedSize(Px(UseConfidence ? WideWidth : NarrowWidth), DialogHeight(maxGames_));
     if (!UseConfidence) {
-        for (int game = FirstGame; game <= MaxGames; ++game) {
+        for (int game = FirstGame; game <= maxGames_; ++game) {
             txtPoints[game]->setEnabled(false);
             lblConfValid[game]->hide();
             lblUnused[game]->hide();
@@ -140,17 +149,17 @@ void frmPicks::BuildControls()
 
     lblMondayPts = new QLabel(this);
     lblMondayPts->setObjectName(QStringLiteral("lblMondayPts"));
-    lblMondayPts->setGeometry(FrameLeft, ButtonsTop + 2, 110, 22);
+    lblMondayPts->setGeometry(FrameLeft, ButtonsTop(maxGames_) + 2, 110, 22);
     txtMondayPts = new QLineEdit(this);
     txtMondayPts->setObjectName(QStringLiteral("txtMondayPts"));
-    txtMondayPts->setGeometry(FrameLeft + 112, ButtonsTop + 2, 36, 22);
+    txtMondayPts->setGeometry(FrameLeft + 112, ButtonsTop(maxGames_) + 2, 36, 22);
     lblMondayPts->setBuddy(txtMondayPts);
 
     QFont optionFont = font();
     const int teamWidth = optionFont.pointSizeF() > 0 ? FitOptionFont(optionFont, state_.season)
                                                       : (FrameWidth - 2 * FrameInset) * 2 / 5;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
-        const int top = RowTop(game);
+    for (int game = FirstGame; game <= maxGames_; ++game) {
+        const int top = RowTop(game, maxGames_);
         auto* frame = new QGroupBox(this);
         frame->setObjectName(QStringLiteral("fraGame_%1").arg(game));
         frame->setGeometry(FrameLeft, top, FrameWidth, RowHeight);
@@ -196,7 +205,7 @@ void frmPicks::BuildControls()
     bold.setBold(true);
     lblConfPrompt->setFont(bold);
     lblConfPrompt->setStyleSheet(QStringLiteral("color: #c00000;"));
-    for (int value = 1; value <= MaxGames; ++value) {
+    for (int value = 1; value <= maxGames_; ++value) {
         auto* label = new QLabel(QString::number(value), this);
         label->setObjectName(QStringLiteral("lblUnused_%1").arg(value));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -211,10 +220,10 @@ void frmPicks::BuildControls()
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdOK->setGeometry(FrameLeft + FrameWidth - 158, ButtonsTop, 75, 26);
+    cmdOK->setGeometry(FrameLeft + FrameWidth - 158, ButtonsTop(maxGames_), 75, 26);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(FrameLeft + FrameWidth - 75, ButtonsTop, 75, 26);
+    cmdCancel->setGeometry(FrameLeft + FrameWidth - 75, ButtonsTop(maxGames_), 75, 26);
     connect(cmdOK, &QPushButton::clicked, this, &frmPicks::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPicks::reject);
 
@@ -223,7 +232,7 @@ void frmPicks::BuildControls()
         auto* button = new QPushButton(fillCaption[k], this);
         button->setObjectName(QStringLiteral("cmdConfidence_%1").arg(k));
         button->setAutoDefault(false);
-        button->setGeometry(ColumnLeft + k * 60, ButtonsTop, 56, 26);
+        button->setGeometry(ColumnLeft + k * 60, ButtonsTop(maxGames_), 56, 26);
         connect(button, &QPushButton::clicked, this, [this, k] { OnFill(k); });
         cmdConfidence[k] = button;
     }
@@ -231,7 +240,7 @@ void frmPicks::BuildControls()
     // Each game's confidence box follows its pick; the tie-break guess comes after the games.
     QWidget* previous = week_->list();
     setTabOrder(lbxPlayers, previous);
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         for (int k = 0; k < 3; ++k) {
             setTabOrder(previous, optGame[3 * (game - 1) + k]);
             previous = optGame[3 * (game - 1) + k];
@@ -309,10 +318,10 @@ void frmPicks::ShowWeek(int week)
     const WeekSetup setup = SetUpWeek(state_.season, week);
     NumGames = setup.numGames;
     shown_ = setup.shown;
-    for (int option = 0; option <= LastOption; ++option)
+    for (int option = 0; option <= (3 * maxGames_ - 1); ++option)
         optGame[option]->setText(EscapeMnemonic(setup.captions[option]));
     QLineEdit* firstBox = nullptr;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         const bool shown = shown_[game];
         fraGame[game]->setVisible(shown);
         txtPoints[game]->setVisible(shown);
@@ -339,7 +348,7 @@ void frmPicks::ShowPicks()
         return;
     }
     Loading = true;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         const int option = OptionOfPick(game, (*picks)[game]);
         if (option >= 0) {
             optGame[option]->setChecked(true);
@@ -352,7 +361,7 @@ void frmPicks::ShowPicks()
         }
         txtPoints[game]->setText(QString::number((*confidence)[game]));
     }
-    txtMondayPts->setText(QString::number((*picks)[TieBreakIndex]));
+    txtMondayPts->setText(QString::number((*picks)[static_cast<std::size_t>(maxGames_ + 1)]));
     Loading = false;
     if (UseConfidence)
         ValidateConfidence();
@@ -362,7 +371,7 @@ void frmPicks::ShowPicks()
 void frmPicks::ClearPicks()
 {
     Loading = true;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         QButtonGroup* group = gameGroup_[game];
         group->setExclusive(false);
         for (QAbstractButton* b : group->buttons()) {
@@ -387,7 +396,7 @@ void frmPicks::ClearPicks()
 void frmPicks::UpdateEditable()
 {
     const bool editable = WorkingPicks() != nullptr;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         fraGame[game]->setEnabled(editable);
         txtPoints[game]->setEnabled(editable && UseConfidence);
     }
@@ -400,14 +409,14 @@ void frmPicks::ValidateConfidence()
 {
     if (!UseConfidence || NumGames <= 0 || !WorkingConfidence())
         return;
-    std::array<int, MaxGames + 1> values{};
-    for (int game = FirstGame; game <= MaxGames; ++game)
+    std::array<int, MostGames + 1> values{};
+    for (int game = FirstGame; game <= maxGames_; ++game)
         values[game] = txtPoints[game]->text().toInt();
     const ConfidenceVerdicts verdicts = kestrel::ValidateConfidence(values, shown_, NumGames);
-    for (int game = FirstGame; game <= MaxGames; ++game)
+    for (int game = FirstGame; game <= maxGames_; ++game)
         if (shown_[game])
             lblConfValid[game]->setText(verdicts.verdict[game]);
-    for (int value = 1; value <= NumGames && value <= MaxGames; ++value)
+    for (int value = 1; value <= NumGames && value <= maxGames_; ++value)
         lblUnused[value]->setVisible(ConfidenceShown && verdicts.unused[value]);
     lblUnusedPrompt->setVisible(!verdicts.allValid);
     lblConfPrompt->setVisible(!verdicts.allValid);
@@ -458,8 +467,8 @@ void frmPicks::OnMondayPtsChanged()
     if (!picks)
         return;
     const int value = txtMondayPts->text().toInt();
-    if ((*picks)[TieBreakIndex] != value) {
-        (*picks)[TieBreakIndex] = static_cast<std::int16_t>(value);
+    if ((*picks)[static_cast<std::size_t>(maxGames_ + 1)] != value) {
+        (*picks)[static_cast<std::size_t>(maxGames_ + 1)] = static_cast<std::int16_t>(value);
         PicksChanged = true;
     }
 }
@@ -471,7 +480,7 @@ void frmPicks::OnFill(int kind)
     const std::vector<int> values = FillConfidence(static_cast<ConfidenceFill>(kind), NumGames,
                                                    [this](std::uint32_t bound) { return platform_.random(bound); });
     std::size_t next = 0;
-    for (int game = FirstGame; game <= MaxGames && next < values.size(); ++game)
+    for (int game = FirstGame; game <= maxGames_ && next < values.size(); ++game)
         if (shown_[game])
             txtPoints[game]->setText(QString::number(values[next++]));
 }
@@ -485,7 +494,7 @@ bool frmPicks::Save()
         for (int i = 0; i < lbxPlayers->count(); ++i)
             players.push_back(lbxPlayers->itemData(i).toInt());
         const std::vector<RecordWrite> writes = ChangedRecords(players, state_.season.MaxWeeks, openingPicks_,
-                                                               openingConfidence_, picks_, confidence_);
+                                                               openingConfidence_, picks_, confidence_, maxGames_);
         if (!writes.empty()) {
             IniBatch batch(state_.IniFile);
             for (const RecordWrite& w : writes)

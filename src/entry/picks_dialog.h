@@ -82,12 +82,14 @@ private:
 
     QComboBox* lbxPlayers = nullptr;
     WeekPicker* week_ = nullptr;
-    std::array<QGroupBox*, MaxGames + 1> fraGame{};
-    std::array<QButtonGroup*, MaxGames + 1> gameGroup_{};
-    std::array<QRadioButton*, LastOption + 1> optGame{};
-    std::array<QLineEdit*, MaxGames + 1> txtPoints{};
-    std::array<QLabel*, MaxGames + 1> lblConfValid{};
-    std::array<QLabel*, MaxGames + 1> lblUnused{};
+    // The season's league's games; controls exist for games 1 .. maxGames_.
+    int maxGames_ = MaxGames;
+    std::array<QGroupBox*, MostGames + 1> fraGame{};
+    std::array<QButtonGroup*, MostGames + 1> gameGroup_{};
+    std::array<QRadioButton*, MostOptions + 1> optGame{};
+    std::array<QLineEdit*, MostGames + 1> txtPoints{};
+    std::array<QLabel*, MostGames + 1> lblConfValid{};
+    std::array<QLabel*, MostGames + 1> lblUnused{};
     QLabel* lblUnusedPrompt = nullptr;
     QLabel* lblConfidence = nullptr;
     QLabel* lblConfPrompt = nullptr;

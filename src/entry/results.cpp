@@ -2,18 +2,18 @@
 
 namespace kestrel {
 
-QString EncodeResultsRecord(const SlotRow& scores)
+QString EncodeResultsRecord(const SlotRow& scores, int maxGames)
 {
     QString record;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+    for (int slot = FirstSlot; slot < 2 * maxGames; ++slot)
         record += DigitField(scores[slot], 2);
     return record;
 }
 
-QString EncodeOvertimeRecord(const GameFlags& overtime)
+QString EncodeOvertimeRecord(const GameFlags& overtime, int maxGames)
 {
     QString record;
-    for (int game = FirstGame; game <= MaxGames; ++game)
+    for (int game = FirstGame; game <= maxGames; ++game)
         record += overtime[game] ? u'1' : u'0';
     return record;
 }
@@ -21,12 +21,13 @@ QString EncodeOvertimeRecord(const GameFlags& overtime)
 std::vector<WeekRecordEdit> ChangedResultsRecords(int maxWeeks, const std::vector<SlotRow>& scoresBefore,
                                                   const std::vector<SlotRow>& scoresAfter,
                                                   const std::vector<GameFlags>& overtimeBefore,
-                                                  const std::vector<GameFlags>& overtimeAfter)
+                                                  const std::vector<GameFlags>& overtimeAfter, int maxGames)
 {
-    std::vector<WeekRecordEdit> edits =
-        ChangedWeekRecords(ResultsSection, maxWeeks, scoresBefore, scoresAfter, EncodeResultsRecord);
-    const std::vector<WeekRecordEdit> flags =
-        ChangedWeekRecords(OvertimeSection, maxWeeks, overtimeBefore, overtimeAfter, EncodeOvertimeRecord);
+    std::vector<WeekRecordEdit> edits = ChangedWeekRecords(ResultsSection, maxWeeks, scoresBefore, scoresAfter,
+                                                           [maxGames](const SlotRow& r) { return EncodeResultsRecord(r, maxGames); });
+    const std::vector<WeekRecordEdit> flags = ChangedWeekRecords(
+        OvertimeSection, maxWeeks, overtimeBefore, overtimeAfter,
+        [maxGames](const GameFlags& r) { return EncodeOvertimeRecord(r, maxGames); });
     edits.insert(edits.end(), flags.begin(), flags.end());
     return edits;
 }

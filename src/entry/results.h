@@ -12,15 +12,16 @@
 
 namespace kestrel {
 
-// Thirty two-digit scores, slots 0 .. 29.
-QString EncodeResultsRecord(const SlotRow& scores);
-// Fifteen flags, games 1 .. 15: "1" overtime, "0" not.
-QString EncodeOvertimeRecord(const GameFlags& overtime);
+// Two-digit scores, slots 0 .. 2 * maxGames - 1.
+QString EncodeResultsRecord(const SlotRow& scores, int maxGames = MaxGames);
+// Flags of games 1 .. maxGames: "1" overtime, "0" not.
+QString EncodeOvertimeRecord(const GameFlags& overtime, int maxGames = MaxGames);
 
 // Scores then overtime, each in week order.
 std::vector<WeekRecordEdit> ChangedResultsRecords(int maxWeeks, const std::vector<SlotRow>& scoresBefore,
                                                   const std::vector<SlotRow>& scoresAfter,
                                                   const std::vector<GameFlags>& overtimeBefore,
-                                                  const std::vector<GameFlags>& overtimeAfter);
+                                                  const std::vector<GameFlags>& overtimeAfter,
+                                                  int maxGames = MaxGames);
 
 } // namespace kestrel

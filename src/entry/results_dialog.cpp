@@ -31,6 +31,8 @@ frmResults::frmResults(AppState& state, Platform& platform, QWidget* parent)
     BusyGuard busy(platform_);
     setObjectName(QStringLiteral("frmResults"));
     setWindowTitle(QStringLiteral("Enter Results"));
+    maxGames_ = state_.season.League.MaxGames;
+    lastSlot_ = state_.season.League.LastSlot;
     BuildControls();
     FixEntrySize(*this);
     BeginOpening(*this, state_, platform_);
@@ -47,7 +49,7 @@ frmResults::frmResults(AppState& state, Platform& platform, QWidget* parent)
 void frmResults::BuildControls()
 {
     week_ = new WeekPicker(state_, platform_, this);
-    EntryFrame frame = BuildEntryFrame(*this, *week_);
+    EntryFrame frame = BuildEntryFrame(*this, *week_, maxGames_);
     cmdOK = frame.cmdOK;
     cmdCancel = frame.cmdCancel;
     AddColumnHeading(frame, QStringLiteral("Visitor"), VisitorColumn);
@@ -55,12 +57,12 @@ void frmResults::BuildControls()
     lblOvertime = AddColumnHeading(frame, QStringLiteral("Overtime"), OvertimeColumn, "lblOvertime");
 
     int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("Washington"));
-    for (int team = NoTeam + 1; team <= LastTeam; ++team)
+    for (int team = NoTeam + 1; team <= state_.season.League.LastTeam; ++team)
         nameWidth = std::max(nameWidth, fontMetrics().horizontalAdvance(state_.season.TeamLocation[team]));
 
     auto* selectOnEntry = new SelectOnEntry(this);
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
-        const int row = GridRow(slot / 2 + 1);
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
+        const int row = GridRow(slot / 2 + 1, maxGames_);
         const int column = slot % 2 == 0 ? VisitorColumn : HomeColumn;
         auto* name = new QLabel(this);
         name->setObjectName(QStringLiteral("lblTeam_%1").arg(slot));
@@ -77,10 +79,10 @@ void frmResults::BuildControls()
     }
     frame.rows->setColumnMinimumWidth(HomeColumn - 1, 10);
     frame.rows->setColumnMinimumWidth(OvertimeColumn - 1, 4);
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("chk3DOvertime_%1").arg(game));
-        frame.rows->addWidget(box, GridRow(game), OvertimeColumn, Qt::AlignHCenter);
+        frame.rows->addWidget(box, GridRow(game, maxGames_), OvertimeColumn, Qt::AlignHCenter);
         chk3DOvertime[game] = box;
         connect(box, &QCheckBox::clicked, this, [this, game] { OnOvertimeClicked(game); });
     }
@@ -92,7 +94,7 @@ void frmResults::BuildControls()
 
     // Row by row: visitor's score, home score, overtime, then the next game.
     QWidget* previous = week_->list();
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         const auto [visitor, home] = GameSlots(game);
         for (QWidget* w : {static_cast<QWidget*>(txtPoints[visitor]), static_cast<QWidget*>(txtPoints[home]),
                            static_cast<QWidget*>(chk3DOvertime[game])}) {
@@ -110,7 +112,7 @@ void frmResults::ShowWeek(int week)
         return;
     const GameFlags shown = ShownGames(state_.season, week);
     loading_ = true;
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         const auto [visitor, home] = GameSlots(game);
         for (int slot : {visitor, home}) {
             lblTeam[slot]->setText(SlotTeamName(state_.season, week, slot));
@@ -129,14 +131,14 @@ void frmResults::StoreWeek(int week)
 {
     if (week < FirstWeek || week >= static_cast<int>(scores_.size()) || week >= static_cast<int>(overtime_.size()))
         return;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         const int score = txtPoints[slot]->text().toInt();
         if (scores_[week][slot] != score) {
             scores_[week][slot] = static_cast<std::int16_t>(score);
             ResultsChanged = true;
         }
     }
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         const bool flag = chk3DOvertime[game]->isChecked();
         if (overtime_[week][game] != flag) {
             overtime_[week][game] = flag;
@@ -182,7 +184,7 @@ bool frmResults::Save()
         StoreWeek(week_->ShownWeek());
         result = SaveWeekRecords(state_.IniFile,
                                  ChangedResultsRecords(state_.season.MaxWeeks, scoresOpening_, scores_,
-                                                       overtimeOpening_, overtime_));
+                                                       overtimeOpening_, overtime_, maxGames_));
         if (result.ok) {
             CopyArray(scores_, state_.season.Scores);
             CopyArray(overtime_, state_.season.Overtime);

@@ -54,9 +54,12 @@ private:
     bool normalising_ = false;
 
     WeekPicker* week_ = nullptr;
-    std::array<QLabel*, SlotCount> lblTeam{};
-    std::array<QLineEdit*, SlotCount> txtPoints{};
-    std::array<QCheckBox*, MaxGames + 1> chk3DOvertime{};
+    // The season's league; controls exist for its slots and games only.
+    int maxGames_ = MaxGames;
+    int lastSlot_ = LastSlot;
+    std::array<QLabel*, MostSlots> lblTeam{};
+    std::array<QLineEdit*, MostSlots> txtPoints{};
+    std::array<QCheckBox*, MostGames + 1> chk3DOvertime{};
     QLabel* lblOvertime = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

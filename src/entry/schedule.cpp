@@ -9,7 +9,7 @@ namespace kestrel {
 std::vector<TeamChoice> TeamChoices(const Season& s)
 {
     std::vector<TeamChoice> choices{{NoTeam, QString()}};
-    for (int team = NoTeam + 1; team <= LastTeam; ++team)
+    for (int team = NoTeam + 1; team <= s.League.LastTeam; ++team)
         if (IsTeamInUse(s.TeamLocation[team]))
             choices.push_back({team, s.TeamLocation[team]});
     return choices;
@@ -20,28 +20,30 @@ QString NotInUseChoice(int team)
     return QStringLiteral("(team %1, not in use)").arg(team);
 }
 
-QString EncodeScheduleRecord(const SlotRow& teams)
+QString EncodeScheduleRecord(const SlotRow& teams, int maxGames)
 {
     QString record;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+    for (int slot = FirstSlot; slot < 2 * maxGames; ++slot)
         record += DigitField(teams[slot], 2);
     return record;
 }
 
 std::vector<WeekRecordEdit> ChangedScheduleRecords(int maxWeeks, const std::vector<SlotRow>& before,
-                                                   const std::vector<SlotRow>& after)
+                                                   const std::vector<SlotRow>& after, int maxGames)
 {
-    return ChangedWeekRecords(SchedulesSection, maxWeeks, before, after, EncodeScheduleRecord);
+    return ChangedWeekRecords(SchedulesSection, maxWeeks, before, after,
+                              [maxGames](const SlotRow& r) { return EncodeScheduleRecord(r, maxGames); });
 }
 
-std::array<int, SlotCount> ScheduleWarnings(const SlotRow& teams)
+std::array<int, MostSlots> ScheduleWarnings(const SlotRow& teams, int maxGames)
 {
-    std::array<int, SlotCount> warnings{};
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    std::array<int, MostSlots> warnings{};
+    const int lastSlot = 2 * maxGames - 1;
+    for (int slot = FirstSlot; slot <= lastSlot; ++slot) {
         const int team = teams[slot];
         if (team == NoTeam)
             continue;
-        for (int other = FirstSlot; other <= LastSlot; ++other)
+        for (int other = FirstSlot; other <= lastSlot; ++other)
             if (other != slot && teams[other] == team)
                 warnings[slot] |= TeamPlaysTwice;
         const int partner = slot % 2 == 0 ? slot + 1 : slot - 1;

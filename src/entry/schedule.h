@@ -26,11 +26,11 @@ std::vector<TeamChoice> TeamChoices(const Season& s);
 // storing the week keeps that team: "(team 12, not in use)".
 QString NotInUseChoice(int team);
 
-// Thirty two-digit team numbers, slots 0 .. 29.
-QString EncodeScheduleRecord(const SlotRow& teams);
+// Two-digit team numbers, slots 0 .. 2 * maxGames - 1.
+QString EncodeScheduleRecord(const SlotRow& teams, int maxGames = MaxGames);
 
 std::vector<WeekRecordEdit> ChangedScheduleRecords(int maxWeeks, const std::vector<SlotRow>& before,
-                                                   const std::vector<SlotRow>& after);
+                                                   const std::vector<SlotRow>& after, int maxGames = MaxGames);
 
 // Why a slot's choice looks wrong; nothing of it stops a save.
 enum SlotWarning {
@@ -38,7 +38,7 @@ enum SlotWarning {
     TeamPlaysTwice = 1,   // the team is in another slot of the week too
     OpponentMissing = 2,  // the game's other slot holds no team
 };
-std::array<int, SlotCount> ScheduleWarnings(const SlotRow& teams);
+std::array<int, MostSlots> ScheduleWarnings(const SlotRow& teams, int maxGames = MaxGames);
 // The tooltip that says why; empty for SlotFine.
 QString SlotWarningText(int warnings);
 

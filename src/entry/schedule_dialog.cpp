@@ -31,6 +31,8 @@ frmSchedule::frmSchedule(AppState& state, Platform& platform, QWidget* parent)
     BusyGuard busy(platform_);
     setObjectName(QStringLiteral("frmSchedule"));
     setWindowTitle(QStringLiteral("Enter Schedule"));
+    maxGames_ = state_.season.League.MaxGames;
+    lastSlot_ = state_.season.League.LastSlot;
     BuildControls();
     FixEntrySize(*this);
     BeginOpening(*this, state_, platform_);
@@ -46,7 +48,7 @@ frmSchedule::frmSchedule(AppState& state, Platform& platform, QWidget* parent)
 void frmSchedule::BuildControls()
 {
     week_ = new WeekPicker(state_, platform_, this);
-    EntryFrame frame = BuildEntryFrame(*this, *week_);
+    EntryFrame frame = BuildEntryFrame(*this, *week_, maxGames_);
     cmdOK = frame.cmdOK;
     cmdCancel = frame.cmdCancel;
     AddColumnHeading(frame, QStringLiteral("Visitor"), 0);
@@ -54,7 +56,7 @@ void frmSchedule::BuildControls()
 
     choices_ = TeamChoices(state_.season);
     // Wide enough for every team and for the entry of a team no longer in use.
-    QString widest = NotInUseChoice(LastTeam);
+    QString widest = NotInUseChoice(state_.season.League.LastTeam);
     QComboBox probe;
     for (const TeamChoice& c : choices_)
         if (probe.fontMetrics().horizontalAdvance(c.text) > probe.fontMetrics().horizontalAdvance(widest))
@@ -62,12 +64,12 @@ void frmSchedule::BuildControls()
     probe.addItem(widest);
     const int listWidth = probe.sizeHint().width();
 
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         auto* list = new QComboBox(this);
         list->setObjectName(QStringLiteral("ddlTeam_%1").arg(slot));
         list->setMinimumWidth(listWidth);
         list->setMaxVisibleItems(static_cast<int>(std::min<std::size_t>(choices_.size() + 1, 32)));
-        frame.rows->addWidget(list, GridRow(slot / 2 + 1), slot % 2);
+        frame.rows->addWidget(list, GridRow(slot / 2 + 1, maxGames_), slot % 2);
         ddlTeam[slot] = list;
         connect(list, &QComboBox::currentIndexChanged, this, &frmSchedule::MarkWarnings);
     }
@@ -79,7 +81,8 @@ void frmSchedule::BuildControls()
 
     // Row by row, visitor before home.
     QWidget* previous = week_->list();
-    for (QComboBox* list : ddlTeam) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
+        QComboBox* list = ddlTeam[slot];
         setTabOrder(previous, list);
         previous = list;
     }
@@ -89,7 +92,8 @@ void frmSchedule::BuildControls()
 
 void frmSchedule::FillLists()
 {
-    for (QComboBox* list : ddlTeam) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
+        QComboBox* list = ddlTeam[slot];
         const QSignalBlocker quiet(list);
         for (const TeamChoice& c : choices_)
             list->addItem(c.text, c.team);
@@ -101,7 +105,7 @@ void frmSchedule::ShowWeek(int week)
 {
     if (week < FirstWeek || week >= static_cast<int>(schedule_.size()))
         return;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         QComboBox* list = ddlTeam[slot];
         const QSignalBlocker quiet(list);
         const int last = list->count() - 1;
@@ -124,7 +128,7 @@ void frmSchedule::StoreWeek(int week)
 {
     if (week < FirstWeek || week >= static_cast<int>(schedule_.size()))
         return;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         const int team = ddlTeam[slot]->currentData().toInt();
         if (schedule_[week][slot] != team) {
             schedule_[week][slot] = static_cast<std::int16_t>(team);
@@ -136,10 +140,10 @@ void frmSchedule::StoreWeek(int week)
 void frmSchedule::MarkWarnings()
 {
     SlotRow chosen{};
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot)
         chosen[slot] = static_cast<std::int16_t>(ddlTeam[slot]->currentData().toInt());
-    const std::array<int, SlotCount> warnings = ScheduleWarnings(chosen);
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    const std::array<int, MostSlots> warnings = ScheduleWarnings(chosen, maxGames_);
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         QComboBox* list = ddlTeam[slot];
         QPalette palette = this->palette();
         if (warnings[slot] != SlotFine) {
@@ -159,7 +163,7 @@ bool frmSchedule::Save()
         BusyGuard busy(platform_);
         StoreWeek(week_->ShownWeek());
         result = SaveWeekRecords(state_.IniFile,
-                                 ChangedScheduleRecords(state_.season.MaxWeeks, opening_, schedule_));
+                                 ChangedScheduleRecords(state_.season.MaxWeeks, opening_, schedule_, maxGames_));
         if (result.ok) {
             CopyArray(schedule_, state_.season.Schedule);
             CopyArray(schedule_, opening_);

@@ -50,7 +50,10 @@ private:
     std::vector<TeamChoice> choices_;
 
     WeekPicker* week_ = nullptr;
-    std::array<QComboBox*, SlotCount> ddlTeam{};
+    // The season's league; controls exist for its slots and games only.
+    int maxGames_ = MaxGames;
+    int lastSlot_ = LastSlot;
+    std::array<QComboBox*, MostSlots> ddlTeam{};
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 };

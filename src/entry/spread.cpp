@@ -98,18 +98,19 @@ QString SpreadInstructions(int spreadEntry)
                                               : QStringLiteral("Enter Point Spread value next to Favorite:");
 }
 
-QString EncodeSpreadRecord(const SlotRow& spread)
+QString EncodeSpreadRecord(const SlotRow& spread, int maxGames)
 {
     QString record;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+    for (int slot = FirstSlot; slot < 2 * maxGames; ++slot)
         record += DigitField(spread[slot], 3);
     return record;
 }
 
 std::vector<WeekRecordEdit> ChangedSpreadRecords(int maxWeeks, const std::vector<SlotRow>& before,
-                                                 const std::vector<SlotRow>& after)
+                                                 const std::vector<SlotRow>& after, int maxGames)
 {
-    return ChangedWeekRecords(SpreadSection, maxWeeks, before, after, EncodeSpreadRecord);
+    return ChangedWeekRecords(SpreadSection, maxWeeks, before, after,
+                              [maxGames](const SlotRow& r) { return EncodeSpreadRecord(r, maxGames); });
 }
 
 } // namespace kestrel

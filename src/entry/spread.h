@@ -32,10 +32,10 @@ QString SpreadBoxText(int tenths);
 // "Enter Point Spread value next to Underdog:" / "... Favorite:".
 QString SpreadInstructions(int spreadEntry);
 
-// Thirty three-digit values in tenths of a point, slots 0 .. 29.
-QString EncodeSpreadRecord(const SlotRow& spread);
+// Three-digit values in tenths of a point, slots 0 .. 2 * maxGames - 1.
+QString EncodeSpreadRecord(const SlotRow& spread, int maxGames = MaxGames);
 
 std::vector<WeekRecordEdit> ChangedSpreadRecords(int maxWeeks, const std::vector<SlotRow>& before,
-                                                 const std::vector<SlotRow>& after);
+                                                 const std::vector<SlotRow>& after, int maxGames = MaxGames);
 
 } // namespace kestrel

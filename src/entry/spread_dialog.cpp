@@ -30,6 +30,8 @@ frmSpread::frmSpread(AppState& state, Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("frmSpread"));
     setWindowTitle(QStringLiteral("Enter Point Spread"));
     favourite_ = state_.season.SpreadEntry != SpreadEntryUnderdog;
+    maxGames_ = state_.season.League.MaxGames;
+    lastSlot_ = state_.season.League.LastSlot;
     BuildControls();
     FixEntrySize(*this);
     BeginOpening(*this, state_, platform_);
@@ -48,7 +50,7 @@ frmSpread::frmSpread(AppState& state, Platform& platform, QWidget* parent)
 void frmSpread::BuildControls()
 {
     week_ = new WeekPicker(state_, platform_, this);
-    EntryFrame frame = BuildEntryFrame(*this, *week_);
+    EntryFrame frame = BuildEntryFrame(*this, *week_, maxGames_);
     cmdOK = frame.cmdOK;
     cmdCancel = frame.cmdCancel;
     lblInstructions = new QLabel(this);
@@ -64,12 +66,12 @@ void frmSpread::BuildControls()
     AddColumnHeading(frame, QStringLiteral("Home"), HomeColumn);
 
     int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("Washington"));
-    for (int team = NoTeam + 1; team <= LastTeam; ++team)
+    for (int team = NoTeam + 1; team <= state_.season.League.LastTeam; ++team)
         nameWidth = std::max(nameWidth, fontMetrics().horizontalAdvance(state_.season.TeamLocation[team]));
 
     auto* selectOnEntry = new SelectOnEntry(this);
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
-        const int row = GridRow(slot / 2 + 1);
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
+        const int row = GridRow(slot / 2 + 1, maxGames_);
         const int column = slot % 2 == 0 ? VisitorColumn : HomeColumn;
         auto* name = new QLabel(this);
         name->setObjectName(QStringLiteral("lblTeam_%1").arg(slot));
@@ -92,7 +94,8 @@ void frmSpread::BuildControls()
     connect(cmdCancel, &QPushButton::clicked, this, &frmSpread::reject);
 
     QWidget* previous = week_->list();
-    for (QLineEdit* box : txtPoints) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
+        QLineEdit* box = txtPoints[slot];
         setTabOrder(previous, box);
         previous = box;
     }
@@ -107,7 +110,7 @@ void frmSpread::ShowWeek(int week)
     const GameFlags shown = ShownGames(state_.season, week);
     // Shown values are taken as they are; only typing is corrected.
     loading_ = true;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         const bool visible = shown[slot / 2 + 1];
         lblTeam[slot]->setText(SlotTeamName(state_.season, week, slot));
         lblTeam[slot]->setVisible(visible);
@@ -121,7 +124,7 @@ void frmSpread::StoreWeek(int week)
 {
     if (week < FirstWeek || week >= static_cast<int>(spread_.size()))
         return;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         const int value = SpreadTenths(txtPoints[slot]->text());
         if (spread_[week][slot] != value) {
             spread_[week][slot] = static_cast<std::int16_t>(value);
@@ -163,7 +166,7 @@ bool frmSpread::Save()
         std::vector<SlotRow> stored = spread_;
         if (favourite_)
             ExchangePairs(stored);
-        result = SaveWeekRecords(state_.IniFile, ChangedSpreadRecords(state_.season.MaxWeeks, opening_, stored));
+        result = SaveWeekRecords(state_.IniFile, ChangedSpreadRecords(state_.season.MaxWeeks, opening_, stored, maxGames_));
         if (result.ok) {
             CopyArray(stored, state_.season.Spread);
             CopyArray(stored, opening_);

@@ -54,8 +54,11 @@ private:
 
     WeekPicker* week_ = nullptr;
     QLabel* lblInstructions = nullptr;
-    std::array<QLabel*, SlotCount> lblTeam{};
-    std::array<QLineEdit*, SlotCount> txtPoints{};
+    // The season's league; controls exist for its slots and games only.
+    int maxGames_ = MaxGames;
+    int lastSlot_ = LastSlot;
+    std::array<QLabel*, MostSlots> lblTeam{};
+    std::array<QLineEdit*, MostSlots> txtPoints{};
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 };

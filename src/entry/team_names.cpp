@@ -21,9 +21,9 @@ QString PadShortName(const QString& text)
 std::vector<TeamEntry> ReadTeamEntries(const Season& s, const IniFile& doc, std::vector<StoredTeam>& stored)
 {
     std::vector<TeamEntry> entries;
-    stored.assign(LastTeam + 1, StoredTeam{});
+    stored.assign(static_cast<std::size_t>(s.League.LastTeam) + 1, StoredTeam{});
     const QString section = QLatin1String(TeamSection);
-    for (int t = NoTeam + 1; t <= LastTeam; ++t) {
+    for (int t = NoTeam + 1; t <= s.League.LastTeam; ++t) {
         StoredTeam& st = stored[static_cast<std::size_t>(t)];
         st.location = doc.value(section, QStringLiteral("Location%1").arg(t));
         st.shortName = doc.value(section, QStringLiteral("ShortName%1").arg(t));
@@ -58,7 +58,7 @@ QString ShorteningMessage(const QString& answer, int width)
 }
 
 std::vector<BatchEdit> PlanTeamSave(const std::vector<TeamEntry>& opened, const std::vector<TeamEntry>& edited,
-                                    const std::vector<StoredTeam>& stored, bool defaults)
+                                    const std::vector<StoredTeam>& stored, bool defaults, const LeagueSize& league)
 {
     std::vector<BatchEdit> edits;
     const QString section = QLatin1String(TeamSection);
@@ -83,18 +83,19 @@ std::vector<BatchEdit> PlanTeamSave(const std::vector<TeamEntry>& opened, const 
 
     for (const TeamEntry& before : byTeam) {
         const int t = before.team;
-        if (t <= NoTeam || t > LastTeam || t >= static_cast<int>(stored.size()))
+        if (t <= NoTeam || t > league.LastTeam || t >= static_cast<int>(stored.size()))
             continue;
         const TeamEntry* now = editedOf(t);
-        TeamEntry target{t, QString::fromLatin1(BuiltInLocation(t)), PadShortName(QString::fromLatin1(BuiltInShortName(t)))};
+        TeamEntry target{t, QString::fromLatin1(BuiltInLocation(league, t)),
+                         PadShortName(QString::fromLatin1(BuiltInShortName(league, t)))};
         if (!defaults) {
             if (!now || (now->location == before.location && now->shortName == before.shortName))
                 continue;
             target = *now;
         }
         const StoredTeam& st = stored[static_cast<std::size_t>(t)];
-        const QString builtInLocation = QString::fromLatin1(BuiltInLocation(t));
-        const QString builtInShort = PadShortName(QString::fromLatin1(BuiltInShortName(t)));
+        const QString builtInLocation = QString::fromLatin1(BuiltInLocation(league, t));
+        const QString builtInShort = PadShortName(QString::fromLatin1(BuiltInShortName(league, t)));
         settle(QStringLiteral("Location%1").arg(t), st.location,
                target.location == builtInLocation ? std::nullopt : std::optional<QString>(target.location), false);
         settle(QStringLiteral("ShortName%1").arg(t), st.shortName,

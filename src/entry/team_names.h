@@ -38,7 +38,7 @@ QString PadShortName(const QString& text);
 
 // The teams in use as the file holds them (the model's names where it holds
 // none), sorted by their text without regard to case; stored gets what the
-// file held for every team 1 .. LastTeam.
+// file held for every team of the league.
 std::vector<TeamEntry> ReadTeamEntries(const Season& s, const IniFile& doc, std::vector<StoredTeam>& stored);
 
 // Sorts entries the way the list shows them.
@@ -53,6 +53,7 @@ QString ShorteningMessage(const QString& answer, int width);
 // its value differs from the built-in table; a key that already holds the
 // value is left alone. Teams not in use at opening are never touched.
 std::vector<BatchEdit> PlanTeamSave(const std::vector<TeamEntry>& opened, const std::vector<TeamEntry>& edited,
-                                    const std::vector<StoredTeam>& stored, bool defaults);
+                                    const std::vector<StoredTeam>& stored, bool defaults,
+                                    const LeagueSize& league = LeagueSize{});
 
 } // namespace kestrel

@@ -36,7 +36,7 @@ frmTeamNames::frmTeamNames(AppState& state, Platform& platform, QWidget* parent)
     ShowList(0);
     // Room for every team without scrolling.
     if (lbxTeamNames->count() > 0)
-        lbxTeamNames->setMinimumHeight(lbxTeamNames->sizeHintForRow(0) * LastTeam + 2 * lbxTeamNames->frameWidth());
+        lbxTeamNames->setMinimumHeight(lbxTeamNames->sizeHintForRow(0) * state_.season.League.LastTeam + 2 * lbxTeamNames->frameWidth());
     TeamsChanged = false;
 }
 
@@ -166,7 +166,7 @@ bool frmTeamNames::Save(bool defaults)
     IniResult result;
     {
         BusyGuard busy(platform_);
-        const std::vector<BatchEdit> edits = PlanTeamSave(opened_, entries_, stored_, defaults);
+        const std::vector<BatchEdit> edits = PlanTeamSave(opened_, entries_, stored_, defaults, state_.season.League);
         if (!edits.empty()) {
             IniBatch batch(state_.IniFile);
             AddToBatch(batch, edits);

@@ -36,7 +36,7 @@ IniResult SaveWeekRecords(const QString& iniFile, const std::vector<WeekRecordEd
 
 QString SlotTeamName(const Season& s, int week, int slot)
 {
-    if (week < FirstWeek || week >= static_cast<int>(s.Schedule.size()) || slot < FirstSlot || slot > LastSlot)
+    if (week < FirstWeek || week >= static_cast<int>(s.Schedule.size()) || slot < FirstSlot || slot > s.League.LastSlot)
         return {};
     return TeamDisplayName(s, s.Schedule[week][slot]);
 }
@@ -44,7 +44,7 @@ QString SlotTeamName(const Season& s, int week, int slot)
 GameFlags ShownGames(const Season& s, int week)
 {
     GameFlags shown{};
-    for (int game = FirstGame; game <= MaxGames; ++game) {
+    for (int game = FirstGame; game <= s.League.MaxGames; ++game) {
         const auto [visitor, home] = GameSlots(game);
         shown[game] = !SlotTeamName(s, week, visitor).isEmpty() && !SlotTeamName(s, week, home).isEmpty();
     }
@@ -54,7 +54,8 @@ GameFlags ShownGames(const Season& s, int week)
 void ExchangePairs(std::vector<SlotRow>& rows)
 {
     for (SlotRow& row : rows) {
-        for (int game = FirstGame; game <= MaxGames; ++game) {
+        // Slots a league does not use hold zeros, so exchanging them too changes nothing.
+        for (int game = FirstGame; game <= MostGames; ++game) {
             const auto [visitor, home] = GameSlots(game);
             std::swap(row[visitor], row[home]);
         }

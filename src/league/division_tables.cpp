@@ -31,6 +31,13 @@ QString DivisionCaption(int division)
            + QLatin1String(ColumnHeader);
 }
 
+QString DivisionCaption(const Season& s, int division)
+{
+    if (division < FirstDivision || division > s.League.LastDivision)
+        return {};
+    return DivisionName(s, division).leftJustified(DivisionNameWidth) + QLatin1String(ColumnHeader);
+}
+
 DivisionRecords BuildTables(const Season& s, int week, MessageSink& sink)
 {
     DivisionRecords r;
@@ -89,12 +96,12 @@ bool RanksAboveInDivision(const Season& s, const DivisionRecords& r, int a, int 
 std::vector<int> OrderDivision(const Season& s, const DivisionRecords& r, int division)
 {
     std::vector<int> order;
-    if (division < FirstDivision || division > LastDivision)
+    if (division < FirstDivision || division > s.League.LastDivision)
         return order;
-    for (int place = FirstPosition; place <= LastPosition; ++place) {
+    for (int place = FirstPosition; place <= s.League.LastPosition; ++place) {
         const int team = s.DivisionSlots[division][place];
         // A place holding a number that is no team of the league stays empty.
-        order.push_back(team > NoTeam && team <= LastTeam ? team : NoTeam);
+        order.push_back(team > NoTeam && team <= s.League.LastTeam ? team : NoTeam);
     }
     ExchangeOrder(order, [&](int a, int b) { return RanksAboveInDivision(s, r, a, b); });
     return order;
@@ -112,7 +119,7 @@ std::vector<TeamLine> ShowDivision(const Season& s, const DivisionRecords& r, in
 QString FormatTableLine(const Season& s, const DivisionRecords& r, int team)
 {
     QString line = TeamName(s, team).leftJustified(LocationWidth);
-    if (team < NoTeam || team > LastTeam)
+    if (team < NoTeam || team > s.League.LastTeam)
         team = NoTeam;
     for (RecordKind kind : {RecordKind::Overall, RecordKind::Conference, RecordKind::Division}) {
         const TeamRecord& rec = r.rec(team, kind);
@@ -129,7 +136,7 @@ QString HeadToHeadMessage(const Season& s, const DivisionRecords& r, const std::
     auto wlt = [](const TeamRecord& rec) {
         return u'[' + QString::number(rec.W) + u' ' + QString::number(rec.L) + u' ' + QString::number(rec.T) + u']';
     };
-    auto valid = [](int team) { return team > NoTeam && team <= LastTeam; };
+    auto valid = [&s](int team) { return team > NoTeam && team <= s.League.LastTeam; };
     QString text;
     for (std::size_t i = 0; i < listed.size(); ++i)
         for (std::size_t j = i + 1; j < listed.size(); ++j) {

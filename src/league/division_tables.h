@@ -15,14 +15,16 @@ inline constexpr const char* HeadToHeadTitle = "[W L T] Head To Head";
 
 // The frame caption of a division: its name in 15 characters and the column header.
 QString DivisionCaption(int division);
+// The same for a division of the season's league.
+QString DivisionCaption(const Season& s, int division);
 
 // The records the division tables are ordered and shown by, through one week.
 struct DivisionRecords {
     int Week = 0;
     // [team][RecordKind]
-    std::array<std::array<TeamRecord, RecordKindCount>, LastTeam + 1> Rec{};
+    std::array<std::array<TeamRecord, RecordKindCount>, MostTeams + 1> Rec{};
     // [a][b]: a's record in the games between a and b.
-    std::array<std::array<TeamRecord, LastTeam + 1>, LastTeam + 1> H2H{};
+    std::array<std::array<TeamRecord, MostTeams + 1>, MostTeams + 1> H2H{};
 
     const TeamRecord& rec(int team, RecordKind kind) const { return Rec[team][static_cast<int>(kind)]; }
 };

@@ -25,7 +25,7 @@ void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
         out.SetEmphasis(false);
         out.PrintLine(0, QString());
         out.PrintLine(0, QString());
-        for (int d = FirstDivision; d <= LastDivision; ++d) {
+        for (int d = FirstDivision; d < report.DivisionCount; ++d) {
             out.SetEmphasis(true);
             out.SetStyle7(true);
             out.PrintLine(0, report.Captions[d]);
@@ -34,7 +34,9 @@ void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
             for (const QString& line : report.Lines[d])
                 out.PrintLine(0, line);
             out.PrintLine(0, QString());
-            out.PrintLine(0, QString());
+            // Eight divisions keep to one page with one blank line less between them.
+            if (report.DivisionCount <= DivisionCount)
+                out.PrintLine(0, QString());
         }
         out.NewPage();
     }
@@ -49,8 +51,9 @@ TablesReport BuildTablesReport(const Season& s, int week, const QString& seasonN
     report.Week = week;
     report.DateLine = ReportDateLine(when, locale);
     const DivisionRecords records = BuildTables(s, week, sink);
-    for (int d = FirstDivision; d <= LastDivision; ++d) {
-        report.Captions[d] = DivisionCaption(d);
+    report.DivisionCount = s.League.DivisionCount;
+    for (int d = FirstDivision; d <= s.League.LastDivision; ++d) {
+        report.Captions[d] = DivisionCaption(s, d);
         for (const TeamLine& line : ShowDivision(s, records, d))
             report.Lines[d].push_back(line.Text);
     }

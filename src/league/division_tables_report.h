@@ -21,11 +21,12 @@ struct TablesReport {
     QString Title;    // the window caption
     int Week = 0;
     QString DateLine;
-    std::array<QString, DivisionCount> Captions;
-    std::array<std::vector<QString>, DivisionCount> Lines;
+    int DivisionCount = kestrel::DivisionCount; // of the season's league
+    std::array<QString, MostDivisions> Captions;
+    std::array<std::vector<QString>, MostDivisions> Lines;
 };
 
-// copies pages (all six divisions, whatever the window's layout), then the end of the document.
+// copies pages (every division, whatever the window's layout), then the end of the document.
 void PrintTables(ReportOutput& out, const TablesReport& report, int copies = 1);
 
 // The report of the window opened on week.

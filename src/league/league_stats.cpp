@@ -176,8 +176,8 @@ bool RanksAboveInStats(const Season& s, const StatsRecords& r, StatsCategory c, 
 std::vector<int> OrderStats(const Season& s, const StatsRecords& r, StatsCategory c)
 {
     std::vector<int> order;
-    order.reserve(LastTeam);
-    for (int team = NoTeam + 1; team <= LastTeam; ++team)
+    order.reserve(s.League.LastTeam);
+    for (int team = NoTeam + 1; team <= s.League.LastTeam; ++team)
         order.push_back(team);
     ExchangeOrder(order, [&](int a, int b) { return RanksAboveInStats(s, r, c, a, b); });
     return order;
@@ -192,8 +192,8 @@ std::vector<TeamLine> ShowStats(const Season& s, const StatsRecords& r, StatsCat
         if (!IsTeamInUse(s.TeamLocation[team]))
             continue;
         const int d = InDivision(s, team, sink);
-        const bool listed = filter == LeagueFilter::League || (filter == LeagueFilter::AFC && d <= LastAfcDivision)
-                            || (filter == LeagueFilter::NFC && d > LastAfcDivision);
+        const bool listed = filter == LeagueFilter::League || (filter == LeagueFilter::AFC && d <= s.League.LastAfcDivision)
+                            || (filter == LeagueFilter::NFC && d > s.League.LastAfcDivision);
         if (!listed)
             continue;
         ++rank;
@@ -204,7 +204,7 @@ std::vector<TeamLine> ShowStats(const Season& s, const StatsRecords& r, StatsCat
 
 QString FormatStatsLine(const Season& s, const StatsRecords& r, StatsCategory c, int team)
 {
-    const TeamRecord& rec = r[team > NoTeam && team <= LastTeam ? team : NoTeam];
+    const TeamRecord& rec = r[team > NoTeam && team <= s.League.LastTeam ? team : NoTeam];
     const QString name = TeamName(s, team).leftJustified(LocationWidth);
     if (ShowsCount(c))
         return name + u' ' + Figure(rec.W, 6);

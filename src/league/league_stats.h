@@ -41,7 +41,7 @@ QString StatsHeader(StatsCategory category);
 // The printout's second title line: "AFC Favorites vs.Spread".
 QString StatsSubtitle(StatsCategory category, LeagueFilter filter, bool vsSpread);
 
-using StatsRecords = std::array<TeamRecord, LastTeam + 1>; // [team]; 0 unused
+using StatsRecords = std::array<TeamRecord, MostTeams + 1>; // [team]; 0 unused
 
 // The category's records through week: outcomes against the spread when
 // vsSpread is on (favourites and underdogs always), straight up otherwise.

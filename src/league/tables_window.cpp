@@ -30,9 +30,9 @@ constexpr int LeagueLayout = 0;
 constexpr int AfcLayout = 1;
 constexpr int NfcLayout = 2;
 
-bool InAfc(int division)
+bool InAfc(const LeagueSize& league, int division)
 {
-    return division <= LastAfcDivision;
+    return division <= league.LastAfcDivision;
 }
 
 } // namespace
@@ -44,6 +44,7 @@ frmTables::frmTables(AppState& state, Platform& platform, const WindowLinks& lin
     BusyGuard busy(platform_);
     setObjectName(QStringLiteral("frmTables"));
     setWindowTitle(QLatin1String(TablesCaption));
+    league_ = state_.season.League;
 
     week_ = new WeekPicker(state_, platform_, this);
 
@@ -74,11 +75,11 @@ frmTables::frmTables(AppState& state, Platform& platform, const WindowLinks& lin
     auto* divisionArea = new QWidget(this);
     divisions_ = new QGridLayout(divisionArea);
     divisions_->setContentsMargins(0, 0, 0, 0);
-    for (int d = FirstDivision; d <= LastDivision; ++d) {
+    for (int d = FirstDivision; d <= league_.LastDivision; ++d) {
         fraDivision[d] = new HeaderFrame(divisionArea);
         fraDivision[d]->setObjectName(QStringLiteral("fraDivision_%1").arg(d));
         fraDivision[d]->setFont(LeagueListFont());
-        fraDivision[d]->setTitle(DivisionCaption(d));
+        fraDivision[d]->setTitle(DivisionCaption(state_.season, d));
         fraDivision[d]->installEventFilter(this);
         lbxDivision[d] = new QListWidget(fraDivision[d]);
         lbxDivision[d]->setObjectName(QStringLiteral("lbxDivision_%1").arg(d));
@@ -122,12 +123,12 @@ frmTables::~frmTables() = default;
 void frmTables::LayOut(int divType)
 {
     const bool league = divType == LeagueLayout;
-    for (int d = FirstDivision; d <= LastDivision; ++d) {
-        const bool shown = league || (divType == AfcLayout && InAfc(d)) || (divType == NfcLayout && !InAfc(d));
-        const int row = InAfc(d) ? d - FirstDivision : d - LastAfcDivision - 1;
-        const int column = league && !InAfc(d) ? 1 : 0;
+    for (int d = FirstDivision; d <= league_.LastDivision; ++d) {
+        const bool shown = league || (divType == AfcLayout && InAfc(league_, d)) || (divType == NfcLayout && !InAfc(league_, d));
+        const int row = InAfc(league_, d) ? d - FirstDivision : d - league_.LastAfcDivision - 1;
+        const int column = league && !InAfc(league_, d) ? 1 : 0;
         divisions_->addWidget(fraDivision[d], row, column);
-        SizeListForText(*lbxDivision[d], league ? LeagueColumns : ConferenceColumns, PositionCount, false);
+        SizeListForText(*lbxDivision[d], league ? LeagueColumns : ConferenceColumns, league_.PositionCount, false);
         fraDivision[d]->setVisible(shown);
     }
     divisions_->invalidate();
@@ -137,7 +138,7 @@ void frmTables::BuildTables(int week)
 {
     BusyGuard busy(platform_);
     *records_ = kestrel::BuildTables(state_.season, week, platform_);
-    for (int d = FirstDivision; d <= LastDivision; ++d)
+    for (int d = FirstDivision; d <= league_.LastDivision; ++d)
         ShowDivision(d);
 }
 
@@ -154,7 +155,7 @@ void frmTables::ShowDivision(int division)
 bool frmTables::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick)
-        for (int d = FirstDivision; d <= LastDivision; ++d)
+        for (int d = FirstDivision; d <= league_.LastDivision; ++d)
             if (watched == fraDivision[d]) {
                 ShowHeadToHead(d);
                 return true;
@@ -195,7 +196,8 @@ void frmTables::OnPrint()
     report.Title = windowTitle();
     report.Week = week_->ShownWeek();
     report.DateLine = ReportDateLine(platform_.now());
-    for (int d = FirstDivision; d <= LastDivision; ++d) {
+    report.DivisionCount = league_.DivisionCount;
+    for (int d = FirstDivision; d <= league_.LastDivision; ++d) {
         report.Captions[d] = fraDivision[d]->title();
         for (int row = 0; row < lbxDivision[d]->count(); ++row)
             report.Lines[d].push_back(lbxDivision[d]->item(row)->text());

@@ -52,8 +52,10 @@ private:
     QButtonGroup* divTypeGroup_;
     QRadioButton* opt3dDivType[3];
     QGridLayout* divisions_;
-    HeaderFrame* fraDivision[DivisionCount];
-    QListWidget* lbxDivision[DivisionCount];
+    // The season's league; frames exist for its divisions only.
+    LeagueSize league_;
+    HeaderFrame* fraDivision[MostDivisions] = {};
+    QListWidget* lbxDivision[MostDivisions] = {};
     QPushButton* cmdPrint;
     QPushButton* cmdOk;
 };

@@ -79,10 +79,10 @@ LeagueGame ReadGame(const Season& s, int week, int game)
 {
     LeagueGame g;
     g.Game = game;
-    if (week < FirstWeek || week >= static_cast<int>(s.Schedule.size()) || game < FirstGame || game > MaxGames)
+    if (week < FirstWeek || week >= static_cast<int>(s.Schedule.size()) || game < FirstGame || game > s.League.MaxGames)
         return g;
     const auto [vs, hs] = GameSlots(game);
-    auto team = [](int id) { return id >= NoTeam && id <= LastTeam ? id : NoTeam; };
+    auto team = [&s](int id) { return id >= NoTeam && id <= s.League.LastTeam ? id : NoTeam; };
     g.Visitor = team(s.Schedule[week][vs]);
     g.Home = team(s.Schedule[week][hs]);
     if (week < static_cast<int>(s.Scores.size())) {
@@ -100,7 +100,7 @@ LeagueGame ReadGame(const Season& s, int week, int game)
 
 QString TeamName(const Season& s, int team)
 {
-    return team > NoTeam && team <= LastTeam ? s.TeamLocation[team] : QString();
+    return team > NoTeam && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
 }
 
 } // namespace kestrel

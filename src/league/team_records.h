@@ -71,7 +71,7 @@ struct LeagueGame {
 };
 
 // Game g of a week. A slot holding a number that is no team of the league
-// (above LastTeam) reads as empty, so no record is ever kept for it.
+// (above the league's last team) reads as empty, so no record is ever kept for it.
 LeagueGame ReadGame(const Season& season, int week, int game);
 
 // The counted games of weeks 1 .. lastWeek (never beyond the season), week by
@@ -81,7 +81,7 @@ void ForEachCountedGame(const Season& season, int lastWeek, Fn&& fn)
 {
     const int last = std::min(lastWeek, static_cast<int>(season.Schedule.size()) - 1);
     for (int week = FirstWeek; week <= last && week <= season.MaxWeeks; ++week)
-        for (int game = FirstGame; game <= MaxGames; ++game) {
+        for (int game = FirstGame; game <= season.League.MaxGames; ++game) {
             const LeagueGame g = ReadGame(season, week, game);
             if (g.Counted())
                 fn(g);

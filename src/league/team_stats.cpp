@@ -17,13 +17,13 @@ QString Figure(int value, int width)
 std::vector<TeamLine> ShowTeam(const Season& s, int team)
 {
     std::vector<TeamLine> lines;
-    if (team <= NoTeam || team > LastTeam)
+    if (team <= NoTeam || team > s.League.LastTeam)
         return lines;
     TeamRecord running;
     for (int week = FirstWeek; week <= s.MaxWeeks; ++week) {
         const QString weekText = QStringLiteral("Week") + QString::number(week).leftJustified(2);
         TeamLine line{weekText, NoTeam};
-        for (int game = FirstGame; game <= MaxGames; ++game) {
+        for (int game = FirstGame; game <= s.League.MaxGames; ++game) {
             const LeagueGame g = ReadGame(s, week, game);
             if (!GameScheduled(g.Visitor, g.Home) || (g.Visitor != team && g.Home != team))
                 continue;

@@ -88,7 +88,7 @@ frmTeamStats::frmTeamStats(AppState& state, Platform& platform, QWidget* parent)
     int chosen = -1;
     {
         const QSignalBlocker quiet(ddlTeam);
-        for (int t = NoTeam + 1; t <= LastTeam; ++t)
+        for (int t = NoTeam + 1; t <= s.League.LastTeam; ++t)
             if (IsTeamInUse(s.TeamLocation[t]))
                 ddlTeam->addItem(s.TeamLocation[t], t);
         chosen = state_.SelectedTeam > NoTeam ? ddlTeam->findData(state_.SelectedTeam) : (ddlTeam->count() ? 0 : -1);

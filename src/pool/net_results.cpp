@@ -8,7 +8,7 @@ namespace {
 
 QString Location(const Season& s, int team)
 {
-    return team > NoTeam && team <= LastTeam ? s.TeamLocation[team] : QString();
+    return team > NoTeam && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
 }
 
 } // namespace
@@ -17,10 +17,11 @@ NetResults BuildNetResults(const Season& s, int week)
 {
     NetResults r;
     r.Week = week;
+    r.MaxGames = s.League.MaxGames;
     r.TieBreakWeek = week > s.LastRegularWeek;
     if (week < FirstWeek || week >= static_cast<int>(s.Schedule.size()))
         return r;
-    for (int g = FirstGame; g <= MaxGames; ++g) {
+    for (int g = FirstGame; g <= s.League.MaxGames; ++g) {
         NetGame& game = r.Games[g];
         const auto [v, h] = GameSlots(g);
         const int visitor = s.Schedule[week][v];

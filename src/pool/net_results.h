@@ -33,7 +33,8 @@ struct NetResults {
     int Week = 0;
     // After the regular season the week's last game decides ties, not Monday night.
     bool TieBreakWeek = false;
-    std::array<NetGame, MaxGames + 1> Games; // [game 1 .. MaxGames]
+    int MaxGames = kestrel::MaxGames; // the season's league's
+    std::array<NetGame, MostGames + 1> Games; // [game 1 .. MaxGames]
 };
 
 // The week's games against the spread. The spread always counts here,

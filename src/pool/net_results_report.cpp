@@ -63,7 +63,7 @@ void PrintNetResults(ReportOutput& out, const NetResults& results, const QString
         out.SetEmphasis(false);
         out.SetFontSize(MainSize);
         out.PrintLine(0, QString());
-        for (int g = FirstGame; g < MaxGames; ++g)
+        for (int g = FirstGame; g < results.MaxGames; ++g)
             if (results.Games[g].Shown)
                 GameLine(out, results.Games[g]);
         out.PrintLine(0, QString());
@@ -73,8 +73,8 @@ void PrintNetResults(ReportOutput& out, const NetResults& results, const QString
         else
             out.PrintLine(9, QStringLiteral("Monday Night Football"));
         out.SetEmphasis(false);
-        if (results.Games[MaxGames].Shown)
-            GameLine(out, results.Games[MaxGames]);
+        if (results.Games[results.MaxGames].Shown)
+            GameLine(out, results.Games[results.MaxGames]);
         out.NewPage();
     }
     out.EndDocument();

@@ -35,6 +35,7 @@ frmViewResults::frmViewResults(AppState& state, Platform& platform, QWidget* par
     setWindowTitle(QLatin1String(NetResultsCaption));
 
     week_ = new WeekPicker(state_, platform_, this);
+    maxGames_ = state_.season.League.MaxGames;
 
     auto* games = new QGridLayout;
     games->setHorizontalSpacing(10);
@@ -42,7 +43,7 @@ frmViewResults::frmViewResults(AppState& state, Platform& platform, QWidget* par
     const QFontMetrics fm(font());
     // Room for the longest location with a spread, so the rows do not move.
     const int teamWidth = fm.horizontalAdvance(QStringLiteral("San Francisco+10½")) + 24;
-    for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+    for (int slot = FirstSlot; slot <= (2 * maxGames_ - 1); ++slot) {
         lblTeam[slot] = new QLabel(this);
         lblTeam[slot]->setObjectName(QStringLiteral("lblTeam_%1").arg(slot));
         lblTeam[slot]->setTextFormat(Qt::PlainText);
@@ -52,11 +53,11 @@ frmViewResults::frmViewResults(AppState& state, Platform& platform, QWidget* par
         lblPoints[slot]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblPoints[slot]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000")));
     }
-    for (int g = FirstGame; g <= MaxGames; ++g) {
+    for (int g = FirstGame; g <= maxGames_; ++g) {
         lblOvertime[g] = new QLabel(QStringLiteral("OT"), this);
         lblOvertime[g]->setObjectName(QStringLiteral("lblOvertime_%1").arg(g));
         // The last game stands apart after a gap.
-        const int row = g < MaxGames ? g - 1 : g;
+        const int row = g < maxGames_ ? g - 1 : g;
         const auto [v, h] = GameSlots(g);
         games->addWidget(lblTeam[v], row, 0);
         games->addWidget(lblPoints[v], row, 1);
@@ -65,9 +66,9 @@ frmViewResults::frmViewResults(AppState& state, Platform& platform, QWidget* par
         games->addWidget(lblPoints[h], row, 4);
         games->addWidget(lblOvertime[g], row, 5);
     }
-    games->setRowMinimumHeight(MaxGames - 1, fm.lineSpacing());
+    games->setRowMinimumHeight(maxGames_ - 1, fm.lineSpacing());
     // Hidden games keep their room, so the last game stays where it is.
-    for (int row = 0; row <= MaxGames; ++row)
+    for (int row = 0; row <= maxGames_; ++row)
         games->setRowMinimumHeight(row, fm.lineSpacing() + 2);
     games->setColumnMinimumWidth(5, fm.horizontalAdvance(QStringLiteral("OT")) + 4);
 
@@ -99,7 +100,7 @@ frmViewResults::frmViewResults(AppState& state, Platform& platform, QWidget* par
 void frmViewResults::ShowWeek(int week)
 {
     const NetResults r = BuildNetResults(state_.season, week);
-    for (int g = FirstGame; g <= MaxGames; ++g) {
+    for (int g = FirstGame; g <= maxGames_; ++g) {
         const NetGame& game = r.Games[g];
         const auto [v, h] = GameSlots(g);
         lblTeam[v]->setText(game.Visitor.Label());

@@ -29,9 +29,11 @@ private:
     Platform& platform_;
 
     WeekPicker* week_;
-    QLabel* lblTeam[SlotCount];
-    QLabel* lblPoints[SlotCount];
-    QLabel* lblOvertime[MaxGames + 1]; // [game 1 .. MaxGames]
+    // The season's league's games; labels exist for them only.
+    int maxGames_ = MaxGames;
+    QLabel* lblTeam[MostSlots] = {};
+    QLabel* lblPoints[MostSlots] = {};
+    QLabel* lblOvertime[MostGames + 1] = {}; // [game 1 .. maxGames_]
     QPushButton* cmdPrint;
     QPushButton* cmdOK;
 };

@@ -10,7 +10,7 @@ const QString BlankCell(PickCellWidth, u' ');
 
 QString ShortName(const Season& s, int team)
 {
-    if (team <= NoTeam || team > LastTeam)
+    if (team <= NoTeam || team > s.League.LastTeam)
         return QStringLiteral("   ");
     return s.TeamShortName[team].leftJustified(3, u' ', true);
 }
@@ -78,16 +78,16 @@ PickSummary BuildPickSummary(const Season& s, const std::vector<QString>& names,
                              bool showConfidence)
 {
     PickSummary m;
-    std::array<int, MaxGames + 1> pickCount{};
-    std::array<int, MaxGames + 1> visitorPickCount{};
-    std::array<bool, MaxGames + 1> scheduled{};
-    std::array<QString, MaxGames + 1> visitorCell;
-    std::array<QString, MaxGames + 1> homeCell;
+    std::array<int, MostGames + 1> pickCount{};
+    std::array<int, MostGames + 1> visitorPickCount{};
+    std::array<bool, MostGames + 1> scheduled{};
+    std::array<QString, MostGames + 1> visitorCell;
+    std::array<QString, MostGames + 1> homeCell;
     const bool weekExists = week >= FirstWeek && week < static_cast<int>(s.Schedule.size());
 
     for (QString& row : m.Header)
         row = QString(NameWidth, u' ');
-    for (int g = FirstGame; g <= MaxGames; ++g) {
+    for (int g = FirstGame; g <= s.League.MaxGames; ++g) {
         const auto [v, h] = GameSlots(g);
         const int visitor = weekExists ? s.Schedule[week][v] : NoTeam;
         const int home = weekExists ? s.Schedule[week][h] : NoTeam;
@@ -121,7 +121,7 @@ PickSummary BuildPickSummary(const Season& s, const std::vector<QString>& names,
         const bool hasPicks = weekExists && p < static_cast<int>(s.Picks.size())
                               && week < static_cast<int>(s.Picks[p].size());
         // Rows are filled in place: one allocation each, whatever the pool's size.
-        const qsizetype cellsEnd = NameWidth + PickCellWidth * MaxGames;
+        const qsizetype cellsEnd = NameWidth + PickCellWidth * s.League.MaxGames;
         QString pickRow;
         pickRow.reserve(cellsEnd + 3);
         pickRow.resize(cellsEnd, u' ');
@@ -131,7 +131,7 @@ PickSummary BuildPickSummary(const Season& s, const std::vector<QString>& names,
         if (showConfidence)
             confidenceRow = pickRow;
         bool in = false;
-        for (int g = FirstGame; g <= MaxGames; ++g) {
+        for (int g = FirstGame; g <= s.League.MaxGames; ++g) {
             const int code = hasPicks && scheduled[g] ? s.Picks[p][week][g] : 0;
             if (code != 1 && code != 2)
                 continue;
@@ -149,7 +149,7 @@ PickSummary BuildPickSummary(const Season& s, const std::vector<QString>& names,
         if (in) {
             ++m.PlayersIn;
             // Everyone who entered picks has a guess to show under "T/B".
-            pickRow += u' ' + RightAligned(s.Picks[p][week][TieBreakIndex], 2);
+            pickRow += u' ' + RightAligned(s.Picks[p][week][s.League.TieBreakIndex], 2);
         }
         const bool shown = filter == PickFilter::All || (filter == PickFilter::In) == in;
         if (shown) {
@@ -168,7 +168,7 @@ PickSummary BuildPickSummary(const Season& s, const std::vector<QString>& names,
                   + QString::number(m.NamedPlayers) + u')');
 
     m.Header[0] = QStringLiteral("                %   ");
-    for (int g = FirstGame; g <= MaxGames; ++g) {
+    for (int g = FirstGame; g <= s.League.MaxGames; ++g) {
         if (pickCount[g] == 0) {
             m.Header[0] += BlankCell;
             continue;

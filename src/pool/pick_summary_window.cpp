@@ -25,8 +25,11 @@ namespace kestrel {
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
-// Name, fifteen cells and the tie-break guess.
-constexpr int WidestRow = NameWidth + PickCellWidth * MaxGames + PickCellWidth;
+// Name, a cell a game of the league and the tie-break guess.
+int WidestRow(int maxGames)
+{
+    return NameWidth + PickCellWidth * maxGames + PickCellWidth;
+}
 constexpr int VisibleRows = 16;
 
 QFont MatrixFont()
@@ -144,7 +147,7 @@ void frmPickSummary::SizeMatrix()
     QStyle* style = lbxPicks->style();
     const int frame = lbxPicks->frameWidth();
     const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lbxPicks);
-    lbxPicks->setMinimumWidth(fm.horizontalAdvance(QString(WidestRow, u'0')) + 2 * ItemTextMargin(*lbxPicks)
+    lbxPicks->setMinimumWidth(fm.horizontalAdvance(QString(WidestRow(state_.season.League.MaxGames), u'0')) + 2 * ItemTextMargin(*lbxPicks)
                               + 2 * frame + scrollBar + fm.averageCharWidth());
     lbxPicks->setMinimumHeight(fm.lineSpacing() * VisibleRows + 2 * frame);
 }

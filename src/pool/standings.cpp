@@ -21,9 +21,9 @@ int SafeWeekCount(const Season& s)
 std::vector<GameView> ViewWeek(const Season& s, int w, int week, int tieBreakGame, Possibility possibility)
 {
     std::vector<GameView> games;
-    games.reserve(MaxGames);
+    games.reserve(s.League.MaxGames);
     const bool useActual = possibility == Possibility::Actual;
-    for (int g = FirstGame; g <= MaxGames; ++g) {
+    for (int g = FirstGame; g <= s.League.MaxGames; ++g) {
         const auto [vs, hs] = GameSlots(g);
         if (!GameScheduled(s.Schedule[w][vs], s.Schedule[w][hs]))
             continue;
@@ -115,11 +115,11 @@ float PercentageOf(int wins, int ties, int games)
     return games > 0 ? static_cast<float>((2.0 * wins + ties) / (2.0 * games)) : 0.0f;
 }
 
-int FirstWeekOfPeriod(StandingsPeriod period, int week)
+int FirstWeekOfPeriod(StandingsPeriod period, int week, int regularSeasonEnd)
 {
     switch (period) {
     case StandingsPeriod::ToDate: return FirstWeek;
-    case StandingsPeriod::Postseason: return DefaultLastRegularWeek + 1;
+    case StandingsPeriod::Postseason: return regularSeasonEnd + 1;
     case StandingsPeriod::OneWeek: break;
     }
     return week;
@@ -143,8 +143,8 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
     if (!anyNamed || week < FirstWeek || week > weekCount)
         return result;
 
-    const int first = FirstWeekOfPeriod(options.Period, week);
-    const int tieBreakGame = MaxGames - s.MissingGameSlots;
+    const int first = FirstWeekOfPeriod(options.Period, week, s.League.FixedRegularSeasonEnd);
+    const int tieBreakGame = s.League.MaxGames - s.MissingGameSlots;
     std::vector<std::vector<GameView>> weeks;
     for (int w = first; w <= week; ++w)
         weeks.push_back(ViewWeek(s, w, week, tieBreakGame, options.possibility));
@@ -165,7 +165,7 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
             if (w >= static_cast<int>(picks.size()) || w >= static_cast<int>(confidence.size()))
                 break;
             const PickRow& row = picks[w];
-            const int guess = row[TieBreakIndex];
+            const int guess = row[s.League.TieBreakIndex];
             bool hadPick = false;
             for (const GameView& g : weeks[w - first]) {
                 const int pick = row[g.game];
@@ -218,7 +218,7 @@ Standings ComputeStandings(const Season& s, const std::vector<QString>& names, i
     if (first > week)
         return result; // an empty range never reaches the last game
     LastGameInfo& last = result.LastGame;
-    const auto [vs, hs] = GameSlots(MaxGames);
+    const auto [vs, hs] = GameSlots(s.League.MaxGames);
     last.Visitor = s.Schedule[week][vs];
     last.Home = s.Schedule[week][hs];
     last.VisitorScore = s.Scores[week][vs];

@@ -118,7 +118,7 @@ struct StandingsLine {
 };
 
 // First week of the period's range; the last is always the chosen week.
-int FirstWeekOfPeriod(StandingsPeriod period, int week);
+int FirstWeekOfPeriod(StandingsPeriod period, int week, int regularSeasonEnd);
 
 // Grades every named player's picks over the period ending at week.
 Standings ComputeStandings(const Season& season, const std::vector<QString>& names, int week,

@@ -9,7 +9,7 @@ namespace {
 
 QString TeamName(const Season& s, int team)
 {
-    return team >= 0 && team <= LastTeam ? s.TeamLocation[team] : QString();
+    return team >= 0 && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
 }
 
 QString RightTrimmed(QString text)
@@ -56,9 +56,9 @@ QString PossibilitiesFrameCaption(int openingWeek, int lastRegularWeek)
                                          : QStringLiteral("If the winner of the Monday Night game is...");
 }
 
-bool PostseasonAvailable(int week)
+bool PostseasonAvailable(int week, int regularSeasonEnd)
 {
-    return week > DefaultLastRegularWeek;
+    return week > regularSeasonEnd;
 }
 
 bool WhatIfAvailable(const LastGameInfo& last)

@@ -202,7 +202,7 @@ void frmStandings::SizeStandingsList()
 
 void frmStandings::OnWeekChanged(int week)
 {
-    const bool postseason = PostseasonAvailable(week);
+    const bool postseason = PostseasonAvailable(week, state_.season.League.FixedRegularSeasonEnd);
     QRadioButton* optPostseason = opt3dWeekType[static_cast<int>(StandingsPeriod::Postseason)];
     optPostseason->setEnabled(postseason);
     if (optPostseason->isChecked() && !postseason) {

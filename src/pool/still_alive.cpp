@@ -52,7 +52,7 @@ std::vector<UnplayedGame> FindUnplayedGames(const Season& s, int week)
     std::vector<UnplayedGame> games;
     if (!ValidWeek(s, week))
         return games;
-    for (int g = FirstGame; g <= MaxGames; ++g) {
+    for (int g = FirstGame; g <= s.League.MaxGames; ++g) {
         const auto [vs, hs] = GameSlots(g);
         if (!GameScheduled(s.Schedule[week][vs], s.Schedule[week][hs])
             || GamePlayed(s.Scores[week][vs], s.Scores[week][hs]))
@@ -92,11 +92,12 @@ StillAliveProblem StillAliveProblem::Prepare(const Season& s, const std::vector<
 void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names, int week,
                              const StandingsOptions& optionsIn, std::uint64_t workLimit)
 {
+    summary_.RegularSeasonEnd = s.League.FixedRegularSeasonEnd;
     if (!ValidWeek(s, week)) {
         summary_.Refusal = StillAliveRefusal::WeekOutsideSeason;
         return;
     }
-    if (optionsIn.Period == StandingsPeriod::Postseason && week <= DefaultLastRegularWeek) {
+    if (optionsIn.Period == StandingsPeriod::Postseason && week <= s.League.FixedRegularSeasonEnd) {
         summary_.Refusal = StillAliveRefusal::PostseasonTooEarly;
         return;
     }

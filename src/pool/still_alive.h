@@ -51,6 +51,8 @@ struct StillAliveResult {
     int UnplayedGames = 0;
     std::uint64_t Scenarios = 1;
     int ListedPlayers = 0;
+    // The last week before the Postseason period of the season's league.
+    int RegularSeasonEnd = FixedRegularSeasonEnd;
     // In player-number order; empty when refused or cancelled.
     std::vector<StillAlivePlayer> Players;
 };

@@ -56,7 +56,7 @@ QString StillAliveRefusalSentence(const StillAliveResult& r)
     case StillAliveRefusal::None: break;
     case StillAliveRefusal::WeekOutsideSeason: return QStringLiteral("The week is not a week of this season.");
     case StillAliveRefusal::PostseasonTooEarly:
-        return QStringLiteral("Postseason standings need a week after %1.").arg(DefaultLastRegularWeek);
+        return QStringLiteral("Postseason standings need a week after %1.").arg(r.RegularSeasonEnd);
     case StillAliveRefusal::TieBreakPool:
         return QStringLiteral("A pool ranked by Tie Break has no key that picks decide.");
     case StillAliveRefusal::TooManyScenarios:

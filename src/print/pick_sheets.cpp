@@ -23,20 +23,20 @@ const char* const CommentKey = "Comment";
 
 QString Location(const Season& s, int team)
 {
-    return team > NoTeam && team <= LastTeam ? s.TeamLocation[team] : QString();
+    return team > NoTeam && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
 }
 
 QString ShortName(const Season& s, int team)
 {
-    return team > NoTeam && team <= LastTeam ? s.TeamShortName[team] : QStringLiteral("   ");
+    return team > NoTeam && team <= s.League.LastTeam ? s.TeamShortName[team] : QStringLiteral("   ");
 }
 
-void Dropped(ReportOutput& out, int drop, const QString& text)
+void Dropped(ReportOutput& out, int drop, const QString& text, int mainSize)
 {
     out.MoveDown(drop);
     out.SetFontSize(SmallSize);
     out.PrintText(0, text);
-    out.SetFontSize(MainSize);
+    out.SetFontSize(mainSize);
     out.MoveDown(-drop);
 }
 
@@ -108,6 +108,8 @@ void PrintPickSheets(ReportOutput& out, const Season& s, const PickSheetJob& job
     const bool weekExists = w >= FirstWeek && w < static_cast<int>(s.Schedule.size());
     const bool confidence = s.PoolSort == PoolSortConfidence;
     const QString confidenceBlank = confidence ? QStringLiteral("__") : QStringLiteral("  ");
+    const int maxGames = s.League.MaxGames;
+    const int mainSize = MainSize;
     out.SetFontName(QStringLiteral("Arial"));
 
     for (const QString& name : job.SheetNames) {
@@ -116,11 +118,11 @@ void PrintPickSheets(ReportOutput& out, const Season& s, const PickSheetJob& job
         out.SetEmphasis(false);
         out.PrintLine(2, QStringLiteral("Pick Sheet for ") + (name.isEmpty() ? QString(16, u'_') : name));
         out.PrintLine(0, QString());
-        out.SetFontSize(MainSize);
+        out.SetFontSize(mainSize);
         out.SetEmphasis(true);
         out.PrintLine(9, QStringLiteral("NFL Schedule Week ") + QString::number(w));
         out.SetEmphasis(false);
-        out.SetFontSize(MainSize);
+        out.SetFontSize(mainSize);
 
         int gameCount = 0;
         QString tearOff;
@@ -129,27 +131,27 @@ void PrintPickSheets(ReportOutput& out, const Season& s, const PickSheetJob& job
             ++gameCount;
             tearOff += TearOffPiece(s, w, g);
             out.PrintText(2, Location(s, s.Schedule[w][v]));
-            Dropped(out, SpreadDrop, SpreadText(s, w, v));
+            Dropped(out, SpreadDrop, SpreadText(s, w, v), mainSize);
             out.PrintText(22, QString());
-            Dropped(out, AtDrop, QStringLiteral("@ "));
+            Dropped(out, AtDrop, QStringLiteral("@ "), mainSize);
             out.PrintText(24, Location(s, s.Schedule[w][h]));
-            Dropped(out, SpreadDrop, SpreadText(s, w, h));
+            Dropped(out, SpreadDrop, SpreadText(s, w, h), mainSize);
             out.PrintText(43, confidenceBlank);
             out.PrintLine(0, QString());
         };
-        for (int g = FirstGame; g < MaxGames; ++g)
+        for (int g = FirstGame; g < maxGames; ++g)
             if (weekExists && IsScheduled(s, w, g))
                 gameLine(g);
 
-        out.SetFontSize(MainSize);
+        out.SetFontSize(mainSize);
         out.SetEmphasis(true);
         if (w > s.LastRegularWeek)
             out.PrintLine(10, QStringLiteral("Tie Break Football"));
         else
             out.PrintLine(9, QStringLiteral("Monday Night Football"));
         out.SetEmphasis(false);
-        if (weekExists && IsScheduled(s, w, MaxGames))
-            gameLine(MaxGames);
+        if (weekExists && IsScheduled(s, w, maxGames))
+            gameLine(maxGames);
         if (s.TieBreak == TieBreakTotalPoints)
             out.PrintLine(10, QStringLiteral("total points = ____"));
         else

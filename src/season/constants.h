@@ -1,7 +1,8 @@
 #pragma once
 
-// The league's and the week's dimensions. Every loop and bound uses these
-// names, so a season with other dimensions only has to change them here.
+// The dimensions of the built-in 30-team league. A loaded season carries the
+// dimensions of its own league (Season::League); code that works on a season
+// takes them from there. Fixed-size rows are sized for the largest league.
 namespace kestrel {
 
 inline constexpr int FirstWeek = 1;
@@ -30,6 +31,18 @@ inline constexpr int PositionCount = LastPosition - FirstPosition + 1;
 inline constexpr int TieBreakIndex = MaxGames + 1;
 // Divisions FirstDivision .. LastAfcDivision form the AFC, the rest the NFC.
 inline constexpr int LastAfcDivision = 2;
+inline constexpr int FixedRegularSeasonEnd = 17;
+
+// The largest league a season can use (32 teams, 8 divisions of 4, 16 games);
+// places go to 5 for the built-in league's divisions.
+inline constexpr int MostGames = 16;
+inline constexpr int MostSlots = 2 * MostGames;
+inline constexpr int MostTeams = 32;
+inline constexpr int MostDivisions = 8;
+inline constexpr int MostPositions = 5;
+inline constexpr int MostOptions = 3 * MostGames - 1;
+// The Teams key's value of the modern league.
+inline constexpr int ModernLeagueTeams = 32;
 
 inline constexpr const char* ApplicationName = "Kestrel";
 inline constexpr const char* ApplicationVersion = "Version 4.02";

@@ -69,7 +69,7 @@ std::string_view mid(std::string_view r, std::size_t start, std::size_t length)
 }
 
 void loadSlotRecords(const IniFile& doc, const char* section, std::size_t width, std::vector<SlotRow>& rows,
-                     int maxWeeks, bool teamNumbers, const YieldFn& yield)
+                     int maxWeeks, const LeagueSize& league, bool teamNumbers, const YieldFn& yield)
 {
     const int sec = doc.sectionHandle(section);
     std::string scratch;
@@ -77,10 +77,10 @@ void loadSlotRecords(const IniFile& doc, const char* section, std::size_t width,
         SlotRow& row = rows[static_cast<std::size_t>(w)];
         row.fill(0);
         const std::string_view r = record(doc, sec, WeekKey("week", w).view(), scratch);
-        for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
+        for (int slot = FirstSlot; slot <= league.LastSlot; ++slot) {
             int v = ValField(mid(r, width * static_cast<std::size_t>(slot), width));
             // A team number outside the table loads as no team, so it can never index outside it.
-            if (teamNumbers && (v < NoTeam || v > LastTeam))
+            if (teamNumbers && (v < NoTeam || v > league.LastTeam))
                 v = NoTeam;
             if (v != 0)
                 row[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(v);
@@ -114,12 +114,13 @@ int CharToConfidence(QStringView text)
     return 0;
 }
 
-int DecodePickRecord(std::string_view r, PickRow& picks)
+int DecodePickRecord(std::string_view r, PickRow& picks, const LeagueSize& league)
 {
+    const int maxGames = league.MaxGames;
     const int length = static_cast<int>(r.size());
     const int covered = length - 2;
-    const int missing = std::clamp(MaxGames - covered, 0, MaxGames);
-    for (int g = FirstGame; g <= MaxGames - missing; ++g) {
+    const int missing = std::clamp(maxGames - covered, 0, maxGames);
+    for (int g = FirstGame; g <= maxGames - missing; ++g) {
         const char c = r[static_cast<std::size_t>(g - 1)];
         const int v = (c >= '0' && c <= '9') ? c - '0' : ValField(std::string_view(&c, 1));
         if (v != 0)
@@ -127,7 +128,7 @@ int DecodePickRecord(std::string_view r, PickRow& picks)
     }
     const int tie = ValField(r.substr(r.size() >= 2 ? r.size() - 2 : 0));
     if (tie != 0)
-        picks[TieBreakIndex] = static_cast<std::int16_t>(tie);
+        picks[static_cast<std::size_t>(league.TieBreakIndex)] = static_cast<std::int16_t>(tie);
     return missing;
 }
 
@@ -141,48 +142,51 @@ void LoadSettings(Season& s, const IniFile& doc, bool startUp)
     s.TieBust = ReadIniBool(doc, g, QStringLiteral("TieBust"), false);
     s.PoolSort = ReadIniInt(doc, g, QStringLiteral("PoolSort"), 0);
     s.IgnoreSpread = ReadIniBool(doc, g, QStringLiteral("IgnoreSpread"), false);
+    s.League = LeagueForTeams(ReadIniInt(doc, g, QStringLiteral("Teams"), LastTeam));
+    const int defaultMaxWeeks = s.League.DefaultMaxWeeks;
     if (startUp) {
         s.SpreadEntry = ReadIniInt(doc, g, QStringLiteral("SpreadEntry"), 0);
         s.ConvertHalves = ReadIniBool(doc, g, QStringLiteral("ConvertHalves"), false);
     }
-    s.LastRegularWeek = ReadIniInt(doc, g, QStringLiteral("LastRegularWeek"), DefaultLastRegularWeek);
-    s.MaxWeeks = ReadIniInt(doc, g, QStringLiteral("MaxWeeks"), DefaultMaxWeeks);
+    s.LastRegularWeek = ReadIniInt(doc, g, QStringLiteral("LastRegularWeek"), s.League.DefaultLastRegularWeek);
+    s.MaxWeeks = ReadIniInt(doc, g, QStringLiteral("MaxWeeks"), defaultMaxWeeks);
     // No weeks at all (or a negative count) cannot be shown or sized; a hand-edited
     // count in the thousands would only blow up every table.
     if (s.MaxWeeks < FirstWeek)
-        s.MaxWeeks = DefaultMaxWeeks;
+        s.MaxWeeks = defaultMaxWeeks;
     s.MaxWeeks = std::min(s.MaxWeeks, MaxWeeksLimit);
 }
 
 void LoadSchedule(Season& s, const IniFile& doc, const YieldFn& yield)
 {
     s.Schedule.assign(static_cast<std::size_t>(s.MaxWeeks + 1), SlotRow{});
-    loadSlotRecords(doc, "SCHEDULES", 2, s.Schedule, s.MaxWeeks, true, yield);
+    loadSlotRecords(doc, "SCHEDULES", 2, s.Schedule, s.MaxWeeks, s.League, true, yield);
 }
 
 void LoadSpread(Season& s, const IniFile& doc, const YieldFn& yield)
 {
     s.Spread.assign(static_cast<std::size_t>(s.MaxWeeks + 1), SlotRow{});
-    loadSlotRecords(doc, "SPREAD", 3, s.Spread, s.MaxWeeks, false, yield);
+    loadSlotRecords(doc, "SPREAD", 3, s.Spread, s.MaxWeeks, s.League, false, yield);
 }
 
 void LoadResults(Season& s, const IniFile& doc, const YieldFn& yield)
 {
     s.Scores.assign(static_cast<std::size_t>(s.MaxWeeks + 1), SlotRow{});
-    loadSlotRecords(doc, "RESULTS", 2, s.Scores, s.MaxWeeks, false, {});
+    loadSlotRecords(doc, "RESULTS", 2, s.Scores, s.MaxWeeks, s.League, false, {});
     s.Overtime.assign(static_cast<std::size_t>(s.MaxWeeks + 1), GameFlags{});
     const int sec = doc.sectionHandle("OVERTIME");
     std::string scratch;
     for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
         const std::string_view o = record(doc, sec, WeekKey("week", w).view(), scratch);
-        for (int g = FirstGame; g <= MaxGames; ++g)
+        for (int g = FirstGame; g <= s.League.MaxGames; ++g)
             s.Overtime[static_cast<std::size_t>(w)][static_cast<std::size_t>(g)] = ValField(mid(o, static_cast<std::size_t>(g - 1), 1)) == 1;
         if (yield)
             yield();
     }
 }
 
-PlayerPicksReader::PlayerPicksReader(const IniFile& doc, int maxWeeks) : doc_(doc), maxWeeks_(maxWeeks)
+PlayerPicksReader::PlayerPicksReader(const IniFile& doc, int maxWeeks, const LeagueSize& league)
+    : doc_(doc), maxWeeks_(maxWeeks), league_(league)
 {
     for (int w = 0; w <= maxWeeks; ++w) {
         weekKeys_.emplace_back(WeekKey("week", w).view());
@@ -207,9 +211,9 @@ bool PlayerPicksReader::Read(int player, std::vector<PickRow>& picksOut, std::ve
             const std::string_view r = record(doc_, sec, weekKeys_[static_cast<std::size_t>(w)], scratch_);
             // The last non-empty record read, in player and week order, decides it.
             if (!r.empty())
-                missingGameSlots = DecodePickRecord(r, picks);
+                missingGameSlots = DecodePickRecord(r, picks, league_);
             const std::string_view c = record(doc_, sec, confKeys_[static_cast<std::size_t>(w)], scratch_, true);
-            for (int g = FirstGame; g <= MaxGames && static_cast<std::size_t>(g) <= c.size(); ++g) {
+            for (int g = FirstGame; g <= league_.MaxGames && static_cast<std::size_t>(g) <= c.size(); ++g) {
                 const char ch = c[static_cast<std::size_t>(g - 1)];
                 const int v = (ch >= '0' && ch <= '9') ? ch - '0'
                     : (ch >= 'A' && ch <= 'Z')         ? ch - 55
@@ -225,7 +229,7 @@ bool PlayerPicksReader::Read(int player, std::vector<PickRow>& picksOut, std::ve
 void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
 {
     s.SizePoolArrays();
-    PlayerPicksReader reader(doc, s.MaxWeeks);
+    PlayerPicksReader reader(doc, s.MaxWeeks, s.League);
     for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
         const auto pi = static_cast<std::size_t>(p);
         // Yield per named player: per week and player would cost more than the load itself.

@@ -13,7 +13,8 @@ namespace kestrel {
 // Called between weeks so a window can keep its progress text painted.
 using YieldFn = std::function<void()>;
 
-// GENERAL values held in memory; startUp also reads SpreadEntry and ConvertHalves.
+// GENERAL values held in memory, the league (Teams) among them; startUp also
+// reads SpreadEntry and ConvertHalves.
 void LoadSettings(Season& s, const IniFile& doc, bool startUp);
 void LoadSchedule(Season& s, const IniFile& doc, const YieldFn& yield = {});
 void LoadSpread(Season& s, const IniFile& doc, const YieldFn& yield = {});
@@ -24,7 +25,7 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield = {});
 // LoadPicks does, for readers that stream players instead of holding them all.
 class PlayerPicksReader {
 public:
-    PlayerPicksReader(const IniFile& doc, int maxWeeks);
+    PlayerPicksReader(const IniFile& doc, int maxWeeks, const LeagueSize& league);
     // False for a player without a name (nothing is read then); otherwise the
     // rows of weeks 1 .. maxWeeks are filled and missingGameSlots follows the
     // last non-empty record.
@@ -33,6 +34,7 @@ public:
 private:
     const IniFile& doc_;
     int maxWeeks_;
+    LeagueSize league_;
     std::vector<std::string> weekKeys_, confKeys_;
     std::string scratch_;
 };
@@ -45,8 +47,8 @@ void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& s
 QString ConfidenceToChar(int n);
 int CharToConfidence(QStringView text);
 
-// Decodes one "Week" + w pick record into picks (games 1 .. MaxGames, tie-break at
-// TieBreakIndex); returns the record's MissingGameSlots.
-int DecodePickRecord(std::string_view record, PickRow& picks);
+// Decodes one "Week" + w pick record into picks (games 1 .. league.MaxGames,
+// tie-break at league.TieBreakIndex); returns the record's MissingGameSlots.
+int DecodePickRecord(std::string_view record, PickRow& picks, const LeagueSize& league);
 
 } // namespace kestrel

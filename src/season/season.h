@@ -11,14 +11,43 @@
 
 namespace kestrel {
 
-using SlotRow = std::array<std::int16_t, SlotCount>;       // [slot 0 .. LastSlot]
-using GameFlags = std::array<bool, MaxGames + 1>;           // [game 1 .. MaxGames], 0 unused
-using PickRow = std::array<std::int16_t, TieBreakIndex + 1>; // [game 1 .. MaxGames], [TieBreakIndex] = guess
-using ConfidenceRow = std::array<std::int16_t, MaxGames + 1>; // [game 1 .. MaxGames]
+// Rows are sized for the largest league; a season uses the part its league covers.
+using SlotRow = std::array<std::int16_t, MostSlots>;        // [slot 0 .. League.LastSlot]
+using GameFlags = std::array<bool, MostGames + 1>;          // [game 1 .. League.MaxGames], 0 unused
+using PickRow = std::array<std::int16_t, MostGames + 2>;    // [game 1 .. League.MaxGames], [League.TieBreakIndex] = guess
+using ConfidenceRow = std::array<std::int16_t, MostGames + 1>; // [game 1 .. League.MaxGames]
+
+// The dimensions of the league a season uses, set once by LoadSettings from
+// the Teams key.
+struct LeagueSize {
+    int Teams = LastTeam;
+    int MaxGames = kestrel::MaxGames;
+    int LastSlot = kestrel::LastSlot;
+    int SlotCount = kestrel::SlotCount;
+    int LastTeam = kestrel::LastTeam;
+    int LastDivision = kestrel::LastDivision;
+    int DivisionCount = kestrel::DivisionCount;
+    int LastPosition = kestrel::LastPosition;
+    int PositionCount = kestrel::PositionCount;
+    int LastAfcDivision = kestrel::LastAfcDivision;
+    int TieBreakIndex = kestrel::TieBreakIndex;
+    int LastOption = kestrel::LastOption;
+    int FixedRegularSeasonEnd = kestrel::FixedRegularSeasonEnd;
+    int DefaultMaxWeeks = kestrel::DefaultMaxWeeks;
+    int DefaultLastRegularWeek = kestrel::DefaultLastRegularWeek;
+    bool Modern() const { return Teams == ModernLeagueTeams; }
+};
+
+// The built-in 30-team league; the modern 32-team league; the league a Teams value selects.
+LeagueSize BuiltInLeague();
+LeagueSize ModernLeague();
+LeagueSize LeagueForTeams(int teams);
 
 // The in-memory model of one season file. Week arrays are indexed 1 .. MaxWeeks
 // and pool arrays 1 .. MaxPlayers; index 0 exists but is never used.
 struct Season {
+    LeagueSize League;
+
     // GENERAL settings held in memory.
     int MaxPlayers = DefaultMaxPlayers;
     int MaxWeeks = DefaultMaxWeeks;
@@ -31,10 +60,10 @@ struct Season {
     bool ConvertHalves = false;
 
     // Team tables, entry 0 = no team.
-    std::array<QString, LastTeam + 1> TeamLocation;
-    std::array<QString, LastTeam + 1> TeamShortName;
-    std::array<int, LastTeam + 1> TeamHelmet{};
-    std::array<std::array<int, PositionCount>, DivisionCount> DivisionSlots{};
+    std::array<QString, MostTeams + 1> TeamLocation;
+    std::array<QString, MostTeams + 1> TeamShortName;
+    std::array<int, MostTeams + 1> TeamHelmet{};
+    std::array<std::array<int, MostPositions>, MostDivisions> DivisionSlots{};
 
     // Week data: [week][slot] or [week][game].
     std::vector<SlotRow> Schedule;

@@ -19,7 +19,7 @@ QString SpreadText(int tenths)
 QString SpreadText(const Season& s, int week, int slot)
 {
     if (!CheckedIndex(week, FirstWeek, static_cast<int>(s.Spread.size()) - 1, "SpreadText")
-        || !CheckedIndex(slot, FirstSlot, LastSlot, "SpreadText"))
+        || !CheckedIndex(slot, FirstSlot, s.League.LastSlot, "SpreadText"))
         return {};
     return SpreadText(s.Spread[week][slot]);
 }

@@ -14,7 +14,7 @@ struct BuiltInTeam {
     const char* shortName;
 };
 
-constexpr BuiltInTeam BuiltInTeams[LastTeam + 1] = {
+constexpr BuiltInTeam BuiltInTeams[MostTeams + 1] = {
     {"", "   "},
     {"Arizona", "Ari"}, {"Atlanta", "Atl"}, {"Buffalo", "Buf"}, {"Chicago", "Chi"}, {"Cincinnati", "Cin"},
     {"Cleveland", "Cle"}, {"Dallas", "Dal"}, {"Denver", "Den"}, {"Detroit", "Det"}, {"Green Bay", "GB "},
@@ -22,6 +22,22 @@ constexpr BuiltInTeam BuiltInTeams[LastTeam + 1] = {
     {"Miami", "Mia"}, {"Minnesota", "Min"}, {"New England", "NE "}, {"New Orleans", "NO "}, {"NY Giants", "NYG"},
     {"NY Jets", "NYJ"}, {"Philadelphia", "Phi"}, {"Pittsburgh", "Pit"}, {"San Diego", "SD "}, {"San Francisco", "SF "},
     {"Seattle", "Sea"}, {"Tampa Bay", "TB "}, {"Washington", "Was"}, {"Jacksonville", "Jac"}, {"Carolina", "Car"},
+    // Teams of the modern league only.
+    {"Baltimore", "Bal"}, {"Houston", "Hou"},
+};
+
+// Where the modern league's teams play now that they differ from the built-in table.
+struct Relocation {
+    int team;
+    BuiltInTeam now;
+};
+constexpr Relocation ModernRelocations[] = {
+    {11, {"Tennessee", "Ten"}}, {14, {"Las Vegas", "LV "}}, {15, {"LA Rams", "LAR"}}, {24, {"LA Chargers", "LAC"}},
+};
+
+constexpr int ModernDivisions[MostDivisions][4] = {
+    {3, 16, 18, 21}, {5, 6, 23, 31}, {11, 12, 29, 32}, {8, 13, 14, 24},
+    {7, 20, 22, 28}, {4, 9, 10, 17}, {2, 19, 27, 30}, {1, 15, 25, 26},
 };
 
 constexpr int BuiltInDivisions[DivisionCount][PositionCount] = {
@@ -32,16 +48,16 @@ constexpr int BuiltInDivisions[DivisionCount][PositionCount] = {
 // The first division holding the team, or -1.
 int findDivision(const Season& s, int team)
 {
-    for (int d = FirstDivision; d <= LastDivision; ++d)
-        for (int p = FirstPosition; p <= LastPosition; ++p)
+    for (int d = FirstDivision; d <= s.League.LastDivision; ++d)
+        for (int p = FirstPosition; p <= s.League.LastPosition; ++p)
             if (s.DivisionSlots[d][p] == team)
                 return d;
     return -1;
 }
 
-bool sameConference(int a, int b)
+bool sameConference(const Season& s, int a, int b)
 {
-    return (a <= LastAfcDivision) == (b <= LastAfcDivision);
+    return (a <= s.League.LastAfcDivision) == (b <= s.League.LastAfcDivision);
 }
 
 // The number a whole text reads as (its leading number, blanks skipped), as the realignment check uses it.
@@ -54,6 +70,15 @@ int valueOf(const QString& text)
 } // namespace
 
 const char* const DivisionNames[DivisionCount] = {"AFC East", "AFC Central", "AFC West", "NFC East", "NFC Central", "NFC West"};
+const char* const ModernDivisionNames[MostDivisions] = {"AFC East", "AFC North", "AFC South", "AFC West",
+                                                        "NFC East", "NFC North", "NFC South", "NFC West"};
+
+QString DivisionName(const Season& s, int division)
+{
+    if (!CheckedIndex(division, FirstDivision, s.League.LastDivision, "DivisionName"))
+        return {};
+    return QString::fromLatin1(s.League.Modern() ? ModernDivisionNames[division] : DivisionNames[division]);
+}
 
 const char* BuiltInLocation(int team)
 {
@@ -65,22 +90,52 @@ const char* BuiltInShortName(int team)
     return BuiltInTeams[CheckedIndex(team, NoTeam, LastTeam, "BuiltInShortName") ? team : NoTeam].shortName;
 }
 
+const char* BuiltInLocation(const LeagueSize& league, int team)
+{
+    if (!league.Modern())
+        return BuiltInLocation(team);
+    if (!CheckedIndex(team, NoTeam, league.LastTeam, "BuiltInLocation"))
+        return BuiltInTeams[NoTeam].location;
+    for (const Relocation& r : ModernRelocations)
+        if (r.team == team)
+            return r.now.location;
+    return BuiltInTeams[team].location;
+}
+
+const char* BuiltInShortName(const LeagueSize& league, int team)
+{
+    if (!league.Modern())
+        return BuiltInShortName(team);
+    if (!CheckedIndex(team, NoTeam, league.LastTeam, "BuiltInShortName"))
+        return BuiltInTeams[NoTeam].shortName;
+    for (const Relocation& r : ModernRelocations)
+        if (r.team == team)
+            return r.now.shortName;
+    return BuiltInTeams[team].shortName;
+}
+
 void SetTeamDefaults(Season& s)
 {
-    for (int t = NoTeam; t <= LastTeam; ++t) {
-        s.TeamLocation[t] = QString::fromLatin1(BuiltInTeams[t].location);
-        s.TeamShortName[t] = QString::fromLatin1(BuiltInTeams[t].shortName);
+    for (auto& t : s.TeamLocation)
+        t.clear();
+    for (auto& t : s.TeamShortName)
+        t.clear();
+    for (auto& div : s.DivisionSlots)
+        div.fill(NoTeam);
+    for (int t = NoTeam; t <= s.League.LastTeam; ++t) {
+        s.TeamLocation[t] = QString::fromLatin1(BuiltInLocation(s.League, t));
+        s.TeamShortName[t] = QString::fromLatin1(BuiltInShortName(s.League, t));
     }
-    for (int d = FirstDivision; d <= LastDivision; ++d)
-        for (int p = FirstPosition; p <= LastPosition; ++p)
-            s.DivisionSlots[d][p] = BuiltInDivisions[d][p];
+    for (int d = FirstDivision; d <= s.League.LastDivision; ++d)
+        for (int p = FirstPosition; p <= s.League.LastPosition; ++p)
+            s.DivisionSlots[d][p] = s.League.Modern() ? ModernDivisions[d][p] : BuiltInDivisions[d][p];
 }
 
 void LoadTeams(Season& s, const IniFile& doc, MessageSink& sink)
 {
     SetTeamDefaults(s);
     const QString team = QStringLiteral("TEAM");
-    for (int t = NoTeam + 1; t <= LastTeam; ++t) {
+    for (int t = NoTeam + 1; t <= s.League.LastTeam; ++t) {
         const QString n = QString::number(t);
         s.TeamLocation[t] = ReadIniString(doc, team, QStringLiteral("Location") + n, s.TeamLocation[t]);
         s.TeamShortName[t] = ReadIniString(doc, team, QStringLiteral("ShortName") + n, s.TeamShortName[t]).left(3).leftJustified(3, QLatin1Char(' '));
@@ -100,7 +155,8 @@ void ApplyRealignment(Season& s, int team, const QString& v, const QString& iniF
         division = valueOf(v.left(2));
         place = valueOf(v.right(2));
         // A division or place outside the table is as unusable as a malformed value.
-        valid = division >= FirstDivision && division <= LastDivision && place >= FirstPosition && place <= LastPosition;
+        valid = division >= FirstDivision && division <= s.League.LastDivision && place >= FirstPosition
+                && place <= s.League.LastPosition;
     }
     if (!valid) {
         sink.showMessage(MsgIcon::Exclamation,
@@ -136,7 +192,7 @@ int TeamGroups(const Season& s, int a, int b, MessageSink& sink)
     }
     if (da == db)
         return GroupDivision;
-    return sameConference(da, db) ? GroupConference : GroupNone;
+    return sameConference(s, da, db) ? GroupConference : GroupNone;
 }
 
 bool IsTeamInUse(const QString& location)

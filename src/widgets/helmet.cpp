@@ -18,8 +18,8 @@ struct Scheme {
 constexpr unsigned Grey = 0x9aa0a6;
 constexpr unsigned White = 0xffffff;
 
-// Base schemes, teams 1 .. 30.
-constexpr std::array<Scheme, LastTeam + 1> BaseSchemes{{
+// Base schemes, teams 1 .. 32 (31 and 32 play in the modern league only).
+constexpr std::array<Scheme, MostTeams + 1> BaseSchemes{{
     {0xc8c8c8, 0x808080, 0x808080, Grey},     // no team
     {White, 0x97233f, 0x000000, Grey},        // Arizona
     {0x1a1a1a, 0xc8102e, White, Grey},        // Atlanta
@@ -51,6 +51,8 @@ constexpr std::array<Scheme, LastTeam + 1> BaseSchemes{{
     {0x773141, 0xffb612, White, Grey},        // Washington
     {0x101820, 0x006778, 0xd7a22a, Grey},     // Jacksonville
     {0xbfc0bf, 0x0085ca, 0x101820, Grey},     // Carolina
+    {0x241773, 0x000000, 0x9e7c0c, 0x000000}, // Baltimore
+    {0x03202f, 0xa71930, White, 0x03202f},    // Houston (modern league)
 }};
 
 struct Alternative {
@@ -67,7 +69,7 @@ constexpr std::array<Alternative, 4> Alternatives{{
 
 const Scheme* FindScheme(int picture)
 {
-    if (picture >= 1 && picture <= LastTeam)
+    if (picture >= 1 && picture <= MostTeams)
         return &BaseSchemes[static_cast<std::size_t>(picture)];
     const int team = picture % 100;
     const int alternative = picture / 100;
@@ -93,7 +95,7 @@ bool HelmetPictureExists(int picture)
 
 int HelmetPictureIndex(int team, int helmet)
 {
-    if (team < 1 || team > LastTeam)
+    if (team < 1 || team > MostTeams)
         return 0;
     if (helmet >= 1 && helmet <= 9) {
         const int alternative = 100 * helmet + team;
@@ -105,7 +107,7 @@ int HelmetPictureIndex(int team, int helmet)
 
 int HelmetPictureFor(const Season& season, int team)
 {
-    if (team < 1 || team > LastTeam)
+    if (team < 1 || team > season.League.LastTeam)
         return 0;
     return HelmetPictureIndex(team, season.TeamHelmet[static_cast<std::size_t>(team)]);
 }

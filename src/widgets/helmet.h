@@ -11,7 +11,7 @@ class QPainter;
 namespace kestrel {
 
 // Helmet pictures are drawn, not shipped: one generic helmet shape (shell,
-// stripe, face mask) in a colour scheme. Picture t (1 .. LastTeam) is team
+// stripe, face mask) in a colour scheme. Picture t (1 .. MostTeams) is team
 // t's base scheme; picture 100*h + t is alternative h of team t, held for
 // teams 6, 12, 14 and 18 (alternatives 1 and 2).
 struct HelmetColours {

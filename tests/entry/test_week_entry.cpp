@@ -280,7 +280,7 @@ void TestWeekEntry::warnings()
     SlotRow row{};
     for (int i = 0; i < teams.size(); ++i)
         row[i] = static_cast<std::int16_t>(teams[i]);
-    const std::array<int, SlotCount> w = ScheduleWarnings(row);
+    const auto w = ScheduleWarnings(row);
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(w[i], expected[i]);
     for (int i = static_cast<int>(expected.size()); i < SlotCount; ++i)

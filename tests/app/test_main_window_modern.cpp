@@ -1,0 +1,70 @@
+// The main window on a season of the 32-team league: eight division columns
+// of four helmets, the window widened until every column fits.
+#include "helmet.h"
+#include "main_window.h"
+#include "scripted_platform.h"
+#include "widget_lookup.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+using namespace kestrel;
+using kestrel::test::ScriptedPlatform;
+
+class TestMainWindowModern : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eightColumnsOfFour()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI"), dir.filePath("KESTREL.INI")));
+        QFile::setPermissions(dir.filePath("KESTREL.INI"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ScriptedPlatform platform;
+        AppState state;
+        frmKestrel window(state, platform);
+        window.Startup(dir.path(), dir.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        const QStringList names{"AFC East", "AFC North", "AFC South", "AFC West",
+                                "NFC East", "NFC North", "NFC South", "NFC West"};
+        // Teams by column, each column sorted by location as the window sorts it.
+        const QStringList columns{"3 16 21 18", "31 5 6 23", "32 12 29 11", "8 13 24 14",
+                                  "7 20 22 28", "4 9 10 17", "2 30 19 27", "1 15 25 26"};
+        std::map<int, std::map<int, int>> byColumn; // x -> y -> team
+        for (int t = 1; t <= 32; ++t) {
+            auto* helmet = kestrel::test::child<HelmetView>(window, QStringLiteral("imgHelmet_%1").arg(t));
+            auto* label = kestrel::test::child<QLabel>(window, QStringLiteral("lblHelmet_%1").arg(t));
+            QVERIFY2(!helmet->isHidden(), qPrintable(QString::number(t)));
+            QCOMPARE(label->y(), helmet->y() + helmet->height());
+            // Every label fits in the window.
+            QVERIFY(label->x() >= 0 && label->x() + label->width() <= window.width());
+            byColumn[helmet->x() + helmet->width() / 2][helmet->y()] = t;
+        }
+        QCOMPARE(int(byColumn.size()), 8);
+        int d = 0;
+        for (const auto& [x, rows] : byColumn) {
+            QStringList teams;
+            for (const auto& [y, team] : rows)
+                teams << QString::number(team);
+            QCOMPARE(teams.join(u' '), columns[d]);
+            auto* heading = kestrel::test::child<QLabel>(window, QStringLiteral("lblDivision_%1").arg(d));
+            QCOMPARE(heading->text(), names[d]);
+            QVERIFY(heading->isVisible());
+            ++d;
+        }
+        QCOMPARE(window.HelmetPictureShown(31), 31);
+        QCOMPARE(window.HelmetPictureShown(32), 32);
+        QVERIFY(HelmetPictureColours(31).shell != HelmetPictureColours(0).shell);
+        QVERIFY(HelmetPictureColours(32).shell != HelmetPictureColours(11).shell);
+    }
+};
+
+QTEST_MAIN(TestMainWindowModern)
+#include "test_main_window_modern.moc"
