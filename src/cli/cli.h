@@ -70,5 +70,6 @@ int WriteDocument(const QString& document);
 // The commands; args are what follows the command word.
 int RunIniCommand(const QStringList& args, const Context& ctx);
 int RunExportCommand(const QStringList& args, const Context& ctx);
+int RunImportCommand(const QStringList& args, const Context& ctx);
 
 } // namespace kestrel::cli
