@@ -416,13 +416,13 @@ QString ImportPlan::Summary() const
     QStringList names;
     for (const ImportRename& r : renames)
         names << QStringLiteral("%1 %2").arg(r.team).arg(r.location);
-    return QStringLiteral("%1 weeks, %2 games, %3 spreads, %4 results; renamed teams: %5; %6 records changed")
+    return QStringLiteral("%1 weeks, %2 games, %3 spreads, %4 results; renamed teams: %5; %6 week records changed")
         .arg(weeks)
         .arg(games)
         .arg(spreads)
         .arg(results)
         .arg(names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")))
-        .arg(std::count_if(edits.begin(), edits.end(), [](const IniFile::Edit& e) { return e.section != QLatin1String(TeamSection); }));
+        .arg(std::count_if(edits.begin(), edits.end(), [](const IniFile::Edit& e) { return e.section != QLatin1String(TeamSection) && e.section != QLatin1String(GeneralSection); }));
 }
 
 ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportOptions& options)
