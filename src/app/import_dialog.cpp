@@ -147,7 +147,8 @@ void frmImportSeason::UpdatePreview()
     lbxPreview->addItems(plan_.preview);
     for (const QString& note : plan_.notes)
         lbxPreview->addItem(QStringLiteral("Note: ") + note);
-    cmdOk->setEnabled(!plan_.edits.empty());
+    // OK without changes writes nothing and closes.
+    cmdOk->setEnabled(true);
 }
 
 void frmImportSeason::accept()
