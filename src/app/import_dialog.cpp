@@ -59,6 +59,10 @@ frmImportSeason::frmImportSeason(AppState& state, Platform& platform, QWidget* p
     lbxPreview->setObjectName(QStringLiteral("lbxPreview"));
     lbxPreview->setMinimumSize(480, 220);
     lbxPreview->setSelectionMode(QAbstractItemView::NoSelection);
+    // Long lines (the summary, a refusal) wrap instead of hiding their ends.
+    lbxPreview->setWordWrap(true);
+    lbxPreview->setResizeMode(QListView::Adjust);
+    lbxPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setDefault(true);

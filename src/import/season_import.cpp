@@ -576,9 +576,9 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
             if (options.spreads && g.visitorSpread && g.homeSpread) {
                 now.spread.fields[vs] = *g.visitorSpread;
                 now.spread.fields[hs] = *g.homeSpread;
+                if (*g.visitorSpread != 0 || *g.homeSpread != 0)
+                    ++plan.spreads;
             }
-            if (now.spread.fields[vs] != 0 || now.spread.fields[hs] != 0)
-                ++plan.spreads;
         }
         before[week] = std::move(old);
         after[week] = std::move(now);

@@ -77,6 +77,7 @@ struct ImportPlan {
     QStringList preview;             // what will change, a line each
     QStringList notes;               // rounded spreads, unstorable results, reordered weeks
     std::vector<ImportRename> renames;
+    // The table's weeks and games, and the spreads and results taken from it.
     int weeks = 0, games = 0, spreads = 0, results = 0;
     // The one-line summary: weeks, games, spreads, results, renamed teams.
     QString Summary() const;
