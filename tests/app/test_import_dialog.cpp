@@ -88,7 +88,7 @@ void TestImportDialog::init()
     platform_ = ScriptedPlatform();
     platform_.time = QDateTime(QDate(2024, 1, 5), QTime(12, 0));
     state_ = AppState();
-    useSeason(dir_->filePath(QStringLiteral("KESTREL.INI")), Modern);
+    useSeason(dir_->filePath(QStringLiteral("POOL2023.INI")), Modern);
 }
 
 void TestImportDialog::cleanup()
@@ -206,7 +206,7 @@ void TestImportDialog::cancel_writesNothing()
 
 void TestImportDialog::failedSave_isReportedAndDialogStays()
 {
-    const QString nowhere = dir_->filePath(QStringLiteral("gone/KESTREL.INI"));
+    const QString nowhere = dir_->filePath(QStringLiteral("gone/POOL2023.INI"));
     useSeason(nowhere, {});
     frmImportSeason dialog(state_, platform_);
     dialog.show();

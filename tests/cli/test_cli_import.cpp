@@ -55,7 +55,7 @@ private slots:
 void TestCliImport::newFile_holdsTheYear()
 {
     QTemporaryDir dir;
-    const QString season = dir.filePath(QStringLiteral("KESTREL.INI"));
+    const QString season = dir.filePath(QStringLiteral("POOL2023.INI"));
     const CliRun r = RunCli({"import", "--csv", Fixture, "--year", "2023", "--season", season});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QString());
@@ -72,7 +72,7 @@ void TestCliImport::newFile_holdsTheYear()
 void TestCliImport::existingFile_keepsPlayersAndOptions_rerunAddsOnlyResults()
 {
     QTemporaryDir dir;
-    const QString season = dir.filePath(QStringLiteral("KESTREL.INI"));
+    const QString season = dir.filePath(QStringLiteral("POOL2023.INI"));
     const QByteArray before = "; our office pool\r\n[GENERAL]\r\nTeams=32\r\nMaxPlayers=2\r\nPoolSort=3\r\nCurrentWeek=2\r\n\r\n"
                               "[PLAYER1]\r\nName=Ann\r\nWeek1=1212121212121212221241\r\n\r\n[PLAYER2]\r\nName=Bo\r\n\r\n";
     QVERIFY(WriteBytes(season, before));
@@ -119,7 +119,7 @@ void TestCliImport::unknownCode_nothingWritten()
     const QString badCsv = dir.filePath(QStringLiteral("bad.csv"));
     QVERIFY(WriteBytes(badCsv, csv.toUtf8()));
 
-    const QString season = dir.filePath(QStringLiteral("KESTREL.INI"));
+    const QString season = dir.filePath(QStringLiteral("POOL2023.INI"));
     const QByteArray before = "[GENERAL]\r\nTeams=32\r\n[PLAYER1]\r\nName=Ann\r\n";
     QVERIFY(WriteBytes(season, before));
     CliRun r = RunCli({"import", "--csv", badCsv, "--year", "2023", "--season", season});
@@ -136,7 +136,7 @@ void TestCliImport::unknownCode_nothingWritten()
 void TestCliImport::thirtyTeamFile_refusedForAModernYear()
 {
     QTemporaryDir dir;
-    const QString season = dir.filePath(QStringLiteral("KESTREL.INI"));
+    const QString season = dir.filePath(QStringLiteral("POOL2023.INI"));
     const QByteArray sample = ReadBytes(QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI"));
     QVERIFY(!sample.isEmpty());
     QVERIFY(WriteBytes(season, sample));
@@ -184,7 +184,7 @@ void TestCliImport::usage()
 void TestCliImport::sampleSeason_isTheImportPlusThePool()
 {
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("KESTREL.INI"));
+    const QString out = dir.filePath(QStringLiteral("POOL2023.INI"));
     QProcess p;
     p.start(QStringLiteral("python3"), {QStringLiteral(KESTREL_EXAMPLES "/make_sample_season.py"), QStringLiteral("--cli"),
                                         QStringLiteral(KESTREL_CLI), QStringLiteral(KESTREL_FIXTURES "/import/nfl-1995.csv"), out});
