@@ -24,17 +24,19 @@ Choices:
 - The file uses CRLF line ends and ASCII only.
 
 Usage: make_sample_season.py [--cli KESTREL_CLI] [CSV] [OUTPUT]
-(KESTREL_CLI defaults to build/src/cli/kestrel-cli of this source tree.)
+(KESTREL_CLI defaults to build/src/cli/kestrel-cli of this source tree, CSV to
+tests/fixtures/import/nfl-1995.csv.)
 """
 
 import random
 import subprocess
 import sys
+import tempfile
 from collections import defaultdict
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-DEFAULT_CSV = HERE.parent.parent / "shared" / "data" / "nfl-1995.csv"
+DEFAULT_CSV = HERE.parent / "tests" / "fixtures" / "import" / "nfl-1995.csv"
 DEFAULT_OUT = HERE / "season-1995" / "KESTREL.INI"
 DEFAULT_CLI = HERE.parent / "build" / "src" / "cli" / "kestrel-cli"
 
@@ -146,15 +148,14 @@ def confidence_char(n):
     return str(n) if n < 10 else chr(n + 55)
 
 
-def import_games(cli, csv_path, out):
+def import_games(cli, csv_path, scratch):
     """The settings, then the schedule and scores as `kestrel-cli import` writes them."""
-    out.parent.mkdir(parents=True, exist_ok=True)
-    out.write_bytes("\r\n".join(SETTINGS).encode("ascii"))
-    run = subprocess.run([str(cli), "import", "--csv", str(csv_path), "--year", str(YEAR), "--season", str(out)],
+    scratch.write_bytes("\r\n".join(SETTINGS).encode("ascii"))
+    run = subprocess.run([str(cli), "import", "--csv", str(csv_path), "--year", str(YEAR), "--season", str(scratch)],
                          capture_output=True, text=True)
     if run.returncode != 0:
         raise SystemExit(f"kestrel-cli import failed ({run.returncode}):\n{run.stderr}")
-    return out.read_bytes().decode("ascii")
+    return scratch.read_bytes().decode("ascii")
 
 
 def made_up_pool(layout):
@@ -222,8 +223,11 @@ def main(argv):
         cli, args = Path(args[1]), args[2:]
     csv_path = Path(args[0]) if len(args) > 0 else DEFAULT_CSV
     out = Path(args[1]) if len(args) > 1 else DEFAULT_OUT
-    imported = import_games(cli, csv_path, out)
+    # The file is built in a scratch folder; the output changes only when all went well.
+    with tempfile.TemporaryDirectory() as scratch:
+        imported = import_games(cli, csv_path, Path(scratch) / "KESTREL.INI")
     text = imported + "\r\n" + "\r\n".join(made_up_pool(read_layout(imported)))
+    out.parent.mkdir(parents=True, exist_ok=True)
     out.write_bytes(text.encode("ascii"))
     print(f"wrote {out}")
 
