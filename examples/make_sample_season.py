@@ -3,22 +3,17 @@
 
 The schedule and scores are the real 1995 NFL season, read from the public
 domain table nfl-1995.csv (season,week,kickoff,home_team,home_score,
-visitors_score,visiting_team; teams by nickname). Everything else is made up
-but repeatable (fixed seed): point spreads from a simple strength rating, a
-pool of twelve players with picks, confidence values and tie-break guesses.
+visitors_score,visiting_team; teams by nickname) by `kestrel-cli import`,
+which arranges the games (kickoff order, the week's last game as game 15,
+the playoff rounds as weeks 18 to 21), writes their scores and the Raiders'
+Oakland location. Everything else is made up here but repeatable (fixed
+seed): point spreads from a simple strength rating, a pool of twelve players
+with picks, confidence values and tie-break guesses.
 
 Choices:
-- Weeks 1-17 are the regular season (LastRegularWeek 17). The playoff rounds
-  are weeks 18, 19 and 20 of the table; its championship game is listed as
-  week 22 (week 21 had no games) and becomes week 21 of the file, so the
-  season keeps the usual MaxWeeks of 21 with no empty week.
-- The week's Monday game goes in game 15, the tie-break game. Postseason
-  weeks have no Monday game; there the week's last game (the latest kickoff,
-  the championship game in week 21) is game 15. The other games fill games
-  1, 2, ... in kickoff order; bye weeks leave the games before 15 empty.
+- The file starts as the settings and the empty TEAM, SCHEDULES and RESULTS
+  sections; the import fills those; the spreads and the players follow.
 - The table has no overtime flags, so the OVERTIME section is left out.
-- The Raiders played in Oakland (TEAM Location14/ShortName14); the Rams are
-  already St.Louis in the built-in table.
 - Spreads: rating = a team's average points margin over the season, plus 2.5
   points for the home team (none for the championship game) and a little
   noise, rounded to half points; stored in tenths on the underdog's slot.
@@ -28,35 +23,28 @@ Choices:
   points of game 15 as the tie-break. Two players skip a few weeks.
 - The file uses CRLF line ends and ASCII only.
 
-Usage: make_sample_season.py [CSV] [OUTPUT]
+Usage: make_sample_season.py [--cli KESTREL_CLI] [CSV] [OUTPUT]
+(KESTREL_CLI defaults to build/src/cli/kestrel-cli of this source tree, CSV to
+tests/fixtures/import/nfl-1995.csv.)
 """
 
-import csv
-import datetime
 import random
+import subprocess
 import sys
+import tempfile
 from collections import defaultdict
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-DEFAULT_CSV = HERE.parent.parent / "shared" / "data" / "nfl-1995.csv"
+DEFAULT_CSV = HERE.parent / "tests" / "fixtures" / "import" / "nfl-1995.csv"
 DEFAULT_OUT = HERE / "season-1995" / "KESTREL.INI"
+DEFAULT_CLI = HERE.parent / "build" / "src" / "cli" / "kestrel-cli"
 
-TEAM_NUMBERS = {
-    "Cardinals": 1, "Falcons": 2, "Bills": 3, "Bears": 4, "Bengals": 5, "Browns": 6,
-    "Cowboys": 7, "Broncos": 8, "Lions": 9, "Packers": 10, "Oilers": 11, "Colts": 12,
-    "Chiefs": 13, "Raiders": 14, "Rams": 15, "Dolphins": 16, "Vikings": 17, "Patriots": 18,
-    "Saints": 19, "Giants": 20, "Jets": 21, "Eagles": 22, "Steelers": 23, "Chargers": 24,
-    "49ers": 25, "Seahawks": 26, "Buccaneers": 27, "Redskins": 28, "Jaguars": 29, "Panthers": 30,
-}
-
+YEAR = 1995
 MAX_GAMES = 15
 MAX_WEEKS = 21
 LAST_REGULAR_WEEK = 17
 CHAMPIONSHIP_WEEK = 21
-# Data week -> file week.
-WEEK_OF = {w: w for w in range(1, 21)}
-WEEK_OF[22] = CHAMPIONSHIP_WEEK
 
 PLAYERS = [
     "Alice Moreno", "Bob Kowalski", "Carla Jensen", "Dev Patel", "Ed Farrell", "Fran Oduya",
@@ -67,50 +55,76 @@ MISSED_WEEKS = {5: {7, 12}, 10: {3, 4, 15}}
 
 HOME_FIELD = 2.5
 
+SETTINGS = [
+    "; Sample season for Kestrel: the real 1995 NFL schedule and scores,",
+    "; made-up spreads and pool players. Made by examples/make_sample_season.py.",
+    "[GENERAL]",
+    "CurrentWeek=9",
+    f"MaxPlayers={len(PLAYERS)}",
+    f"MaxWeeks={MAX_WEEKS}",
+    f"LastRegularWeek={LAST_REGULAR_WEEK}",
+    "TieBreak=0",
+    "TieBust=0",
+    "PoolSort=0",
+    "SpreadEntry=0",
+    "IgnoreSpread=0",
+    "ConvertHalves=0",
+    "Comment=Note: Visitors are shown first, Underdogs are given '+' points.",
+    "",
+    "[TEAM]",
+    "",
+    "[SCHEDULES]",
+    "",
+    "[RESULTS]",
+    "",
+]
+
 
 class Game:
-    def __init__(self, row):
-        self.date = datetime.date.fromisoformat(row["kickoff"][:10])
-        self.home = TEAM_NUMBERS[row["home_team"]]
-        self.visitor = TEAM_NUMBERS[row["visiting_team"]]
-        self.home_score = int(row["home_score"])
-        self.visitor_score = int(row["visitors_score"])
+    def __init__(self, visitor, home, visitor_score, home_score):
+        self.visitor, self.home = visitor, home
+        self.visitor_score, self.home_score = visitor_score, home_score
 
 
-def read_games(csv_path):
-    weeks = defaultdict(list)
-    with open(csv_path, newline="", encoding="utf-8") as f:
-        for row in csv.DictReader(f):
-            if row["season"] != "1995":
-                continue
-            data_week = int(row["week"])
-            if data_week not in WEEK_OF:
-                raise SystemExit(f"unexpected week {data_week} in {csv_path}")
-            weeks[WEEK_OF[data_week]].append(Game(row))
-    return weeks
+def section_records(text, section):
+    """The Week<n> records of one section of the imported file."""
+    records, current = {}, None
+    for line in text.split("\r\n"):
+        if line.startswith("["):
+            current = line.strip("[]")
+        elif current == section and line.startswith("Week"):
+            key, value = line.split("=", 1)
+            records[int(key[4:])] = value
+    return records
 
 
-def arrange(week, games):
-    """Returns a list of 15 slots-of-game (Game or None), game 15 the tie-break game."""
-    games = sorted(games, key=lambda g: g.date)  # stable: the table's order within a day
-    if week <= LAST_REGULAR_WEEK:
-        mondays = [g for g in games if g.date.weekday() == 0]
-        if len(mondays) != 1:
-            raise SystemExit(f"week {week}: expected one Monday game, found {len(mondays)}")
-        last = mondays[0]
-    else:
-        last = games[-1]
-    others = [g for g in games if g is not last]
-    if len(others) > MAX_GAMES - 1:
-        raise SystemExit(f"week {week}: too many games")
-    return others + [None] * (MAX_GAMES - 1 - len(others)) + [last]
+def fields(record, width, count):
+    record = record or "0" * (width * count)
+    return [int(record[i * width:(i + 1) * width]) for i in range(count)]
 
 
-def ratings(weeks):
+def read_layout(text):
+    """Week -> 15 slots-of-game (Game or None) as the import arranged them."""
+    schedules = section_records(text, "SCHEDULES")
+    results = section_records(text, "RESULTS")
+    layout = {}
+    for w in range(1, MAX_WEEKS + 1):
+        teams = fields(schedules.get(w), 2, 2 * MAX_GAMES)
+        scores = fields(results.get(w), 2, 2 * MAX_GAMES)
+        layout[w] = [
+            Game(teams[2 * g], teams[2 * g + 1], scores[2 * g], scores[2 * g + 1]) if teams[2 * g] else None
+            for g in range(MAX_GAMES)
+        ]
+    return layout
+
+
+def ratings(layout):
     margin = defaultdict(int)
     played = defaultdict(int)
-    for games in weeks.values():
+    for games in layout.values():
         for g in games:
+            if g is None:
+                continue
             margin[g.home] += g.home_score - g.visitor_score
             margin[g.visitor] += g.visitor_score - g.home_score
             played[g.home] += 1
@@ -134,28 +148,33 @@ def confidence_char(n):
     return str(n) if n < 10 else chr(n + 55)
 
 
-def build(csv_path):
-    rng = random.Random(1995)
-    weeks = read_games(csv_path)
-    rating = ratings(weeks)
-    layout = {w: arrange(w, weeks[w]) for w in range(1, MAX_WEEKS + 1)}
+def import_games(cli, csv_path, scratch):
+    """The settings, then the schedule and scores as `kestrel-cli import` writes them."""
+    scratch.write_bytes("\r\n".join(SETTINGS).encode("ascii"))
+    run = subprocess.run([str(cli), "import", "--csv", str(csv_path), "--year", str(YEAR), "--season", str(scratch)],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit(f"kestrel-cli import failed ({run.returncode}):\n{run.stderr}")
+    return scratch.read_bytes().decode("ascii")
 
-    schedules, results, spreads = {}, {}, {}
+
+def made_up_pool(layout):
+    """The SPREAD section and the players, as lines."""
+    rng = random.Random(1995)
+    rating = ratings(layout)
+
+    spreads = {}
     favourite = {}  # (week, game) -> 1 home / 2 visitor / 0 pick'em
     for w, games in layout.items():
-        sched, res, spr = [], [], []
+        spr = []
         for g_index, g in enumerate(games, start=1):
             if g is None:
-                sched += ["00", "00"]
-                res += ["00", "00"]
                 spr += ["000", "000"]
                 continue
             v_spread, h_spread = spread_tenths(g, w, rating, rng)
-            sched += [f"{g.visitor:02d}", f"{g.home:02d}"]
-            res += [f"{g.visitor_score:02d}", f"{g.home_score:02d}"]
             spr += [f"{v_spread:03d}", f"{h_spread:03d}"]
             favourite[(w, g_index)] = 1 if v_spread > 0 else 2 if h_spread > 0 else 0
-        schedules[w], results[w], spreads[w] = "".join(sched), "".join(res), "".join(spr)
+        spreads[w] = "".join(spr)
 
     players = []
     for p, name in enumerate(PLAYERS, start=1):
@@ -179,33 +198,11 @@ def build(csv_path):
             records[w] = ("".join(picks) + f"{guess:02d}", "".join(conf))
         players.append((p, name, records))
 
-    lines = [
-        "; Sample season for Kestrel: the real 1995 NFL schedule and scores,",
-        "; made-up spreads and pool players. Made by examples/make_sample_season.py.",
-        "[GENERAL]",
-        "CurrentWeek=9",
-        f"MaxPlayers={len(PLAYERS)}",
-        f"MaxWeeks={MAX_WEEKS}",
-        f"LastRegularWeek={LAST_REGULAR_WEEK}",
-        "TieBreak=0",
-        "TieBust=0",
-        "PoolSort=0",
-        "SpreadEntry=0",
-        "IgnoreSpread=0",
-        "ConvertHalves=0",
-        "Comment=Note: Visitors are shown first, Underdogs are given '+' points.",
-        "",
-        "[TEAM]",
-        "Location14=Oakland",
-        "ShortName14=Oak",
-        "",
-    ]
-    for section, records in (("SCHEDULES", schedules), ("RESULTS", results), ("SPREAD", spreads)):
-        lines.append(f"[{section}]")
-        for w in range(1, MAX_WEEKS + 1):
-            if set(records[w]) != {"0"}:
-                lines.append(f"Week{w}={records[w]}")
-        lines.append("")
+    lines = ["[SPREAD]"]
+    for w in range(1, MAX_WEEKS + 1):
+        if set(spreads[w]) != {"0"}:
+            lines.append(f"Week{w}={spreads[w]}")
+    lines.append("")
     for p, name, records in players:
         lines.append(f"[PLAYER{p}]")
         lines.append(f"Name={name}")
@@ -214,13 +211,22 @@ def build(csv_path):
             lines.append(f"Week{w}={picks}")
             lines.append(f"Conf{w}={conf}")
         lines.append("")
-    return "\r\n".join(lines)
+    return lines
 
 
 def main(argv):
-    csv_path = Path(argv[1]) if len(argv) > 1 else DEFAULT_CSV
-    out = Path(argv[2]) if len(argv) > 2 else DEFAULT_OUT
-    text = build(csv_path)
+    args = argv[1:]
+    cli = DEFAULT_CLI
+    if args[:1] == ["--cli"]:
+        if len(args) < 2:
+            raise SystemExit("--cli needs the path of kestrel-cli")
+        cli, args = Path(args[1]), args[2:]
+    csv_path = Path(args[0]) if len(args) > 0 else DEFAULT_CSV
+    out = Path(args[1]) if len(args) > 1 else DEFAULT_OUT
+    # The file is built in a scratch folder; the output changes only when all went well.
+    with tempfile.TemporaryDirectory() as scratch:
+        imported = import_games(cli, csv_path, Path(scratch) / "KESTREL.INI")
+    text = imported + "\r\n" + "\r\n".join(made_up_pool(read_layout(imported)))
     out.parent.mkdir(parents=True, exist_ok=True)
     out.write_bytes(text.encode("ascii"))
     print(f"wrote {out}")

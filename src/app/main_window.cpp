@@ -130,6 +130,7 @@ void frmKestrel::BuildMenus()
 
     QMenu* file = addMenu("mnuFile", QStringLiteral("&File"));
     AddCommand(file, MenuCommand::FileOpen, "mnuFileOpen", QStringLiteral("&Open Season..."));
+    AddCommand(file, MenuCommand::FileImport, "mnuFileImport", QStringLiteral("&Import Season..."));
     file->addSeparator();
     AddCommand(file, MenuCommand::FilePrint, "mnuFilePrint", QStringLiteral("&Print Pick Sheets..."));
     file->addSeparator();

@@ -39,6 +39,7 @@ enum class MenuCommand {
     ViewNFLStats,
     ViewTeamStats,
     ToolsOptions,
+    FileImport,
 };
 
 // What the window of a menu command is given. The command runs under the

@@ -1,5 +1,6 @@
 #include "window_openers.h"
 
+#include "import_dialog.h"
 #include "main_window.h"
 #include "net_results_window.h"
 #include "open_season_dialog.h"
@@ -42,6 +43,7 @@ void RegisterWindows(frmKestrel& w)
     w.SetOpener(MenuCommand::EditTeamdetails, ModalWindow<frmTeamNames>());
     w.SetOpener(MenuCommand::ToolsOptions, ModalWindow<frmOptions>());
     w.SetOpener(MenuCommand::FileOpen, ModalWindow<frmOpenSeason>());
+    w.SetOpener(MenuCommand::FileImport, ModalWindow<frmImportSeason>());
     w.SetOpener(MenuCommand::ViewPickSummary, ModalWindow<frmPickSummary>());
     w.SetOpener(MenuCommand::ViewNetResults, ModalWindow<frmViewResults>());
     w.SetOpener(MenuCommand::FilePrint, [](CommandContext& c) {

@@ -81,5 +81,6 @@ std::optional<StandingsPeriod> PeriodNamed(const std::optional<QString>& name);
 // The commands; args are what follows the command word.
 int RunIniCommand(const QStringList& args, const Context& ctx);
 int RunExportCommand(const QStringList& args, const Context& ctx);
+int RunImportCommand(const QStringList& args, const Context& ctx);
 
 } // namespace kestrel::cli

@@ -36,6 +36,7 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("league-stats"), RunLeagueStatsCommand},
         {QStringLiteral("team-stats"), RunTeamStatsCommand},
         {QStringLiteral("still-alive"), RunStillAliveCommand},
+        {QStringLiteral("import"), RunImportCommand},
     };
     return table;
 }

@@ -51,6 +51,15 @@ public:
         return static_cast<int>(choices.size()) - 1;
     }
 
+    // The file the user chose in an open-file dialog starting in folder;
+    // empty = cancelled (also where a platform offers no such dialog).
+    // filter as "Tables (*.csv);;All files (*)".
+    virtual QString openFileName(const QString& title, const QString& folder, const QString& filter)
+    {
+        (void)title, (void)folder, (void)filter;
+        return {};
+    }
+
     // MessageSink: a data problem in an OK box.
     void showMessage(MsgIcon icon, const QString& text) override { messageBox(text, MsgButtons::Ok, icon); }
 };

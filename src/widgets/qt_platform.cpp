@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -128,6 +129,12 @@ QString QtPlatform::inputBox(const QString& prompt, const QString& title, const 
     const QString text = QInputDialog::getText(QApplication::activeWindow(), TitleOrName(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
+}
+
+QString QtPlatform::openFileName(const QString& title, const QString& folder, const QString& filter)
+{
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), TitleOrName(title), folder, filter);
 }
 
 void QtPlatform::beep()

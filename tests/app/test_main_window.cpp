@@ -33,6 +33,7 @@ const MenuCommand AllCommands[] = {
     MenuCommand::EditPlayerlist,  MenuCommand::EditTeamdetails,   MenuCommand::ViewPickSummary,
     MenuCommand::ViewPoolStandings, MenuCommand::ViewNetResults,  MenuCommand::ViewTables,
     MenuCommand::ViewNFLStats,    MenuCommand::ViewTeamStats,     MenuCommand::ToolsOptions,
+    MenuCommand::FileImport,
 };
 
 const char* const SeasonItems[] = {
@@ -40,6 +41,7 @@ const char* const SeasonItems[] = {
     "mnuEditPlayerlist", "mnuEditResults",       "mnuEditSchedule",     "mnuEditSpread",
     "mnuEditTeamdetails", "mnuViewNetResults",   "mnuViewNFLStats",     "mnuViewPickSummary",
     "mnuViewPoolStandings", "mnuViewTables",     "mnuViewTeamStats",    "mnuToolsOptions",
+    "mnuFileImport",
 };
 
 void WriteFile(const QString& path, const QString& text)
@@ -304,7 +306,7 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("items");
 
     QTest::newRow("File") << "mnuFile" << "&File"
-        << QStringList{"mnuFileOpen &Open Season...", "-", "mnuFilePrint &Print Pick Sheets...", "-",
+        << QStringList{"mnuFileOpen &Open Season...", "mnuFileImport &Import Season...", "-", "mnuFilePrint &Print Pick Sheets...", "-",
                        "mnuFileExit E&xit"};
     QTest::newRow("Edit") << "mnuEdit" << "&Edit"
         << QStringList{"mnuEditPicks &Picks...", "mnuEditResults &Results...", "-",
@@ -358,7 +360,7 @@ void TestMainWindow::enableMenus_drivesSeasonItems()
 
     for (MenuCommand c : AllCommands)
         f.window->SetOpener(c, [](CommandContext&) {});
-    QCOMPARE(enabledItems().size(), 16);
+    QCOMPARE(enabledItems().size(), 17);
     f.window->EnableMenus(false);
     QVERIFY(enabledItems().isEmpty());
     for (const QString& name : help)
@@ -367,7 +369,7 @@ void TestMainWindow::enableMenus_drivesSeasonItems()
     f.window->SetOpener(MenuCommand::FileOpen, [](CommandContext&) {});
     QVERIFY(!f.action("mnuFileOpen")->isEnabled());
     f.window->EnableMenus(true);
-    QCOMPARE(enabledItems().size(), 16);
+    QCOMPARE(enabledItems().size(), 17);
 }
 
 void TestMainWindow::commands_runUnderBusyPointerUntilReady()

@@ -165,6 +165,7 @@ void TestWindowOpeners::menus_openTheirWindows_data()
     QTest::newRow("team details") << "mnuEditTeamdetails" << "frmTeamNames" << "Edit Team Details - Current";
     QTest::newRow("options") << "mnuToolsOptions" << "frmOptions" << "Options";
     QTest::newRow("season selection") << "mnuFileOpen" << "frmOpenSeason" << "Select a Season";
+    QTest::newRow("import") << "mnuFileImport" << "frmImportSeason" << "Import Season - Current";
 }
 
 void TestWindowOpeners::menus_openTheirWindows()

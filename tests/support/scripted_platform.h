@@ -39,6 +39,8 @@ public:
     std::deque<MsgAnswer> answers;
     // Replies for the coming input boxes; an empty reply is a cancel.
     std::deque<QString> inputReplies;
+    // Files the coming open-file dialogs choose; an empty one is a cancel.
+    std::deque<QString> fileReplies;
     QString printerName = QStringLiteral("Test Printer");
     QDateTime time = QDateTime(QDate(1995, 9, 3), QTime(13, 0));
     // Values random() returns first (each taken modulo its bound); then a fixed LCG.
@@ -52,6 +54,8 @@ public:
     std::vector<RecordedMessage> messages;
     std::vector<RecordedInput> inputs;
     std::vector<HelpTopic> helpOpened;
+    // The titles of the open-file dialogs shown.
+    QStringList fileDialogs;
     int beeps = 0;
     int busyDepth = 0;
     int busyCalls = 0;
@@ -111,6 +115,16 @@ public:
             return {};
         QString reply = inputReplies.front();
         inputReplies.pop_front();
+        return reply;
+    }
+
+    QString openFileName(const QString& title, const QString&, const QString&) override
+    {
+        fileDialogs << title;
+        if (fileReplies.empty())
+            return {};
+        QString reply = fileReplies.front();
+        fileReplies.pop_front();
         return reply;
     }
 

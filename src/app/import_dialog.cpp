@@ -1,0 +1,191 @@
+#include "import_dialog.h"
+
+#include "dialog_helpers.h"
+#include "loaders.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrel {
+
+namespace {
+
+// A season is named for the year it starts in; its playoffs end in February.
+int SeasonYearOf(const QDate& today)
+{
+    return today.month() < 8 ? today.year() - 1 : today.year();
+}
+
+} // namespace
+
+frmImportSeason::frmImportSeason(AppState& state, Platform& platform, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform)
+{
+    BusyGuard busy(platform_);
+    setObjectName(QStringLiteral("frmImportSeason"));
+    setWindowTitle(QStringLiteral("Import Season"));
+
+    auto* lblFile = new QLabel(QStringLiteral("Games &table:"), this);
+    txtFile = new QLineEdit(this);
+    txtFile->setObjectName(QStringLiteral("txtFile"));
+    txtFile->setMinimumWidth(320);
+    lblFile->setBuddy(txtFile);
+    cmdBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setAutoDefault(false);
+    auto* lblYear = new QLabel(QStringLiteral("&Year:"), this);
+    txtYear = new QLineEdit(this);
+    txtYear->setObjectName(QStringLiteral("txtYear"));
+    txtYear->setValidator(new QIntValidator(0, 9999, txtYear));
+    txtYear->setMaxLength(4);
+    txtYear->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    lblYear->setBuddy(txtYear);
+    chkSpreads = new QCheckBox(QStringLiteral("Import &spreads"), this);
+    chkSpreads->setObjectName(QStringLiteral("chkSpreads"));
+    chkSpreads->setChecked(true);
+    chkResults = new QCheckBox(QStringLiteral("Import &results"), this);
+    chkResults->setObjectName(QStringLiteral("chkResults"));
+    chkResults->setChecked(true);
+    auto* lblPreview = new QLabel(QStringLiteral("What will change:"), this);
+    lbxPreview = new QListWidget(this);
+    lbxPreview->setObjectName(QStringLiteral("lbxPreview"));
+    lbxPreview->setMinimumSize(480, 220);
+    lbxPreview->setSelectionMode(QAbstractItemView::NoSelection);
+    // Long lines (the summary, a refusal) wrap instead of hiding their ends.
+    lbxPreview->setWordWrap(true);
+    lbxPreview->setResizeMode(QListView::Adjust);
+    lbxPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(lblFile, 0, 0);
+    grid->addWidget(txtFile, 0, 1);
+    grid->addWidget(cmdBrowse, 0, 2);
+    grid->addWidget(lblYear, 1, 0);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(txtYear);
+    yearRow->addSpacing(12);
+    yearRow->addWidget(chkSpreads);
+    yearRow->addWidget(chkResults);
+    yearRow->addStretch();
+    grid->addLayout(yearRow, 1, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(lblPreview);
+    layout->addWidget(lbxPreview, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmImportSeason::Browse);
+    connect(txtFile, &QLineEdit::textChanged, this, &frmImportSeason::UpdatePreview);
+    connect(txtYear, &QLineEdit::textChanged, this, &frmImportSeason::UpdatePreview);
+    connect(chkSpreads, &QCheckBox::toggled, this, &frmImportSeason::UpdatePreview);
+    connect(chkResults, &QCheckBox::toggled, this, &frmImportSeason::UpdatePreview);
+    connect(cmdOk, &QPushButton::clicked, this, &frmImportSeason::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmImportSeason::reject);
+
+    BeginOpening(*this, state_, platform_);
+    txtYear->setText(QString::number(SeasonYearOf(platform_.now().date())));
+    UpdatePreview();
+}
+
+ImportOptions frmImportSeason::Options() const
+{
+    ImportOptions o;
+    o.year = txtYear->text().toInt();
+    o.spreads = chkSpreads->isChecked();
+    o.results = chkResults->isChecked();
+    return o;
+}
+
+void frmImportSeason::Browse()
+{
+    const QString folder = txtFile->text().isEmpty() ? QFileInfo(state_.IniFile).absolutePath() : QFileInfo(txtFile->text()).absolutePath();
+    const QString file = platform_.openFileName(QStringLiteral("Import Season"), folder,
+                                                QStringLiteral("Games tables (*.csv);;All files (*)"));
+    if (!file.isEmpty())
+        txtFile->setText(file); // the preview follows
+}
+
+void frmImportSeason::UpdatePreview()
+{
+    lbxPreview->clear();
+    plan_ = {};
+    cmdOk->setEnabled(false);
+    if (txtFile->text().trimmed().isEmpty()) {
+        lbxPreview->addItem(QStringLiteral("Choose a games table (.csv) to import."));
+        return;
+    }
+    const ImportOptions options = Options();
+    if (txtYear->text().size() != 4) {
+        lbxPreview->addItem(QStringLiteral("Type the year to import."));
+        return;
+    }
+    {
+        BusyGuard busy(platform_);
+        plan_ = PlanImportFromFile(txtFile->text().trimmed(), *CachedIniFile(state_.IniFile), options);
+    }
+    if (!plan_.error.isEmpty()) {
+        lbxPreview->addItem(QStringLiteral("Cannot import: ") + plan_.error);
+        for (const QString& note : plan_.notes)
+            lbxPreview->addItem(note);
+        return;
+    }
+    lbxPreview->addItem(QString::number(options.year) + QStringLiteral(": ") + plan_.Summary());
+    lbxPreview->addItems(plan_.preview);
+    for (const QString& note : plan_.notes)
+        lbxPreview->addItem(QStringLiteral("Note: ") + note);
+    // OK without changes writes nothing and closes.
+    cmdOk->setEnabled(true);
+}
+
+void frmImportSeason::accept()
+{
+    // Planned against the file as it is now, in case another program saved since the preview.
+    ImportPlan plan;
+    {
+        BusyGuard busy(platform_);
+        plan = PlanImportFromFile(txtFile->text().trimmed(), *CachedIniFile(state_.IniFile), Options());
+    }
+    if (!plan.error.isEmpty()) {
+        UpdatePreview();
+        platform_.messageBox(QStringLiteral("The season cannot be imported: ") + plan.error, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (plan.edits.empty()) {
+        QDialog::accept();
+        return;
+    }
+    IniResult result;
+    {
+        BusyGuard busy(platform_);
+        result = CommitImport(plan, state_.IniFile);
+    }
+    if (!result) {
+        ReportSaveFailure(platform_, QStringLiteral("The imported season"), state_.IniFile, result.error);
+        return;
+    }
+    {
+        BusyGuard busy(platform_);
+        LoadWholeSeason(state_.season, *CachedIniFile(state_.IniFile), false, platform_);
+    }
+    QDialog::accept();
+}
+
+} // namespace kestrel
