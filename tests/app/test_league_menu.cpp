@@ -3,6 +3,7 @@
 #include "helmet.h"
 #include "main_window.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "window_openers.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 
 using namespace kestrel;
 using kestrel::test::ScriptedPlatform;
+using kestrel::test::child;
 
 namespace {
 
@@ -48,15 +50,6 @@ private:
     QWidget* last_ = nullptr;
     std::size_t next_ = 0;
 };
-
-template <class W>
-W* child(QWidget& window, const QString& name)
-{
-    W* w = window.findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
-}
 
 void CloseWith(QWidget& window, const char* button)
 {

@@ -5,6 +5,7 @@
 
 #include "file_bytes.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "settings_access.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 
 using namespace kestrel;
 using kestrel::test::ScriptedPlatform;
+using kestrel::test::child;
 
 namespace {
 
@@ -48,16 +50,6 @@ private:
     QTimer timer_;
     bool ran_ = false;
 };
-
-template <class W>
-W* child(QWidget& window, const QString& name)
-{
-    if (W* w = window.findChild<W*>(name))
-        return w;
-    QTest::qFail(qPrintable(QStringLiteral("no child ") + name), __FILE__, __LINE__);
-    auto* standIn = new W(&window);
-    return standIn;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The player list, team details, options and season selection as the
 // main window's menus open them.
 #include "main_window.h"
+#include "window_test_kit.h"
 #include "open_season_dialog.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
@@ -23,6 +24,7 @@
 using namespace kestrel;
 using kestrel::test::child;
 using kestrel::test::ScriptedPlatform;
+using kestrel::test::NextModal;
 
 namespace {
 
@@ -38,27 +40,6 @@ void WriteFile(const QString& path, const QString& text)
     f.write(crlf.toUtf8());
 }
 
-// Acts in the next modal window once it is showing.
-class NextModal {
-public:
-    explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
-    {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
-            ran_ = true;
-            act_(*modal);
-        });
-        timer_.start(0);
-    }
-    bool ran() const { return ran_; }
-
-private:
-    std::function<void(QWidget&)> act_;
-    QTimer timer_;
-    bool ran_ = false;
-};
 
 void Click(QAbstractButton* b)
 {

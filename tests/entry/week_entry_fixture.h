@@ -7,6 +7,7 @@
 #include "file_bytes.h"
 #include "loaders.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 #include "settings_access.h"
 
 #include <QAbstractButton>
@@ -103,19 +104,6 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
-
-// The child of that name; a missing one fails the test and yields a
-// stand-in, so the test stops at the failure instead of crashing.
-template <class W>
-W* child(QWidget& window, const QString& name)
-{
-    if (W* w = window.findChild<W*>(name))
-        return w;
-    QTest::qFail(qPrintable(QStringLiteral("no child ") + name), __FILE__, __LINE__);
-    auto* standIn = new W(&window);
-    standIn->setObjectName(QStringLiteral("missing ") + name);
-    return standIn;
-}
 
 inline QString Indexed(const char* name, int index)
 {

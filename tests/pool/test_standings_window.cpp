@@ -1,5 +1,6 @@
 // The Pool Standings window, driven through its widgets on the small 1999 pool.
 #include "ini_file.h"
+#include "window_test_kit.h"
 #include "loaders.h"
 #include "picks_dialog.h"
 #include "report_output.h"
@@ -36,66 +37,12 @@ const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
 const QString MondayNight = QStringLiteral("If the winner of the Monday Night game is...");
 const QString TieBreakGame = QStringLiteral("If the winner of the TieBreak game is...");
 
-using kestrel::test::child;
-
-// Clicks as a user does; a disabled control ignores the click.
-void click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-// Acts in the next modal window once it is showing; a script left unused
-// when its scope ends is dropped.
-class NextModal {
-public:
-    explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
-    {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
-            ran_ = true;
-            act_(*modal);
-        });
-        timer_.start(0);
-    }
-    bool ran() const { return ran_; }
-
-private:
-    std::function<void(QWidget&)> act_;
-    QTimer timer_;
-    bool ran_ = false;
-};
-
-// Press, release, then the double click, as the window system delivers them.
-void DoubleClick(QListWidget& list, int row)
-{
-    const QPoint at = list.visualItemRect(list.item(row)).center();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
-}
-
-QStringList ListTexts(QListWidget& list)
-{
-    QStringList texts;
-    for (int row = 0; row < list.count(); ++row)
-        texts << list.item(row)->text();
-    return texts;
-}
-
 int RowOfPlayer(QListWidget& list, int player)
 {
     for (int row = 0; row < list.count(); ++row)
         if (list.item(row)->data(Qt::UserRole).toInt() == player)
             return row;
     return -1;
-}
-
-QString ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 } // namespace

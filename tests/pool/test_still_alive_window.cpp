@@ -1,6 +1,7 @@
 // The Who Can Still Win window, opened from the Pool Standings window and
 // driven through its widgets.
 #include "ini_file.h"
+#include "window_test_kit.h"
 #include "loaders.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
@@ -23,55 +24,11 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::test::ScriptedPlatform;
+using namespace kestrel::test;
 
 namespace {
 
 const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
-
-template <class W>
-W* child(QWidget& window, const QString& name)
-{
-    W* w = window.findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
-}
-
-void click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-// Acts in the next modal window once it is showing.
-class NextModal {
-public:
-    explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
-    {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
-            ran_ = true;
-            act_(*modal);
-        });
-        timer_.start(0);
-    }
-    bool ran() const { return ran_; }
-
-private:
-    std::function<void(QWidget&)> act_;
-    QTimer timer_;
-    bool ran_ = false;
-};
-
-QStringList ListTexts(QListWidget& list)
-{
-    QStringList texts;
-    for (int row = 0; row < list.count(); ++row)
-        texts << list.item(row)->text();
-    return texts;
-}
 
 QByteArray ReadBytes(const QString& path)
 {

@@ -4,6 +4,8 @@
 // control is missing, clicks as a user makes them, and acting in the next
 // modal window.
 
+#include "widget_lookup.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -12,20 +14,8 @@
 #include <QTimer>
 
 #include <functional>
-#include <stdexcept>
 
 namespace kestrel::test {
-
-template <class W>
-W* child(QWidget& window, const QString& name)
-{
-    W* w = window.findChild<W*>(name);
-    if (!w) {
-        QTest::qFail(qPrintable(QStringLiteral("no control named ") + name), __FILE__, __LINE__);
-        throw std::runtime_error("missing control");
-    }
-    return w;
-}
 
 // Clicks as a user does; a disabled control ignores the click.
 inline void click(QAbstractButton* b)
@@ -65,7 +55,7 @@ inline void DoubleClick(QListWidget& list, int row)
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
 }
 
-inline QStringList ListTexts(QListWidget& list)
+inline QStringList ListTexts(const QListWidget& list)
 {
     QStringList texts;
     for (int row = 0; row < list.count(); ++row)
