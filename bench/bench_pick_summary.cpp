@@ -2,6 +2,7 @@
 // row and confidence row, counts and percentages, for a large and a small
 // pool. Prints the median of many runs and the ratio of the two.
 
+#include "bench_timing.h"
 #include "pick_summary.h"
 
 #include <QString>
@@ -71,12 +72,6 @@ double TimeOnce(const Pool& pool, std::size_t& rows)
     return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 
-double Median(std::vector<double> times)
-{
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main()
@@ -84,19 +79,10 @@ int main()
     const Pool large = MakePool(1000);
     const Pool small = MakePool(100);
     std::size_t largeRows = 0, smallRows = 0;
-    // The two sizes take turns, so a busy moment of the machine weighs on both.
-    constexpr int Rounds = 400, Warmup = 40, SmallPerRound = 10;
-    std::vector<double> largeTimes, smallTimes;
-    for (int round = 0; round < Rounds + Warmup; ++round) {
-        const double l = TimeOnce(large, largeRows);
-        if (round >= Warmup)
-            largeTimes.push_back(l);
-        for (int i = 0; i < SmallPerRound; ++i) {
-            const double sm = TimeOnce(small, smallRows);
-            if (round >= Warmup)
-                smallTimes.push_back(sm);
-        }
-    }
+    const TurnTimes times = TakeTurns([&] { return TimeOnce(large, largeRows); },
+                                      [&] { return TimeOnce(small, smallRows); });
+    const std::vector<double>& largeTimes = times.large;
+    const std::vector<double>& smallTimes = times.small;
     const double largeMs = Median(largeTimes);
     const double smallMs = Median(smallTimes);
     std::printf("pick summary, one week of 15 games, all players with confidence rows\n");
@@ -106,12 +92,7 @@ int main()
 
     const Pool modern = MakePool(1000, ModernLeague());
     std::size_t modernRows = 0;
-    std::vector<double> modernTimes;
-    for (int round = 0; round < Rounds + Warmup; ++round) {
-        const double m = TimeOnce(modern, modernRows);
-        if (round >= Warmup)
-            modernTimes.push_back(m);
-    }
+    const std::vector<double> modernTimes = Repeat([&] { return TimeOnce(modern, modernRows); });
     std::printf("pick summary, one week of 16 games (32 teams)\n");
     std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu rows)\n", Median(modernTimes), modernTimes.size(),
                 modernRows);

@@ -2,6 +2,7 @@
 // ranking and formatting the lines, To Date at week 21, for a large and a
 // small pool. Prints the median of many runs and the ratio of the two.
 
+#include "bench_timing.h"
 #include "standings.h"
 
 #include <QString>
@@ -91,12 +92,6 @@ double TimeOnce(const Pool& pool, std::size_t& lines)
     return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 
-double Median(std::vector<double> times)
-{
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main()
@@ -104,19 +99,10 @@ int main()
     const Pool large = MakePool(1000);
     const Pool small = MakePool(100);
     std::size_t largeLines = 0, smallLines = 0;
-    // The two sizes take turns, so a busy moment of the machine weighs on both.
-    constexpr int Rounds = 400, Warmup = 40, SmallPerRound = 10;
-    std::vector<double> largeTimes, smallTimes;
-    for (int round = 0; round < Rounds + Warmup; ++round) {
-        const double l = TimeOnce(large, largeLines);
-        if (round >= Warmup)
-            largeTimes.push_back(l);
-        for (int i = 0; i < SmallPerRound; ++i) {
-            const double sm = TimeOnce(small, smallLines);
-            if (round >= Warmup)
-                smallTimes.push_back(sm);
-        }
-    }
+    const TurnTimes times = TakeTurns([&] { return TimeOnce(large, largeLines); },
+                                      [&] { return TimeOnce(small, smallLines); });
+    const std::vector<double>& largeTimes = times.large;
+    const std::vector<double>& smallTimes = times.small;
     const double largeMs = Median(largeTimes);
     const double smallMs = Median(smallTimes);
     std::printf("standings To Date, week 21, 21 weeks x 15 games\n");
@@ -126,12 +112,7 @@ int main()
 
     const Pool modern = MakePool(1000, ModernLeague());
     std::size_t modernLines = 0;
-    std::vector<double> modernTimes;
-    for (int round = 0; round < Rounds + Warmup; ++round) {
-        const double m = TimeOnce(modern, modernLines);
-        if (round >= Warmup)
-            modernTimes.push_back(m);
-    }
+    const std::vector<double> modernTimes = Repeat([&] { return TimeOnce(modern, modernLines); });
     std::printf("standings To Date, week 22, 22 weeks x 16 games (32 teams)\n");
     std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu lines)\n", Median(modernTimes), modernTimes.size(),
                 modernLines);
