@@ -1,6 +1,7 @@
 // The Edit Team Details dialog, driven through its widgets.
 #include "team_names_dialog.h"
 
+#include "dialog_test_kit.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
 #include "loaders.h"
@@ -103,20 +104,12 @@ void TestTeamNamesDialog::init()
     dialog_.reset();
     dir_ = std::make_unique<QTemporaryDir>();
     platform_ = ScriptedPlatform();
-    app_ = AppState();
-    app_.DefaultIniFile = app_.IniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
-    WriteAll(app_.IniFile, Original);
-    SilentSink sink;
-    LoadWholeSeason(app_.season, IniFile::load(app_.IniFile), true, sink);
+    test::StartSeason(app_, *dir_, Original);
 }
 
 std::unique_ptr<frmTeamNames> TestTeamNamesDialog::open()
 {
-    auto d = std::make_unique<frmTeamNames>(app_, platform_);
-    d->show();
-    if (!QTest::qWaitForWindowExposed(d.get()))
-        QTest::qFail("the dialog did not show", __FILE__, __LINE__);
-    return d;
+    return test::ShowDialog<frmTeamNames>(app_, platform_);
 }
 
 void TestTeamNamesDialog::edit(const QString& text, const QString& location, const QString& shortName)
