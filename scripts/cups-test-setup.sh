@@ -2,8 +2,9 @@
 # Prepares a CUPS-PDF print queue for the end-to-end printer test. Safe to run
 # again: it installs, starts and adds only what is missing. The machine's
 # default printer stays as it is: the test selects the queue for its own
-# process (LPDEST). Prints the folder CUPS-PDF writes its files to on the
-# last line.
+# process (LPDEST). Prints the machine's default destination as found once
+# the scheduler runs (lpstat -d, before anything is added) on the first line
+# and the folder CUPS-PDF writes its files to on the last line.
 set -eu
 
 QUEUE=${KESTREL_TEST_QUEUE:-KestrelPDF}
@@ -39,6 +40,9 @@ if ! running; then
         sleep 0.2
     done
 fi
+
+# Read only now: with the scheduler down lpstat reports no default at all.
+env -u LPDEST -u PRINTER lpstat -d 2>&1 | head -n 1
 
 ppd=""
 for p in /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \

@@ -131,12 +131,17 @@ private:
 void TestPrintCups::initTestCase()
 {
     queue_ = qEnvironmentVariable("KESTREL_TEST_QUEUE", QStringLiteral("KestrelPDF"));
-    machineDefault_ = machineDefaultPrinter();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KESTREL_TEST_QUEUE"), queue_);
     const Run setup = run("sh", {KESTREL_CUPS_SETUP}, env);
     QVERIFY2(setup.exitCode == 0, qPrintable(setup.err));
-    outDir_ = setup.out.trimmed().section('\n', -1);
+    const QStringList lines = setup.out.trimmed().split('\n');
+    QVERIFY2(lines.size() >= 2, qPrintable(setup.out));
+    // The default as the script found it with the scheduler up and before it
+    // added anything; asking before the script would read "no default" from a
+    // scheduler that is not running yet.
+    machineDefault_ = lines.first().trimmed();
+    outDir_ = lines.last().trimmed();
     QVERIFY2(!outDir_.isEmpty(), qPrintable(setup.out));
     QCOMPARE(machineDefaultPrinter(), machineDefault_);
 
