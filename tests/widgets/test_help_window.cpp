@@ -3,9 +3,12 @@
 #include "help_window.h"
 #include "qt_platform.h"
 #include "scripted_platform.h"
+#include "widget_lookup.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,25 +16,13 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include <stdexcept>
-
 using namespace kestrel;
 using kestrel::test::ScriptedPlatform;
+using kestrel::test::child;
 
 namespace {
 
 const QString Guide = QStringLiteral(KESTREL_SOURCE_DIR "/resources/help");
-
-template <class T>
-T* Child(QWidget& window, const QString& name)
-{
-    T* w = window.findChild<T*>(name);
-    if (!w) {
-        QTest::qFail(qPrintable(QStringLiteral("no control ") + name), __FILE__, __LINE__);
-        throw std::runtime_error("missing control");
-    }
-    return w;
-}
 
 QString PageName(const frmHelp& help)
 {
@@ -58,6 +49,7 @@ private slots:
     void topicList_opensPage();
     void search_findsTopicsAndPages();
     void missingPage_isReported();
+    void guideLinks_allLeadSomewhere();
     void desktopPlatform_opensOneHelpWindow();
 };
 
@@ -80,7 +72,7 @@ void TestHelpWindow::topics_openTheirPages()
     help.show();
     QCOMPARE(PageName(help), page);
     QVERIFY(platform.messages.empty());
-    auto* browser = Child<QTextBrowser>(help, "txtHelpPage");
+    auto* browser = child<QTextBrowser>(help, "txtHelpPage");
     QVERIFY(browser->toPlainText().size() > 100);
 }
 
@@ -90,9 +82,9 @@ void TestHelpWindow::link_followedWithBackAndForward()
     frmHelp help(Guide, platform);
     help.show();
     QVERIFY(help.ShowTopic(HelpTopic::Contents));
-    auto* browser = Child<QTextBrowser>(help, "txtHelpPage");
-    auto* back = Child<QPushButton>(help, "cmdBack");
-    auto* forward = Child<QPushButton>(help, "cmdForward");
+    auto* browser = child<QTextBrowser>(help, "txtHelpPage");
+    auto* back = child<QPushButton>(help, "cmdBack");
+    auto* forward = child<QPushButton>(help, "cmdForward");
     QVERIFY(!back->isEnabled());
 
     // The keyboard way through a page: Tab to the first link ("Contents" in
@@ -119,7 +111,7 @@ void TestHelpWindow::topicList_opensPage()
     frmHelp help(Guide, platform);
     help.show();
     QVERIFY(help.ShowTopic(HelpTopic::Contents));
-    auto* topics = Child<QListWidget>(help, "lbxTopics");
+    auto* topics = child<QListWidget>(help, "lbxTopics");
     QVERIFY(Items(*topics).contains(QStringLiteral("Point spread")));
     QListWidgetItem* spread = topics->findItems(QStringLiteral("Point spread"), Qt::MatchExactly).first();
     QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(spread).center());
@@ -132,8 +124,8 @@ void TestHelpWindow::search_findsTopicsAndPages()
     ScriptedPlatform platform;
     frmHelp help(Guide, platform);
     help.show();
-    auto* search = Child<QLineEdit>(help, "txtSearch");
-    auto* topics = Child<QListWidget>(help, "lbxTopics");
+    auto* search = child<QLineEdit>(help, "txtSearch");
+    auto* topics = child<QListWidget>(help, "lbxTopics");
     QTest::keyClicks(search, QStringLiteral("tear-off"));
     const QStringList found = Items(*topics);
     QCOMPARE(found.first(), QStringLiteral("Tear-off strip"));
@@ -162,7 +154,7 @@ void TestHelpWindow::missingPage_isReported()
              "The help page " + QDir(dir.path()).filePath("using-help.html") + " could not be found.");
     QCOMPARE(platform.messages[0].icon, MsgIcon::Exclamation);
 
-    auto* browser = Child<QTextBrowser>(help, "txtHelpPage");
+    auto* browser = child<QTextBrowser>(help, "txtHelpPage");
     browser->setFocus();
     QTest::keyClick(browser, Qt::Key_Tab);
     QTest::keyClick(browser, Qt::Key_Return);
@@ -170,6 +162,34 @@ void TestHelpWindow::missingPage_isReported()
     QCOMPARE(platform.messages[1].text, "The help page " + QDir(dir.path()).filePath("gone.html") + " could not be found.");
     // The page shown stays.
     QCOMPARE(PageName(help), QStringLiteral("index.html"));
+}
+
+// Every page and anchor a link of the guide names exists, so editing a page
+// cannot leave a topic pointing nowhere.
+void TestHelpWindow::guideLinks_allLeadSomewhere()
+{
+    const QRegularExpression href(QStringLiteral("href=\"([^\"#]*)(?:#([^\"]*))?\""));
+    QStringList broken;
+    int links = 0;
+    for (QDirIterator pages(Guide, {QStringLiteral("*.html")}, QDir::Files); pages.hasNext();) {
+        const QString page = pages.next();
+        const QString text = QString::fromUtf8(kestrel::test::ReadAll(page));
+        for (auto it = href.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QString file = m.captured(1);
+            if (file.contains(u':'))
+                continue; // a web or mail address
+            ++links;
+            const QString target = file.isEmpty() ? page : QDir(Guide).filePath(file);
+            const QString anchor = m.captured(2);
+            if (!QFileInfo::exists(target))
+                broken << QFileInfo(page).fileName() + " -> " + file;
+            else if (!anchor.isEmpty() && !QString::fromUtf8(kestrel::test::ReadAll(target)).contains("id=\"" + anchor + "\""))
+                broken << QFileInfo(page).fileName() + " -> " + file + "#" + anchor;
+        }
+    }
+    QVERIFY(links > 50);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(", ")));
 }
 
 void TestHelpWindow::desktopPlatform_opensOneHelpWindow()
