@@ -20,7 +20,7 @@ using ConfidenceRow = std::array<std::int16_t, MostGames + 1>; // [game 1 .. Lea
 // The dimensions of the league a season uses, set once by LoadSettings from
 // the Teams key.
 struct LeagueSize {
-    int Teams = LastTeam;
+    int Teams = kestrel::LastTeam;
     int MaxGames = kestrel::MaxGames;
     int LastSlot = kestrel::LastSlot;
     int SlotCount = kestrel::SlotCount;
