@@ -1,6 +1,7 @@
 #include "helmet.h"
 
 #include "constants.h"
+#include "teams.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -67,10 +68,29 @@ constexpr std::array<Alternative, 4> Alternatives{{
     {18, {White, 0xc60c30, 0x002244, Grey}, {0x002244, 0xc60c30, 0xc0c0c0, Grey}},
 }};
 
+// The colours of the franchises that moved, as they wear them in the modern
+// league where they play now.
+struct Relocated {
+    int team;
+    Scheme today;
+};
+
+constexpr std::array<Relocated, 3> RelocatedSchemes{{
+    {11, {0x0c2340, 0x4b92db, 0xc8102e, 0x0c2340}}, // Tennessee
+    {15, {0x003594, 0xffa300, White, Grey}},        // LA Rams
+    {24, {White, 0x0080c6, 0xffc20e, 0x0080c6}},    // LA Chargers
+}};
+
 const Scheme* FindScheme(int picture)
 {
     if (picture >= 1 && picture <= MostTeams)
         return &BaseSchemes[static_cast<std::size_t>(picture)];
+    if (picture > RelocatedPicture && picture <= RelocatedPicture + MostTeams) {
+        for (const Relocated& r : RelocatedSchemes)
+            if (r.team == picture - RelocatedPicture)
+                return &r.today;
+        return nullptr;
+    }
     const int team = picture % 100;
     const int alternative = picture / 100;
     if (picture < 100 || (alternative != 1 && alternative != 2))
@@ -109,7 +129,14 @@ int HelmetPictureFor(const Season& season, int team)
 {
     if (team < 1 || team > season.League.LastTeam)
         return 0;
-    return HelmetPictureIndex(team, season.TeamHelmet[static_cast<std::size_t>(team)]);
+    const auto t = static_cast<std::size_t>(team);
+    const int picture = HelmetPictureIndex(team, season.TeamHelmet[t]);
+    // A season of an earlier year places a moved team where it played then
+    // (the import does), and there it wears that city's colours.
+    if (picture == team && season.League.Modern() && HelmetPictureExists(RelocatedPicture + team)
+        && season.TeamLocation[t].compare(QLatin1String(BuiltInLocation(team)), Qt::CaseInsensitive) != 0)
+        return RelocatedPicture + team;
+    return picture;
 }
 
 HelmetColours HelmetPictureColours(int picture)

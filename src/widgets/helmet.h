@@ -13,7 +13,9 @@ namespace kestrel {
 // Helmet pictures are drawn, not shipped: one generic helmet shape (shell,
 // stripe, face mask) in a colour scheme. Picture t (1 .. MostTeams) is team
 // t's base scheme; picture 100*h + t is alternative h of team t, held for
-// teams 6, 12, 14 and 18 (alternatives 1 and 2).
+// teams 6, 12, 14 and 18 (alternatives 1 and 2). Picture RelocatedPicture + t
+// is today's scheme of a team that moved (11, 15 and 24), shown in the modern
+// league while the team plays in its new city.
 struct HelmetColours {
     QColor shell;
     QColor stripe;
@@ -22,6 +24,7 @@ struct HelmetColours {
 };
 
 inline constexpr int HelmetSize = 32; // logical pixels, square
+inline constexpr int RelocatedPicture = 1000;
 
 bool HelmetPictureExists(int picture);
 // The picture team shows for its "Helmet" value: the alternative when the

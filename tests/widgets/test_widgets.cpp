@@ -45,6 +45,8 @@ private slots:
     void weekPicker_spinArrows();
     void helmetPicture_data();
     void helmetPicture();
+    void relocatedTeamHelmet_data();
+    void relocatedTeamHelmet();
     void helmetPixmap_drawnForScreenDensity();
     void helpTopicFile_data();
     void helpTopicFile();
@@ -389,6 +391,44 @@ void TestWidgets::helmetPicture()
         season.TeamHelmet[static_cast<std::size_t>(team)] = helmet;
         QCOMPARE(HelmetPictureFor(season, team), picture);
     }
+}
+
+void TestWidgets::relocatedTeamHelmet_data()
+{
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<int>("team");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("helmet");
+    QTest::addColumn<int>("picture");
+
+    QTest::newRow("Tennessee today") << true << 11 << "Tennessee" << 0 << RelocatedPicture + 11;
+    QTest::newRow("LA Rams today") << true << 15 << "LA Rams" << 0 << RelocatedPicture + 15;
+    QTest::newRow("LA Chargers today") << true << 24 << "LA Chargers" << 0 << RelocatedPicture + 24;
+    QTest::newRow("Rams of a 2015 season") << true << 15 << "St.Louis" << 0 << 15;
+    QTest::newRow("Chargers of a 2016 season") << true << 24 << "san diego" << 0 << 24;
+    QTest::newRow("Las Vegas keeps the Raiders' colours") << true << 14 << "Las Vegas" << 0 << 14;
+    QTest::newRow("a chosen alternative wins") << true << 14 << "Las Vegas" << 1 << 114;
+    QTest::newRow("Baltimore has one scheme") << true << 31 << "Baltimore" << 0 << 31;
+    QTest::newRow("30-team league renamed") << false << 15 << "LA Rams" << 0 << 15;
+}
+
+void TestWidgets::relocatedTeamHelmet()
+{
+    QFETCH(bool, modern);
+    QFETCH(int, team);
+    QFETCH(QString, location);
+    QFETCH(int, helmet);
+    QFETCH(int, picture);
+    Season season;
+    if (modern)
+        season.League = ModernLeague();
+    const auto t = static_cast<std::size_t>(team);
+    season.TeamLocation[t] = location;
+    season.TeamHelmet[t] = helmet;
+    QCOMPARE(HelmetPictureFor(season, team), picture);
+    QVERIFY(HelmetPictureExists(picture));
+    if (picture > RelocatedPicture)
+        QVERIFY(HelmetPictureColours(picture).stripe != HelmetPictureColours(team).stripe);
 }
 
 void TestWidgets::helmetPixmap_drawnForScreenDensity()
