@@ -5,10 +5,10 @@
 // a new file and of a re-run over the imported file.
 //   bench_import [runs]
 
+#include "bench_timing.h"
 #include "season_import.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
@@ -95,15 +95,6 @@ QByteArray makeTable(int firstYear, int lastYear)
     return out;
 }
 
-template <typename F>
-double timeMs(F&& f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,12 +119,12 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         const QString season = dir.filePath(QStringLiteral("KES%1.INI").arg(i));
         bool ok = true;
-        first = std::min(first, timeMs([&] {
+        first = std::min(first, TimeMs([&] {
             const ImportPlan plan = PlanImportFromFile(csv, IniFile::load(season), options);
             records = static_cast<int>(plan.edits.size());
             ok = plan.error.isEmpty() && CommitImport(plan, season).ok;
         }));
-        again = std::min(again, timeMs([&] {
+        again = std::min(again, TimeMs([&] {
             const ImportPlan plan = PlanImportFromFile(csv, IniFile::load(season), options);
             ok = ok && plan.error.isEmpty() && plan.edits.empty() && CommitImport(plan, season).ok;
         }));

@@ -3,13 +3,13 @@
 // the runs of each.
 //   bench_load [runs]
 
+#include "bench_timing.h"
 #include "ini_file.h"
 #include "loaders.h"
 #include "season_maker.h"
 
 #include <ini.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -26,15 +26,6 @@ namespace {
 
 int ignore(void*, const char*, const char*, const char*) { return 1; }
 
-template <typename F>
-double timeMs(F&& f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 struct Figures {
     qint64 bytes;
     double load, parse;
@@ -48,13 +39,13 @@ Figures measure(const QString& path, int runs)
     const QByteArray name = QFile::encodeName(path);
     double load = 1e9, parse = 1e9;
     for (int i = 0; i < runs; ++i) {
-        load = std::min(load, timeMs([&] {
+        load = std::min(load, TimeMs([&] {
             Season s;
             SilentSink messages;
             LoadWholeSeason(s, IniFile::load(path), true, messages);
             sink += s.Picks.back().back()[1];
         }));
-        parse = std::min(parse, timeMs([&] { sink += ini_parse(name.constData(), ignore, nullptr); }));
+        parse = std::min(parse, TimeMs([&] { sink += ini_parse(name.constData(), ignore, nullptr); }));
     }
     if (sink == -1)
         std::puts("");

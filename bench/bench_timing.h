@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -59,6 +60,27 @@ inline std::vector<double> Repeat(const std::function<double()>& f, int rounds =
             times.push_back(t);
     }
     return times;
+}
+
+// The figures of a pool benchmark: a 1,000- and a 100-player pool of the
+// built-in league taking turns, then a 1,000-player pool of the modern league
+// on its own. Each case gives the time of one run and sets count to what it
+// produced (unit: "rows", "lines").
+inline void ReportPoolSizes(const char* title, const char* modernTitle, const char* unit,
+                            const std::function<double(std::size_t&)>& large,
+                            const std::function<double(std::size_t&)>& small,
+                            const std::function<double(std::size_t&)>& modern)
+{
+    std::size_t largeCount = 0, smallCount = 0, modernCount = 0;
+    const TurnTimes t = TakeTurns([&] { return large(largeCount); }, [&] { return small(smallCount); });
+    const double largeMs = Median(t.large), smallMs = Median(t.small);
+    std::printf("%s\n", title);
+    std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu %s)\n", largeMs, t.large.size(), largeCount, unit);
+    std::printf("   100 players: %8.3f ms (median of %zu runs, %zu %s)\n", smallMs, t.small.size(), smallCount, unit);
+    std::printf("  ratio 1000/100: %.1f\n", largeMs / smallMs);
+    const std::vector<double> m = Repeat([&] { return modern(modernCount); });
+    std::printf("%s\n", modernTitle);
+    std::printf("  1000 players: %8.3f ms (median of %zu runs, %zu %s)\n", Median(m), m.size(), modernCount, unit);
 }
 
 } // namespace kestrel

@@ -38,8 +38,7 @@ private slots:
     // Bad input: exit status 2 and nothing on stdout.
     void badInput_data()
     {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("err");
+        RefusalColumns();
         const QString season = QStringLiteral(KESTREL_FIXTURES "/cli/KES2001.INI");
         QTest::newRow("an argument") << QStringList{"--season", season, "export", "all"} << "export takes no arguments (got all)";
         QTest::newRow("an option") << QStringList{"--season", season, "export", "--pretty"} << "export takes no arguments (got --pretty)";
@@ -48,12 +47,7 @@ private slots:
     }
     void badInput()
     {
-        QFETCH(QStringList, args);
-        QFETCH(QString, err);
-        const CliRun r = RunCli(args);
-        QCOMPARE(r.exitCode, 2);
-        QCOMPARE(r.out, QString());
-        QVERIFY2(r.err.contains(err), qPrintable(r.err));
+        CompareRefusalRow();
     }
 
     // The failures (exit status 1 with the reason: a season that cannot be

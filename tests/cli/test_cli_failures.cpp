@@ -3,6 +3,7 @@
 // be written gives exit status 1 with the reason, for every command.
 
 #include "cli_run.h"
+#include "file_bytes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,18 +17,12 @@ namespace kestrel::test {
 
 namespace {
 
-const QString Sample = QStringLiteral(KESTREL_SAMPLE);
+const QString Sample = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
 
 // Output to a file, or thrown away.
 CliRun RunCliTo(const QStringList& args, const QString& outputFile = QProcess::nullDevice())
 {
     return RunCli(args, outputFile);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -43,6 +38,10 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::newRow("export") << QStringList{"--season", Sample, "export"};
         QTest::newRow("standings") << QStringList{"--season", Sample, "standings", "--week", "3"};
+        QTest::newRow("tables") << QStringList{"--season", Sample, "tables", "--week", "17"};
+        QTest::newRow("league-stats") << QStringList{"--season", Sample, "league-stats", "--week", "17"};
+        QTest::newRow("team-stats") << QStringList{"--season", Sample, "team-stats", "--team", "7"};
+        QTest::newRow("pick-sheets") << QStringList{"--season", Sample, "pick-sheets", "--week", "9"};
         QTest::newRow("ini get") << QStringList{"--season", Sample, "ini", "get", "GENERAL", "MaxWeeks"};
         QTest::newRow("ini get-int") << QStringList{"--season", Sample, "ini", "get-int", "GENERAL", "MaxWeeks"};
         QTest::newRow("ini get-bool") << QStringList{"--season", Sample, "ini", "get-bool", "GENERAL", "TieBust"};
@@ -51,6 +50,7 @@ private slots:
     void fullOutput()
     {
         QFETCH(QStringList, args);
+        QVERIFY2(QFileInfo::exists(QStringLiteral("/dev/full")), "needs /dev/full");
         const CliRun r = RunCliTo(args, QStringLiteral("/dev/full"));
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("cannot write the output: No space left on device"), qPrintable(r.err));

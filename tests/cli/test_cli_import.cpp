@@ -1,5 +1,6 @@
 // kestrel-cli import: what lands in the season file, byte for byte, and what is refused.
 #include "cli_run.h"
+#include "file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +14,6 @@ using namespace kestrel::test;
 namespace {
 
 const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/import/nfl-2023-weeks-1-2.csv");
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
-}
 
 // Weeks 1 and 2 of 2023 as the import writes them (checked by hand against the table).
 const QByteArray Week1Schedule = "0913300232310506291227171119252301281004140816242218152607200321";
@@ -66,7 +55,7 @@ void TestCliImport::newFile_holdsTheYear()
                                 "[RESULTS]\r\nWeek1=" + Week1Results + "\r\nWeek2=" + Week2Results + "\r\n"
                                 "[SPREAD]\r\nWeek1=" + Week1Spread + "\r\nWeek2=" + Week2Spread + "\r\n"
                                 "[OVERTIME]\r\nWeek1=" + Week1Overtime + "\r\nWeek2=" + Week2Overtime + "\r\n";
-    QCOMPARE(ReadBytes(season), expected);
+    QCOMPARE(ReadAll(season), expected);
 }
 
 void TestCliImport::existingFile_keepsPlayersAndOptions_rerunAddsOnlyResults()
@@ -78,7 +67,7 @@ void TestCliImport::existingFile_keepsPlayersAndOptions_rerunAddsOnlyResults()
     QVERIFY(WriteBytes(season, before));
 
     // The table on the Sunday of week 2, before any of its games were played.
-    QString early = QString::fromUtf8(ReadBytes(Fixture));
+    QString early = QString::fromUtf8(ReadAll(Fixture));
     early.replace(QRegularExpression(QStringLiteral("^(2023_02_[^,]*,2023,REG,2,[^,]*,[^,]*,[^,]*,[A-Z]+),\\d+,([A-Z]+),\\d+,Home,\\d,"),
                                      QRegularExpression::MultilineOption),
                   QStringLiteral("\\1,NA,\\2,NA,Home,NA,"));
@@ -88,7 +77,7 @@ void TestCliImport::existingFile_keepsPlayersAndOptions_rerunAddsOnlyResults()
 
     CliRun r = RunCli({"import", "--csv", earlyCsv, "--year", "2023", "--season", season});
     QCOMPARE(r.exitCode, 0);
-    const QByteArray first = ReadBytes(season);
+    const QByteArray first = ReadAll(season);
     QCOMPARE(first, before + "[SCHEDULES]\r\nWeek1=" + Week1Schedule + "\r\nWeek2=" + Week2Schedule + "\r\n"
                         "[RESULTS]\r\nWeek1=" + Week1Results + "\r\n"
                         "[SPREAD]\r\nWeek1=" + Week1Spread + "\r\nWeek2=" + Week2Spread + "\r\n"
@@ -101,19 +90,19 @@ void TestCliImport::existingFile_keepsPlayersAndOptions_rerunAddsOnlyResults()
     QByteArray expected = first;
     expected.replace("[RESULTS]\r\nWeek1=" + Week1Results + "\r\n", "[RESULTS]\r\nWeek1=" + Week1Results + "\r\nWeek2=" + Week2Results + "\r\n");
     expected.append("Week2=" + Week2Overtime + "\r\n");
-    QCOMPARE(ReadBytes(season), expected);
+    QCOMPARE(ReadAll(season), expected);
 
     // And once more: nothing changes.
     r = RunCli({"import", "--csv", Fixture, "--year", "2023", "--season", season});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.endsWith(QLatin1String("0 week records changed\n")), qPrintable(r.err));
-    QCOMPARE(ReadBytes(season), expected);
+    QCOMPARE(ReadAll(season), expected);
 }
 
 void TestCliImport::unknownCode_nothingWritten()
 {
     QTemporaryDir dir;
-    QString csv = QString::fromUtf8(ReadBytes(Fixture));
+    QString csv = QString::fromUtf8(ReadAll(Fixture));
     csv.replace(QLatin1String("2023_01_DET_KC,2023,REG,1,2023-09-07,Thursday,20:20,DET"),
                 QLatin1String("2023_01_DET_KC,2023,REG,1,2023-09-07,Thursday,20:20,DTX"));
     const QString badCsv = dir.filePath(QStringLiteral("bad.csv"));
@@ -125,7 +114,7 @@ void TestCliImport::unknownCode_nothingWritten()
     CliRun r = RunCli({"import", "--csv", badCsv, "--year", "2023", "--season", season});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: line 3: unknown team DTX; nothing was written\n"));
-    QCOMPARE(ReadBytes(season), before);
+    QCOMPARE(ReadAll(season), before);
 
     const QString missing = dir.filePath(QStringLiteral("NEW.INI"));
     r = RunCli({"import", "--csv", badCsv, "--year", "2023", "--season", missing});
@@ -137,14 +126,14 @@ void TestCliImport::thirtyTeamFile_refusedForAModernYear()
 {
     QTemporaryDir dir;
     const QString season = dir.filePath(QStringLiteral("POOL2023.INI"));
-    const QByteArray sample = ReadBytes(QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI"));
+    const QByteArray sample = ReadAll(QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI"));
     QVERIFY(!sample.isEmpty());
     QVERIFY(WriteBytes(season, sample));
     const CliRun r = RunCli({"import", "--csv", Fixture, "--year", "2023", "--season", season});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: the season file is a 30-team season; 2023 needs a 32-team season (Teams=32); "
                                    "nothing was written\n"));
-    QCOMPARE(ReadBytes(season), sample);
+    QCOMPARE(ReadAll(season), sample);
 }
 
 void TestCliImport::saveFailure_isReported()
@@ -190,9 +179,9 @@ void TestCliImport::sampleSeason_isTheImportPlusThePool()
                                         QStringLiteral(KESTREL_CLI), QStringLiteral(KESTREL_FIXTURES "/import/nfl-1995.csv"), out});
     QVERIFY2(p.waitForFinished(60000), "make_sample_season.py did not finish");
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
-    const QByteArray sample = ReadBytes(QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI"));
+    const QByteArray sample = ReadAll(QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI"));
     QVERIFY(!sample.isEmpty());
-    QVERIFY(ReadBytes(out) == sample);
+    QVERIFY(ReadAll(out) == sample);
 }
 
 QTEST_APPLESS_MAIN(TestCliImport)

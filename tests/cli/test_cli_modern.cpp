@@ -4,12 +4,7 @@
 
 #include "cli_run.h"
 
-#include <QRegularExpression>
 #include <QtTest>
-
-using kestrel::test::CliRun;
-using kestrel::test::ReadText;
-using kestrel::test::RunCli;
 
 namespace kestrel::test {
 
@@ -26,34 +21,14 @@ class TestCliModern : public QObject {
 private slots:
     void golden_data()
     {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<int>("dateLine"); // -1: none
-        QTest::addColumn<QString>("expected");
+        ReportColumns();
         QTest::newRow("standings to date") << QStringList{"standings", "--week", "2", "--period", "to-date"} << 2
                                            << "standings_week2_to_date.txt";
         QTest::newRow("pick summary") << QStringList{"pick-summary", "--week", "1"} << 3 << "pick_summary_week1.txt";
         QTest::newRow("division tables") << QStringList{"tables", "--week", "2"} << 1 << "tables_week2.txt";
         QTest::newRow("pick sheet") << QStringList{"pick-sheets", "--week", "1"} << -1 << "pick_sheets_week1.txt";
     }
-    void golden()
-    {
-        QFETCH(QStringList, args);
-        QFETCH(int, dateLine);
-        QFETCH(QString, expected);
-        const CliRun r = RunCli(QStringList{"--season", Modern} + args);
-        QCOMPARE(r.err, QString());
-        QCOMPARE(r.exitCode, 0);
-        QStringList lines = r.out.split(u'\n');
-        if (dateLine >= 0) {
-            QVERIFY(lines.size() > dateLine);
-            const QRegularExpression date(
-                QStringLiteral("(^|  Player Pick Matrix - )\\S+ \\S.* (1[0-2]|[1-9]):[0-5][0-9](am|pm)$"));
-            const auto m = date.match(lines[dateLine]);
-            QVERIFY2(m.hasMatch(), qPrintable(lines[dateLine]));
-            lines[dateLine] = m.captured(1) + QStringLiteral("<date>");
-        }
-        QCOMPARE(lines, ReadText(QStringLiteral(KESTREL_FIXTURES "/modern/") + expected).split(u'\n'));
-    }
+    void golden() { CompareReportRow(Modern, QStringLiteral(KESTREL_FIXTURES "/modern/")); }
 
     void everyReportRuns_data()
     {
@@ -87,8 +62,7 @@ private slots:
 
     void refused_data()
     {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("message");
+        RefusalColumns();
         QTest::newRow("team 33 of the modern league")
             << QStringList{"--season", Modern, "team-stats", "--team", "33"} << "--team needs a team number from 1 to 32, not \"33\"";
         QTest::newRow("team 31 of the built-in league")

@@ -1,16 +1,13 @@
 // kestrel-cli pick-summary, net-results and pick-sheets against checked-in
-// documents of the bundled 1995 season, and their refusals.
+// documents of the bundled 1995 season, and their refusals. Output that
+// cannot be written is in test_cli_failures, for every command at once.
 
 #include "cli_run.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using kestrel::test::CliRun;
-using kestrel::test::ReadText;
-using kestrel::test::RunCli;
+using namespace kestrel::test;
 
 namespace {
 
@@ -20,12 +17,7 @@ const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL
 QString SeasonWith(const QTemporaryDir& dir, const QByteArray& from, const QByteArray& to)
 {
     QByteArray text = ReadText(Season1995).toUtf8();
-    text.replace(from, to);
-    const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-        return {};
-    return path;
+    return WriteSeason(dir, text.replace(from, to));
 }
 
 } // namespace
@@ -41,14 +33,11 @@ private slots:
     void oneForEachWithoutPlayers();
     void confidenceRows();
     void halvesConverted();
-    void unwritableOutputFails();
 };
 
 void TestCliReports::golden_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("dateLine"); // -1: none
-    QTest::addColumn<QString>("expected");
+    ReportColumns();
     QTest::newRow("pick summary, all by default") << QStringList{"pick-summary", "--week", "5"} << 3
                                                   << "pick_summary_1995_week5.txt";
     QTest::newRow("pick summary, in") << QStringList{"pick-summary", "--filter", "in", "--week", "5"} << 3
@@ -69,42 +58,14 @@ void TestCliReports::golden_data()
 
 void TestCliReports::golden()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, dateLine);
-    QFETCH(QString, expected);
-    const CliRun r = RunCli(QStringList{"--season", Season1995} + args);
-    QCOMPARE(r.err, QString());
-    QCOMPARE(r.exitCode, 0);
-    QStringList lines = r.out.split(u'\n');
-    if (dateLine >= 0) {
-        QVERIFY(lines.size() > dateLine);
-        // The date and time are the one thing that changes from run to run.
-        const QRegularExpression date(QStringLiteral("(^|  Player Pick Matrix - )\\S+ \\S.* (1[0-2]|[1-9]):[0-5][0-9](am|pm)$"));
-        const auto m = date.match(lines[dateLine]);
-        QVERIFY2(m.hasMatch(), qPrintable(lines[dateLine]));
-        lines[dateLine] = m.captured(1) + QStringLiteral("<date>");
-    }
-    QCOMPARE(lines, ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    CompareReportRow(Season1995, QStringLiteral(KESTREL_FIXTURES "/pool/"));
 }
 
 void TestCliReports::refused_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("message");
-    const QString missing = QStringLiteral(KESTREL_FIXTURES "/pool/KES1888.INI");
-    QTest::newRow("missing file") << QStringList{"--season", missing, "net-results", "--week", "1"} << "no season file at";
-    for (const char* command : {"pick-summary", "net-results", "pick-sheets"}) {
-        const QString c = QString::fromLatin1(command);
-        QTest::addRow("%s week 0", command) << QStringList{"--season", Season1995, c, "--week", "0"}
-                                            << c + ": week 0 is outside 1 to 21";
-        QTest::addRow("%s week 22", command) << QStringList{"--season", Season1995, c, "--week", "22"}
-                                             << c + ": week 22 is outside 1 to 21";
-        QTest::addRow("%s no week", command) << QStringList{"--season", Season1995, c} << "--week is required";
-        QTest::addRow("%s week not a number", command) << QStringList{"--season", Season1995, c, "--week", "x"}
-                                                       << "--week needs a week number";
-        QTest::addRow("%s unknown option", command) << QStringList{"--season", Season1995, c, "--week", "3", "--colour"}
-                                                    << "unknown option --colour";
-    }
+    RefusalColumns();
+    for (const char* command : {"pick-summary", "net-results", "pick-sheets"})
+        AddWeekRefusals(Season1995, QString::fromLatin1(command));
     QTest::newRow("unknown filter") << QStringList{"--season", Season1995, "pick-summary", "--week", "3", "--filter", "some"}
                                     << "unknown filter \"some\"";
     QTest::newRow("hide confidence without confidence")
@@ -125,22 +86,14 @@ void TestCliReports::refused_data()
 
 void TestCliReports::refused()
 {
-    QFETCH(QStringList, args);
-    QFETCH(QString, message);
-    const CliRun r = RunCli(args);
-    QCOMPARE(r.exitCode, 2);
-    QCOMPARE(r.out, QString());
-    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    CompareRefusalRow();
 }
 
 void TestCliReports::oneForEachWithoutPlayers()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[GENERAL]\r\nMaxPlayers=3\r\n[PLAYER2]\r\nName=\r\n");
-    f.close();
+    const QString path = WriteSeason(dir, "[GENERAL]\r\nMaxPlayers=3\r\n[PLAYER2]\r\nName=\r\n");
+    QVERIFY(!path.isEmpty());
     const CliRun r = RunCli({"--season", path, "pick-sheets", "--week", "1", "--one-for-each"});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QString());
@@ -182,15 +135,6 @@ void TestCliReports::halvesConverted()
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!r.out.contains(QChar(0x00BD)));
     QVERIFY2(r.out.contains(QStringLiteral("\nDetroit           37  Philadelphia+3.5   58\n")), qPrintable(r.out));
-}
-
-void TestCliReports::unwritableOutputFails()
-{
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("no /dev/full on this system");
-    const CliRun r = RunCli({"--season", Season1995, "pick-sheets", "--week", "9"}, QStringLiteral("/dev/full"));
-    QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("cannot write the output: No space left on device")), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliReports)

@@ -2,13 +2,8 @@
 
 #include "cli_run.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-using kestrel::test::CliRun;
-using kestrel::test::ReadText;
-using kestrel::test::RunCli;
 
 namespace kestrel::test {
 
@@ -31,47 +26,28 @@ private slots:
 
 void TestCliStandings::golden_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("to date") << QStringList{"--week", "3", "--period", "to-date"} << "standings_week3_to_date.txt";
-    QTest::newRow("to date if home") << QStringList{"--week", "3", "--period", "to-date", "--if", "home"}
+    ReportColumns();
+    QTest::newRow("to date") << QStringList{"standings", "--week", "3", "--period", "to-date"} << 2
+                             << "standings_week3_to_date.txt";
+    QTest::newRow("to date if home") << QStringList{"standings", "--week", "3", "--period", "to-date", "--if", "home"} << 2
                                      << "standings_week3_to_date_if_home.txt";
-    QTest::newRow("one week by default") << QStringList{"--week", "2"} << "standings_week2.txt";
-    QTest::newRow("if visitor on a played game") << QStringList{"--if", "visitor", "--week", "2", "--period", "one-week"}
-                                                 << "standings_week2_if_visitor.txt";
-    QTest::newRow("postseason") << QStringList{"--week", "18", "--period", "postseason", "--if", "actual"}
+    QTest::newRow("one week by default") << QStringList{"standings", "--week", "2"} << 2 << "standings_week2.txt";
+    QTest::newRow("if visitor on a played game")
+        << QStringList{"standings", "--if", "visitor", "--week", "2", "--period", "one-week"} << 2
+        << "standings_week2_if_visitor.txt";
+    QTest::newRow("postseason") << QStringList{"standings", "--week", "18", "--period", "postseason", "--if", "actual"} << 2
                                 << "standings_week18_postseason.txt";
 }
 
 void TestCliStandings::golden()
 {
-    QFETCH(QStringList, args);
-    QFETCH(QString, expected);
-    const CliRun r = RunCli(QStringList{"--season", Fixture, "standings"} + args);
-    QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.err, QString());
-    QStringList lines = r.out.split(u'\n');
-    QVERIFY(lines.size() > 3);
-    // The date line is the one thing that changes from run to run.
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\S+ \\S.* (1[0-2]|[1-9]):[0-5][0-9](am|pm)$")).match(lines[2]).hasMatch(),
-             qPrintable(lines[2]));
-    lines[2] = QStringLiteral("<date>");
-    QCOMPARE(lines.join(u'\n'), ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
+    CompareReportRow(Fixture, QStringLiteral(KESTREL_FIXTURES "/pool/"));
 }
 
 void TestCliStandings::refused_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("message");
-    const QString missing = QStringLiteral(KESTREL_FIXTURES "/pool/KES1888.INI");
-    QTest::newRow("missing file") << QStringList{"--season", missing, "standings", "--week", "1"} << "no season file at";
-    QTest::newRow("week 0") << QStringList{"--season", Fixture, "standings", "--week", "0"} << "week 0 is outside 1 to 21";
-    QTest::newRow("week 22") << QStringList{"--season", Fixture, "standings", "--week", "22"} << "week 22 is outside 1 to 21";
-    QTest::newRow("week not a number") << QStringList{"--season", Fixture, "standings", "--week", "3rd"} << "needs a week number";
-    QTest::newRow("no week") << QStringList{"--season", Fixture, "standings", "--period", "to-date"} << "--week is required";
-    QTest::newRow("week without value") << QStringList{"--season", Fixture, "standings", "--week"} << "--week needs a value";
-    QTest::newRow("unknown option") << QStringList{"--season", Fixture, "standings", "--week", "3", "--colour", "red"}
-                                    << "unknown option --colour";
+    RefusalColumns();
+    AddWeekRefusals(Fixture, QStringLiteral("standings"));
     QTest::newRow("unknown period") << QStringList{"--season", Fixture, "standings", "--week", "3", "--period", "weekly"}
                                     << "unknown period \"weekly\"";
     QTest::newRow("unknown outcome") << QStringList{"--season", Fixture, "standings", "--week", "3", "--if", "draw"}
@@ -86,27 +62,17 @@ void TestCliStandings::refused_data()
 
 void TestCliStandings::refused()
 {
-    QFETCH(QStringList, args);
-    QFETCH(QString, message);
-    const CliRun r = RunCli(args);
-    QCOMPARE(r.exitCode, 2);
-    QCOMPARE(r.out, QString());
-    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    CompareRefusalRow();
 }
 
 void TestCliStandings::whatIfWithoutNamedPlayers()
 {
     // The window disables the what-if choices when no player has a name.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[SCHEDULES]\r\nWeek1=" + QByteArray(56, '0') + "1609\r\n[PLAYER1]\r\nWeek1=00000000000000201\r\n");
-    f.close();
+    const QString path = WriteSeason(dir, "[SCHEDULES]\r\nWeek1=" + QByteArray(56, '0') + "1609\r\n[PLAYER1]\r\nWeek1=00000000000000201\r\n");
+    QVERIFY(!path.isEmpty());
     const CliRun refused = RunCli({"--season", path, "standings", "--week", "1", "--if", "visitor"});
-    QCOMPARE(refused.exitCode, 2);
-    QCOMPARE(refused.out, QString());
-    QVERIFY2(refused.err.contains(QStringLiteral("--if visitor needs a player with a name")), qPrintable(refused.err));
+    CompareRefusal(refused, QStringLiteral("--if visitor needs a player with a name"));
 
     const CliRun actual = RunCli({"--season", path, "standings", "--week", "1"});
     QCOMPARE(actual.exitCode, 0);

@@ -1,43 +1,16 @@
 // kestrel-cli still-alive: its lines, worked out by hand, and its refusals.
 
-#include <QProcess>
+#include "cli_run.h"
+#include "file_bytes.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace kestrel::test;
 
 namespace {
 
 const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KESTREL_CLI), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -78,7 +51,7 @@ void TestCliStillAlive::lines()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
-    const Run r = RunCli(QStringList{"--season", Fixture, "still-alive"} + args);
+    const CliRun r = RunCli(QStringList{"--season", Fixture, "still-alive"} + args);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, expected);
@@ -86,41 +59,27 @@ void TestCliStillAlive::lines()
 
 void TestCliStillAlive::refused_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("message");
-    const QString missing = QStringLiteral(KESTREL_FIXTURES "/pool/KES1888.INI");
-    QTest::newRow("missing file") << QStringList{"--season", missing, "still-alive", "--week", "1"} << "no season file at";
-    QTest::newRow("week 0") << QStringList{"--season", Fixture, "still-alive", "--week", "0"}
-                            << "week 0 is outside 1 to 21";
-    QTest::newRow("week 22") << QStringList{"--season", Fixture, "still-alive", "--week", "22"}
-                             << "week 22 is outside 1 to 21";
+    RefusalColumns();
+    AddWeekRefusals(Fixture, QStringLiteral("still-alive"));
     QTest::newRow("postseason in week 17")
         << QStringList{"--season", Fixture, "still-alive", "--week", "17", "--period", "postseason"}
         << "postseason standings need a week after 17";
-    QTest::newRow("no week") << QStringList{"--season", Fixture, "still-alive"} << "--week is required";
-    QTest::newRow("unknown period") << QStringList{"--season", Fixture, "still-alive", "--week", "3", "--period", "x"}
-                                    << "unknown period \"x\"";
-    QTest::newRow("unknown option") << QStringList{"--season", Fixture, "still-alive", "--week", "3", "--if", "home"}
+    QTest::newRow("what-if option") << QStringList{"--season", Fixture, "still-alive", "--week", "3", "--if", "home"}
                                     << "unknown option --if";
 }
 
 void TestCliStillAlive::refused()
 {
-    QFETCH(QStringList, args);
-    QFETCH(QString, message);
-    const Run r = RunCli(args);
-    QCOMPARE(r.exitCode, 2);
-    QCOMPARE(r.out, QString());
-    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    const CliRun r = CompareRefusalRow();
     QCOMPARE(r.err.count(u'\n') <= 2, true); // the reason, and for a usage fault the usage line
 }
 
 void TestCliStillAlive::tieBreakPoolRefused()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
-    QVERIFY(WriteBytes(path, ReadBytes(Fixture).replace("PoolSort=0", "PoolSort=2")));
-    const Run r = RunCli({"--season", path, "still-alive", "--week", "3"});
+    const QString path = WriteSeason(dir, ReadAll(Fixture).replace("PoolSort=0", "PoolSort=2"));
+    QVERIFY(!path.isEmpty());
+    const CliRun r = RunCli({"--season", path, "still-alive", "--week", "3"});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QString("kestrel-cli: still-alive: a pool ranked by Tie Break has no key that picks decide\n"));
@@ -137,9 +96,9 @@ void TestCliStillAlive::tooManyScenarios()
         text += "[PLAYER" + QByteArray::number(p) + "]\r\nName=P" + QByteArray::number(p)
                 + "\r\nWeek1=12121212121212100\r\n";
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
-    QVERIFY(WriteBytes(path, text));
-    const Run r = RunCli({"--season", path, "still-alive", "--week", "1"});
+    const QString path = WriteSeason(dir, text);
+    QVERIFY(!path.isEmpty());
+    const CliRun r = RunCli({"--season", path, "still-alive", "--week", "1"});
     QCOMPARE(r.exitCode, 3);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QString("kestrel-cli: still-alive: 14348907 scenarios for 30 players are too many to go "
