@@ -71,14 +71,7 @@ private slots:
             << QStringList{"--season", Modern, "standings", "--week", "18", "--period", "postseason"}
             << "postseason standings need a week after 18";
     }
-    void refused()
-    {
-        QFETCH(QStringList, args);
-        QFETCH(QString, message);
-        const CliRun r = RunCli(args);
-        QVERIFY(r.exitCode != 0);
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
-    }
+    void refused() { CompareRefusalRow(); }
 };
 
 } // namespace kestrel::test
