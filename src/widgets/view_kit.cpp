@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -152,6 +153,21 @@ QVBoxLayout* ButtonColumn(std::initializer_list<QPushButton*> buttons)
         column->addWidget(button);
     column->addStretch();
     return column;
+}
+
+void LayOutListDialog(QWidget& dialog, QListWidget* list, std::initializer_list<QPushButton*> tools, QPushButton* ok,
+                      QPushButton* cancel)
+{
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : tools)
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QGridLayout(&dialog);
+    layout->addWidget(list, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void AddOptionButtons(QButtonGroup& group, QWidget* parent, QBoxLayout& layout, std::span<const QString> captions,

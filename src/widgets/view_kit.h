@@ -17,9 +17,9 @@ class QVBoxLayout;
 
 namespace kestrel {
 
-// The pieces the pool and league views are built of, so they look and
-// behave alike: fixed-width lists under a column header, the Print and OK
-// buttons, rows of option buttons.
+// The pieces the pool and league views and the list dialogs are built of,
+// so they look and behave alike: fixed-width lists under a column header,
+// the Print and OK buttons, rows of option buttons, a list beside its buttons.
 
 // The fixed-width font of a view's lists.
 QFont FixedListFont();
@@ -69,6 +69,11 @@ QPushButton* NewSideButton(QWidget& view, const QString& caption, const QString&
 QPushButton* NewOkButton(QWidget& view, const QString& objectName = QStringLiteral("cmdOk"));
 // The buttons stacked at the top of a column.
 QVBoxLayout* ButtonColumn(std::initializer_list<QPushButton*> buttons);
+
+// A list dialog's face, fixed in size: the list on the left; on the right
+// the tools at the top and OK and Cancel at the bottom.
+void LayOutListDialog(QWidget& dialog, QListWidget* list, std::initializer_list<QPushButton*> tools, QPushButton* ok,
+                      QPushButton* cancel);
 
 // An option button for each caption, named prefix + "_" + index, in group
 // under that index and in layout.
