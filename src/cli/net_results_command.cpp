@@ -10,11 +10,8 @@ namespace kestrel::cli {
 int RunNetResultsCommand(const QStringList& args, const Context& ctx)
 {
     ReportCommand cmd(QStringLiteral("net-results"), QStringLiteral("net-results --week N"), args);
-    const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
-    if (!cmd.ArgumentsTaken())
-        return cmd.status();
-    const std::optional<int> week = cmd.Week(weekText);
-    if (!week || !cmd.LoadForWeek(ctx, *week))
+    const std::optional<int> week = cmd.LoadWeekOnly(ctx);
+    if (!week)
         return cmd.status();
 
     const NetResults results = BuildNetResults(cmd.season(), *week);

@@ -38,12 +38,21 @@ std::optional<int> ReportCommand::Week(const std::optional<QString>& text)
     return WeekNumber(name_, text, FullUsage(), status_);
 }
 
-std::optional<StandingsPeriod> ReportCommand::Period(const std::optional<QString>& text)
+std::optional<int> ReportCommand::StandingsWeek(const std::optional<QString>& weekText,
+                                                const std::optional<QString>& periodText, StandingsPeriod& period)
 {
-    const std::optional<StandingsPeriod> period = PeriodNamed(text);
-    if (!period)
-        status_ = Usage(QStringLiteral("unknown period \"%1\"").arg(*text));
-    return period;
+    if (!ArgumentsTaken())
+        return std::nullopt;
+    const std::optional<int> week = Week(weekText);
+    if (!week)
+        return std::nullopt;
+    const std::optional<StandingsPeriod> named = PeriodNamed(periodText);
+    if (!named) {
+        status_ = Usage(QStringLiteral("unknown period \"%1\"").arg(*periodText));
+        return std::nullopt;
+    }
+    period = *named;
+    return week;
 }
 
 bool ReportCommand::Load(const Context& ctx)
@@ -60,6 +69,17 @@ bool ReportCommand::Load(const Context& ctx)
 bool ReportCommand::LoadForWeek(const Context& ctx, int week)
 {
     return Load(ctx) && WeekInSeason(name_, week, season_, status_);
+}
+
+std::optional<int> ReportCommand::LoadWeekOnly(const Context& ctx)
+{
+    const std::optional<QString> weekText = Option(QStringLiteral("--week"));
+    if (!ArgumentsTaken())
+        return std::nullopt;
+    const std::optional<int> week = Week(weekText);
+    if (!week || !LoadForWeek(ctx, *week))
+        return std::nullopt;
+    return week;
 }
 
 int ReportCommand::Fail(const QString& text, int status) const

@@ -48,13 +48,18 @@ public:
     bool ArgumentsTaken();
     // The week number given with --week, checked later against the season.
     std::optional<int> Week(const std::optional<QString>& text);
-    // The period given with --period ("one-week" when not given).
-    std::optional<StandingsPeriod> Period(const std::optional<QString>& text);
+    // The week and the period of a question about the standings, once the
+    // arguments are taken: --week, and --period ("one-week" when not given).
+    std::optional<int> StandingsWeek(const std::optional<QString>& weekText, const std::optional<QString>& periodText,
+                                     StandingsPeriod& period);
 
     // Loads the season file of the context.
     bool Load(const Context& ctx);
     // Load, then the refusal of a week outside the season's weeks.
     bool LoadForWeek(const Context& ctx, int week);
+    // For a command whose only option is --week: the week, once the
+    // arguments are taken and the season is loaded.
+    std::optional<int> LoadWeekOnly(const Context& ctx);
 
     // The exit status of the step that refused.
     int status() const { return status_; }

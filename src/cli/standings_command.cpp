@@ -20,18 +20,11 @@ int RunStandingsCommand(const QStringList& args, const Context& ctx)
     const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
     const std::optional<QString> periodText = cmd.Option(QStringLiteral("--period"));
     const std::optional<QString> ifText = cmd.Option(QStringLiteral("--if"));
-    if (!cmd.ArgumentsTaken())
-        return cmd.status();
-    const std::optional<int> weekNumber = cmd.Week(weekText);
+    StandingsOptions options;
+    const std::optional<int> weekNumber = cmd.StandingsWeek(weekText, periodText, options.Period);
     if (!weekNumber)
         return cmd.status();
     const int week = *weekNumber;
-
-    StandingsOptions options;
-    const std::optional<StandingsPeriod> period = cmd.Period(periodText);
-    if (!period)
-        return cmd.status();
-    options.Period = *period;
 
     const QString outcome = ifText.value_or(QStringLiteral("actual"));
     if (outcome == QLatin1String("actual"))

@@ -12,18 +12,11 @@ int RunStillAliveCommand(const QStringList& args, const Context& ctx)
                       QStringLiteral("still-alive --week N [--period one-week|to-date|postseason]"), args);
     const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
     const std::optional<QString> periodText = cmd.Option(QStringLiteral("--period"));
-    if (!cmd.ArgumentsTaken())
-        return cmd.status();
-    const std::optional<int> weekNumber = cmd.Week(weekText);
+    StandingsOptions options;
+    const std::optional<int> weekNumber = cmd.StandingsWeek(weekText, periodText, options.Period);
     if (!weekNumber)
         return cmd.status();
     const int week = *weekNumber;
-
-    StandingsOptions options;
-    const std::optional<StandingsPeriod> period = cmd.Period(periodText);
-    if (!period)
-        return cmd.status();
-    options.Period = *period;
 
     if (!cmd.Load(ctx))
         return cmd.status();

@@ -11,11 +11,8 @@ namespace kestrel::cli {
 int RunTablesCommand(const QStringList& args, const Context& ctx)
 {
     ReportCommand cmd(QStringLiteral("tables"), QStringLiteral("tables --week N"), args);
-    const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
-    if (!cmd.ArgumentsTaken())
-        return cmd.status();
-    const std::optional<int> week = cmd.Week(weekText);
-    if (!week || !cmd.LoadForWeek(ctx, *week))
+    const std::optional<int> week = cmd.LoadWeekOnly(ctx);
+    if (!week)
         return cmd.status();
 
     const TablesReport report =
