@@ -80,7 +80,6 @@ void AddSlotBoxes(QWidget& dialog, EntryFrame& frame, const Season& season, cons
 // the season.
 class WeekEntryDialog : public QDialog {
     Q_OBJECT
-public:
 public slots:
     // Saves and closes; a save that fails is reported and the dialog stays open.
     void accept() override;
