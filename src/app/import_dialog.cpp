@@ -2,6 +2,7 @@
 
 #include "dialog_helpers.h"
 #include "loaders.h"
+#include "view_kit.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -38,9 +39,7 @@ frmImportSeason::frmImportSeason(AppState& state, Platform& platform, QWidget* p
     txtFile->setObjectName(QStringLiteral("txtFile"));
     txtFile->setMinimumWidth(320);
     lblFile->setBuddy(txtFile);
-    cmdBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setAutoDefault(false);
+    cmdBrowse = NewSideButton(*this, QStringLiteral("&Browse..."), QStringLiteral("cmdBrowse"));
     auto* lblYear = new QLabel(QStringLiteral("&Year:"), this);
     txtYear = new QLineEdit(this);
     txtYear->setObjectName(QStringLiteral("txtYear"));
@@ -63,12 +62,8 @@ frmImportSeason::frmImportSeason(AppState& state, Platform& platform, QWidget* p
     lbxPreview->setWordWrap(true);
     lbxPreview->setResizeMode(QListView::Adjust);
     lbxPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdOk = NewOkButton(*this);
+    cmdCancel = NewSideButton(*this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblFile, 0, 0);

@@ -1,6 +1,7 @@
 #include "open_season_dialog.h"
 
 #include "dialog_helpers.h"
+#include "view_kit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,16 +29,9 @@ frmOpenSeason::frmOpenSeason(AppState& state, Platform& platform, QWidget* paren
     lbxSeason = new QListWidget(this);
     lbxSeason->setObjectName(QStringLiteral("lbxSeason"));
     lbxSeason->setFixedSize(ListWidth, 160);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
+    cmdOk = NewOkButton(*this);
+    cmdCancel = NewSideButton(*this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    QVBoxLayout* buttons = ButtonColumn({cmdOk, cmdCancel});
     auto* layout = new QGridLayout(this);
     layout->addWidget(lbxSeason, 0, 0);
     layout->addLayout(buttons, 0, 1);

@@ -2,6 +2,7 @@
 
 #include "dialog_helpers.h"
 #include "season_keys.h"
+#include "view_kit.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -142,12 +143,8 @@ void frmOptions::BuildControls()
     for (QCheckBox* c : {chk3dConvertHalves, chk3dIncludeTearoff, chk3dConfidenceAlways})
         miscLayout->addWidget(c);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdOK = NewOkButton(*this, QStringLiteral("cmdOK"));
+    cmdCancel = NewSideButton(*this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::reject);
 

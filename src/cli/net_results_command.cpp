@@ -7,24 +7,12 @@
 
 namespace kestrel::cli {
 
-int RunNetResultsCommand(const QStringList& argsIn, const Context& ctx)
+int RunNetResultsCommand(const QStringList& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("net-results"), QStringLiteral("net-results --week N"));
-    QStringList args = argsIn;
-    bool error = false;
-    const std::optional<QString> weekText = TakeOption(args, QStringLiteral("--week"), error);
-    if (error)
-        return ExitUsage;
-    if (const auto refused = cmd.RefuseLeftovers(args))
-        return *refused;
-    int exitCode = ExitUsage;
-    const std::optional<int> week = cmd.Week(weekText, exitCode);
+    ReportCommand cmd(QStringLiteral("net-results"), QStringLiteral("net-results --week N"), args);
+    const std::optional<int> week = cmd.LoadWeekOnly(ctx);
     if (!week)
-        return exitCode;
-    if (!cmd.Load(ctx, exitCode))
-        return exitCode;
-    if (const auto refused = cmd.RefuseWeek(*week))
-        return *refused;
+        return cmd.status();
 
     const NetResults results = BuildNetResults(cmd.season(), *week);
     const QString title = NetResultsTitle(cmd.seasonName());

@@ -4,25 +4,20 @@
 
 namespace kestrel::cli {
 
-int RunPickSheetsCommand(const QStringList& argsIn, const Context& ctx)
+int RunPickSheetsCommand(const QStringList& args, const Context& ctx)
 {
     ReportCommand cmd(QStringLiteral("pick-sheets"),
-                      QStringLiteral("pick-sheets --week N [--copies N | --one-for-each]"));
-    QStringList args = argsIn;
-    bool error = false;
-    const std::optional<QString> weekText = TakeOption(args, QStringLiteral("--week"), error);
-    const std::optional<QString> copiesText = TakeOption(args, QStringLiteral("--copies"), error);
-    const bool oneForEach = ReportCommand::TakeFlag(args, QStringLiteral("--one-for-each"));
-    if (error)
-        return ExitUsage;
-    if (const auto refused = cmd.RefuseLeftovers(args))
-        return *refused;
+                      QStringLiteral("pick-sheets --week N [--copies N | --one-for-each]"), args);
+    const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
+    const std::optional<QString> copiesText = cmd.Option(QStringLiteral("--copies"));
+    const bool oneForEach = cmd.Flag(QStringLiteral("--one-for-each"));
+    if (!cmd.ArgumentsTaken())
+        return cmd.status();
     if (copiesText && oneForEach)
         return cmd.Usage(QStringLiteral("--copies and --one-for-each exclude each other"));
-    int exitCode = ExitUsage;
-    const std::optional<int> week = cmd.Week(weekText, exitCode);
+    const std::optional<int> week = cmd.Week(weekText);
     if (!week)
-        return exitCode;
+        return cmd.status();
     int copies = 1;
     if (copiesText) {
         bool ok = false;
@@ -30,10 +25,8 @@ int RunPickSheetsCommand(const QStringList& argsIn, const Context& ctx)
         if (!ok)
             return cmd.Fail(QStringLiteral("--copies needs a number, not \"%1\"").arg(*copiesText));
     }
-    if (!cmd.Load(ctx, exitCode))
-        return exitCode;
-    if (const auto refused = cmd.RefuseWeek(*week))
-        return *refused;
+    if (!cmd.LoadForWeek(ctx, *week))
+        return cmd.status();
     const Season& s = cmd.season();
     if (!oneForEach && (copies < 1 || copies > s.MaxPlayers))
         return cmd.Fail(QStringLiteral("--copies %1 is outside 1 to %2").arg(copies).arg(s.MaxPlayers));

@@ -7,23 +7,18 @@
 
 namespace kestrel::cli {
 
-int RunPickSummaryCommand(const QStringList& argsIn, const Context& ctx)
+int RunPickSummaryCommand(const QStringList& args, const Context& ctx)
 {
     ReportCommand cmd(QStringLiteral("pick-summary"),
-                      QStringLiteral("pick-summary --week N [--filter all|in|out] [--hide-confidence]"));
-    QStringList args = argsIn;
-    bool error = false;
-    const std::optional<QString> weekText = TakeOption(args, QStringLiteral("--week"), error);
-    const std::optional<QString> filterText = TakeOption(args, QStringLiteral("--filter"), error);
-    const bool hideConfidence = ReportCommand::TakeFlag(args, QStringLiteral("--hide-confidence"));
-    if (error)
-        return ExitUsage;
-    if (const auto refused = cmd.RefuseLeftovers(args))
-        return *refused;
-    int exitCode = ExitUsage;
-    const std::optional<int> week = cmd.Week(weekText, exitCode);
+                      QStringLiteral("pick-summary --week N [--filter all|in|out] [--hide-confidence]"), args);
+    const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
+    const std::optional<QString> filterText = cmd.Option(QStringLiteral("--filter"));
+    const bool hideConfidence = cmd.Flag(QStringLiteral("--hide-confidence"));
+    if (!cmd.ArgumentsTaken())
+        return cmd.status();
+    const std::optional<int> week = cmd.Week(weekText);
     if (!week)
-        return exitCode;
+        return cmd.status();
 
     PickFilter filter = PickFilter::All;
     const QString filterName = filterText.value_or(QStringLiteral("all"));
@@ -36,16 +31,14 @@ int RunPickSummaryCommand(const QStringList& argsIn, const Context& ctx)
     else
         return cmd.Usage(QStringLiteral("unknown filter \"%1\"").arg(filterName));
 
-    if (!cmd.Load(ctx, exitCode))
-        return exitCode;
-    if (const auto refused = cmd.RefuseWeek(*week))
-        return *refused;
+    if (!cmd.LoadForWeek(ctx, *week))
+        return cmd.status();
     const Season& s = cmd.season();
     const bool confidence = UsesConfidence(s, ReadFileSettings(cmd.doc()));
     if (hideConfidence && !confidence)
         return cmd.Fail(QStringLiteral("--hide-confidence needs a season that uses confidence points"));
 
-    const std::vector<QString> names = ReadPlayerNames(cmd.doc(), s.MaxPlayers);
+    const std::vector<QString> names = cmd.PlayerNames();
     const PickSummary matrix = BuildPickSummary(s, names, *week, filter, confidence && !hideConfidence);
     const PickSummaryReport report =
         BuildPickSummaryReport(matrix, *week, filter, cmd.seasonName(), QDateTime::currentDateTime());

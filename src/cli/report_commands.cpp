@@ -1,51 +1,63 @@
 #include "report_commands.h"
 
-#include "loaders.h"
 #include "report_output.h"
-#include "season_files.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <cstdio>
+#include "season_keys.h"
 
 namespace kestrel::cli {
 
-int ReportCommand::Fail(const QString& text) const
+QString ReportCommand::FullUsage() const
 {
-    return Refuse(name_, text);
+    return QStringLiteral("kestrel-cli [--season PATH] ") + usage_;
 }
 
-int ReportCommand::Usage(const QString& text) const
+std::optional<QString> ReportCommand::Option(const QString& name)
 {
-    PrintError(QStringLiteral("kestrel-cli: ") + name_ + QStringLiteral(": ") + text
-               + QStringLiteral("\nusage: kestrel-cli [--season PATH] ") + usage_);
-    return ExitUsage;
+    return TakeOption(args_, name, missingValue_);
 }
 
-bool ReportCommand::TakeFlag(QStringList& args, const QString& flag)
+bool ReportCommand::Flag(const QString& name)
 {
-    return cli::TakeFlag(args, flag);
+    return TakeFlag(args_, name);
 }
 
-std::optional<int> ReportCommand::RefuseLeftovers(const QStringList& args) const
+bool ReportCommand::ArgumentsTaken()
 {
-    if (args.isEmpty())
+    if (missingValue_) {
+        status_ = ExitUsage;
+        return false;
+    }
+    if (!args_.isEmpty()) {
+        status_ = RefuseLeftOver(name_, args_, FullUsage());
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> ReportCommand::Week(const std::optional<QString>& text)
+{
+    return WeekNumber(name_, text, FullUsage(), status_);
+}
+
+std::optional<int> ReportCommand::StandingsWeek(const std::optional<QString>& weekText,
+                                                const std::optional<QString>& periodText, StandingsPeriod& period)
+{
+    if (!ArgumentsTaken())
         return std::nullopt;
-    return Usage(args.first().startsWith(QLatin1String("--"))
-                     ? QStringLiteral("unknown option %1").arg(args.first())
-                     : QStringLiteral("unexpected argument %1").arg(args.first()));
+    const std::optional<int> week = Week(weekText);
+    if (!week)
+        return std::nullopt;
+    const std::optional<StandingsPeriod> named = PeriodNamed(periodText);
+    if (!named) {
+        status_ = Usage(QStringLiteral("unknown period \"%1\"").arg(*periodText));
+        return std::nullopt;
+    }
+    period = *named;
+    return week;
 }
 
-std::optional<int> ReportCommand::Week(const std::optional<QString>& text, int& exitCode) const
+bool ReportCommand::Load(const Context& ctx)
 {
-    return WeekNumber(name_, text, QStringLiteral("kestrel-cli [--season PATH] ") + usage_, exitCode);
-}
-
-bool ReportCommand::Load(const Context& ctx, int& exitCode)
-{
-    StderrSink sink;
-    std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, name_, sink, exitCode);
+    std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, name_, sink_, status_);
     if (!loaded)
         return false;
     doc_ = std::move(loaded->doc);
@@ -54,12 +66,36 @@ bool ReportCommand::Load(const Context& ctx, int& exitCode)
     return true;
 }
 
-std::optional<int> ReportCommand::RefuseWeek(int week) const
+bool ReportCommand::LoadForWeek(const Context& ctx, int week)
 {
-    int status = ExitOk;
-    if (WeekInSeason(name_, week, season_, status))
+    return Load(ctx) && WeekInSeason(name_, week, season_, status_);
+}
+
+std::optional<int> ReportCommand::LoadWeekOnly(const Context& ctx)
+{
+    const std::optional<QString> weekText = Option(QStringLiteral("--week"));
+    if (!ArgumentsTaken())
         return std::nullopt;
+    const std::optional<int> week = Week(weekText);
+    if (!week || !LoadForWeek(ctx, *week))
+        return std::nullopt;
+    return week;
+}
+
+int ReportCommand::Fail(const QString& text, int status) const
+{
+    Refuse(name_, text);
     return status;
+}
+
+int ReportCommand::Usage(const QString& text) const
+{
+    return Refuse(name_, text + QStringLiteral("\nusage: ") + FullUsage());
+}
+
+std::vector<QString> ReportCommand::PlayerNames() const
+{
+    return ReadPlayerNames(*doc_, season_.MaxPlayers);
 }
 
 int ReportCommand::Write(const std::function<void(ReportOutput&)>& print) const

@@ -3,6 +3,7 @@
 #include "cli.h"
 #include "ini_file.h"
 #include "season.h"
+#include "standings.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kestrel {
 class ReportOutput;
@@ -24,41 +26,71 @@ int RunNetResultsCommand(const QStringList& args, const Context& ctx);
 // kestrel-cli pick-sheets --week N [--copies N | --one-for-each]
 int RunPickSheetsCommand(const QStringList& args, const Context& ctx);
 
-// What the report commands share: their refusals, the season they read
-// and the document they write to stdout.
+// What the report commands share: their arguments and refusals, the
+// season they read and the document they write to stdout. A step that
+// refuses says why on stderr and leaves the exit status in status().
 class ReportCommand {
 public:
-    ReportCommand(QString name, QString usage) : name_(std::move(name)), usage_(std::move(usage)) {}
+    // usage: the command's words after "kestrel-cli [--season PATH] ";
+    // args: what follows the command word.
+    ReportCommand(QString name, QString usage, QStringList args)
+        : name_(std::move(name)), usage_(std::move(usage)), args_(std::move(args))
+    {
+    }
 
-    // Exit status 2 with "kestrel-cli: <name>: " + text on stderr.
-    int Fail(const QString& text) const;
+    // Takes "--name VALUE" out of the arguments; nullopt when absent. A
+    // missing value is told at once and refused by ArgumentsTaken.
+    std::optional<QString> Option(const QString& name);
+    // Takes "--name" out of the arguments; true when it was there.
+    bool Flag(const QString& name);
+    // After the options are taken: false when one lacked its value or an
+    // argument is left over.
+    bool ArgumentsTaken();
+    // The week number given with --week, checked later against the season.
+    std::optional<int> Week(const std::optional<QString>& text);
+    // The week and the period of a question about the standings, once the
+    // arguments are taken: --week, and --period ("one-week" when not given).
+    std::optional<int> StandingsWeek(const std::optional<QString>& weekText, const std::optional<QString>& periodText,
+                                     StandingsPeriod& period);
+
+    // Loads the season file of the context.
+    bool Load(const Context& ctx);
+    // Load, then the refusal of a week outside the season's weeks.
+    bool LoadForWeek(const Context& ctx, int week);
+    // For a command whose only option is --week: the week, once the
+    // arguments are taken and the season is loaded.
+    std::optional<int> LoadWeekOnly(const Context& ctx);
+
+    // The exit status of the step that refused.
+    int status() const { return status_; }
+    // "kestrel-cli: <name>: " + text on stderr; status (the usage status unless told).
+    int Fail(const QString& text, int status = ExitUsage) const;
     // The same, followed by the usage line.
     int Usage(const QString& text) const;
-    // Takes "--flag" out of args.
-    static bool TakeFlag(QStringList& args, const QString& flag);
-    // After the options are taken: an argument left over is refused.
-    std::optional<int> RefuseLeftovers(const QStringList& args) const;
-    // The week number given with --week, checked later against the season.
-    std::optional<int> Week(const std::optional<QString>& text, int& exitCode) const;
-
-    // Loads the season file of ctx; false after saying why.
-    bool Load(const Context& ctx, int& exitCode);
-    // The week lies within the season's weeks; otherwise the refusal.
-    std::optional<int> RefuseWeek(int week) const;
 
     const Season& season() const { return season_; }
     const IniFile& doc() const { return *doc_; }
     const QString& seasonName() const { return seasonName_; }
+    // The players' names as the file holds them now.
+    std::vector<QString> PlayerNames() const;
+    // Where the engines' messages go: stderr.
+    MessageSink& sink() const { return sink_; }
 
     // Writes the document print issues to stdout; exit 1 when it cannot be written.
     int Write(const std::function<void(ReportOutput&)>& print) const;
 
 private:
+    QString FullUsage() const;
+
     QString name_;
     QString usage_;
+    QStringList args_;
+    bool missingValue_ = false;
+    int status_ = ExitOk;
     Season season_;
     std::shared_ptr<const IniFile> doc_;
     QString seasonName_;
+    mutable StderrSink sink_;
 };
 
 } // namespace kestrel::cli

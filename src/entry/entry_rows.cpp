@@ -1,5 +1,6 @@
 #include "entry_rows.h"
 
+#include "dialog_helpers.h"
 #include "week_picker.h"
 
 #include <QEvent>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrel {
 
@@ -94,6 +97,89 @@ bool SelectOnEntry::eventFilter(QObject* watched, QEvent* event)
 void FixEntrySize(QWidget& dialog)
 {
     dialog.setFixedSize(dialog.sizeHint());
+}
+
+void AddSlotBoxes(QWidget& dialog, EntryFrame& frame, const Season& season, const QString& sample,
+                  std::array<QLabel*, MostSlots>& names, std::array<QLineEdit*, MostSlots>& boxes,
+                  const std::function<void(int slot)>& changed)
+{
+    AddColumnHeading(frame, QStringLiteral("Visitor"), VisitorColumn);
+    AddColumnHeading(frame, QStringLiteral("Home"), HomeColumn);
+
+    const QFontMetrics fm = dialog.fontMetrics();
+    int nameWidth = fm.horizontalAdvance(QStringLiteral("Washington"));
+    for (int team = NoTeam + 1; team <= season.League.LastTeam; ++team)
+        nameWidth = std::max(nameWidth, fm.horizontalAdvance(season.TeamLocation[team]));
+
+    const int maxGames = season.League.MaxGames;
+    auto* selectOnEntry = new SelectOnEntry(&dialog);
+    for (int slot = FirstSlot; slot <= season.League.LastSlot; ++slot) {
+        const int row = GridRow(slot / 2 + 1, maxGames);
+        const int column = slot % 2 == 0 ? VisitorColumn : HomeColumn;
+        auto* name = new QLabel(&dialog);
+        name->setObjectName(QStringLiteral("lblTeam_%1").arg(slot));
+        name->setMinimumWidth(nameWidth + 4);
+        name->setTextFormat(Qt::PlainText);
+        frame.rows->addWidget(name, row, column);
+        names[slot] = name;
+
+        QLineEdit* box = NewEntryBox(dialog, QStringLiteral("txtPoints_%1").arg(slot), sample);
+        box->installEventFilter(selectOnEntry);
+        frame.rows->addWidget(box, row, column + 1);
+        boxes[slot] = box;
+        QObject::connect(box, &QLineEdit::textChanged, &dialog, [changed, slot] { changed(slot); });
+    }
+    frame.rows->setColumnMinimumWidth(HomeColumn - 1, 10);
+}
+
+WeekEntryDialog::WeekEntryDialog(AppState& state, Platform& platform, const QString& objectName,
+                                 const QString& caption, QString what, QString changeSentence, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform), maxGames_(state.season.League.MaxGames),
+      lastSlot_(state.season.League.LastSlot), what_(std::move(what)), changeSentence_(std::move(changeSentence))
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+}
+
+EntryFrame WeekEntryDialog::BuildFrame()
+{
+    week_ = new WeekPicker(state_, platform_, this);
+    EntryFrame frame = BuildEntryFrame(*this, *week_, maxGames_);
+    cmdOK = frame.cmdOK;
+    cmdCancel = frame.cmdCancel;
+    connect(week_, &WeekPicker::leavingWeek, this, [this](int week) { StoreWeek(week); });
+    connect(week_, &WeekPicker::showWeek, this, [this](int week) { ShowWeek(week); });
+    connect(cmdOK, &QPushButton::clicked, this, &WeekEntryDialog::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &WeekEntryDialog::reject);
+    return frame;
+}
+
+bool WeekEntryDialog::Save()
+{
+    IniResult result;
+    {
+        BusyGuard busy(platform_);
+        StoreWeek(week_->ShownWeek());
+        result = SaveEdits();
+    }
+    if (result.ok)
+        return true;
+    // The edits stay in the dialog, so the user can free the file and press OK again.
+    ReportSaveFailure(platform_, what_, state_.IniFile, result.error);
+    return false;
+}
+
+void WeekEntryDialog::accept()
+{
+    if (Save())
+        QDialog::accept();
+}
+
+void WeekEntryDialog::reject()
+{
+    StoreWeek(week_->ShownWeek());
+    if (MayClose(platform_, Edited(), changeSentence_, [this] { return Save(); }))
+        QDialog::reject();
 }
 
 } // namespace kestrel

@@ -6,9 +6,17 @@
 // right, the text of a box selected when the box is entered, and Enter
 // pressing OK, which stores the shown week before it saves.
 
-#include <QObject>
-
+#include "app_state.h"
 #include "constants.h"
+#include "ini_file.h"
+#include "platform.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
 
 class QGridLayout;
 class QHBoxLayout;
@@ -52,5 +60,65 @@ public:
 
 // Fixes the dialog's size to what its layout needs.
 void FixEntrySize(QWidget& dialog);
+
+// The columns of a game row of slot boxes: the visitor's name and box, an
+// empty column that parts the game's two sides, the home team's name and box.
+inline constexpr int VisitorColumn = 0;
+inline constexpr int HomeColumn = 3;
+
+// Headed "Visitor" and "Home", a name label (lblTeam_<slot>) and a number
+// box (txtPoints_<slot>) for every slot of the season's league, each in its
+// game's row; sample sizes the boxes, changed hears of every edit of a box.
+void AddSlotBoxes(QWidget& dialog, EntryFrame& frame, const Season& season, const QString& sample,
+                  std::array<QLabel*, MostSlots>& names, std::array<QLineEdit*, MostSlots>& boxes,
+                  const std::function<void(int slot)>& changed);
+
+// What the week entry dialogs share besides their frame: the season they
+// edit, the week picker, OK and Cancel, and how they save and close. A
+// dialog keeps working copies of the weeks; OK writes the weeks that differ
+// from what the dialog opened with in one save, then hands the copies to
+// the season.
+class WeekEntryDialog : public QDialog {
+    Q_OBJECT
+public slots:
+    // Saves and closes; a save that fails is reported and the dialog stays open.
+    void accept() override;
+    // Cancel, Escape and the close box: the changed question when something was edited.
+    void reject() override;
+
+protected:
+    // what names the edits in the report of a failed save ("The Results");
+    // changeSentence opens the changed question.
+    WeekEntryDialog(AppState& state, Platform& platform, const QString& objectName, const QString& caption,
+                    QString what, QString changeSentence, QWidget* parent);
+
+    // The week picker and the frame, with the picker and the buttons wired to the dialog.
+    EntryFrame BuildFrame();
+
+    virtual void ShowWeek(int week) = 0;
+    // The week's boxes into the working copy.
+    virtual void StoreWeek(int week) = 0;
+    // Whether the working copy holds edits not yet saved.
+    virtual bool Edited() const = 0;
+    // Writes the weeks that differ from the opening copy in one save; when
+    // it holds, the season and the opening copy take the working copy.
+    virtual IniResult SaveEdits() = 0;
+
+    // Stores the shown week and saves; a failed save is reported and every edit stays.
+    bool Save();
+
+    AppState& state_;
+    Platform& platform_;
+    WeekPicker* week_ = nullptr;
+    // The season's league; controls exist for its slots and games only.
+    int maxGames_ = MaxGames;
+    int lastSlot_ = LastSlot;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    QString what_;
+    QString changeSentence_;
+};
 
 } // namespace kestrel

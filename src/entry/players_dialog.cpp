@@ -3,11 +3,10 @@
 #include "dialog_helpers.h"
 #include "loaders.h"
 #include "season_keys.h"
+#include "view_kit.h"
 
-#include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kestrel {
 
@@ -39,29 +38,13 @@ void frmPlayers::BuildControls()
     lbxPlayers = new QListWidget(this);
     lbxPlayers->setObjectName(QStringLiteral("lbxPlayers"));
     lbxPlayers->setMinimumSize(220, 260);
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdAdd = button("cmdAdd", "&Add");
-    cmdEdit = button("cmdEdit", "&Edit");
-    cmdRemove = button("cmdRemove", "&Remove");
-    cmdOK = button("cmdOK", "OK");
+    cmdAdd = NewSideButton(*this, QStringLiteral("&Add"), QStringLiteral("cmdAdd"));
+    cmdEdit = NewSideButton(*this, QStringLiteral("&Edit"), QStringLiteral("cmdEdit"));
+    cmdRemove = NewSideButton(*this, QStringLiteral("&Remove"), QStringLiteral("cmdRemove"));
+    cmdOK = NewSideButton(*this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = button("cmdCancel", "Cancel");
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdEdit, cmdRemove})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(lbxPlayers, 0, 0);
-    layout->addLayout(buttons, 0, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    cmdCancel = NewSideButton(*this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    LayOutListDialog(*this, lbxPlayers, {cmdAdd, cmdEdit, cmdRemove}, cmdOK, cmdCancel);
 
     connect(lbxPlayers, &QListWidget::itemSelectionChanged, this, &frmPlayers::UpdateButtons);
     connect(lbxPlayers, &QListWidget::itemDoubleClicked, this, [this] {

@@ -11,28 +11,21 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace kestrel {
 
 namespace {
 
-// Columns of a game row: visitor name and score, home name and score, overtime.
-constexpr int VisitorColumn = 0;
-constexpr int HomeColumn = 3; // after an empty column that parts the games' two sides
+// After the visitor's and the home team's name and score.
 constexpr int OvertimeColumn = 6;
 constexpr int ScoreDigits = 2;
 
 } // namespace
 
 frmResults::frmResults(AppState& state, Platform& platform, QWidget* parent)
-    : QDialog(parent), state_(state), platform_(platform)
+    : WeekEntryDialog(state, platform, QStringLiteral("frmResults"), QStringLiteral("Enter Results"),
+                      QStringLiteral("The Results"), QLatin1String(ChangeSentence::Results), parent)
 {
     BusyGuard busy(platform_);
-    setObjectName(QStringLiteral("frmResults"));
-    setWindowTitle(QStringLiteral("Enter Results"));
-    maxGames_ = state_.season.League.MaxGames;
-    lastSlot_ = state_.season.League.LastSlot;
     BuildControls();
     FixEntrySize(*this);
     BeginOpening(*this, state_, platform_);
@@ -48,36 +41,10 @@ frmResults::frmResults(AppState& state, Platform& platform, QWidget* parent)
 
 void frmResults::BuildControls()
 {
-    week_ = new WeekPicker(state_, platform_, this);
-    EntryFrame frame = BuildEntryFrame(*this, *week_, maxGames_);
-    cmdOK = frame.cmdOK;
-    cmdCancel = frame.cmdCancel;
-    AddColumnHeading(frame, QStringLiteral("Visitor"), VisitorColumn);
-    AddColumnHeading(frame, QStringLiteral("Home"), HomeColumn);
+    EntryFrame frame = BuildFrame();
+    AddSlotBoxes(*this, frame, state_.season, QStringLiteral("00"), lblTeam, txtPoints,
+                 [this](int slot) { OnPointsChanged(slot); });
     lblOvertime = AddColumnHeading(frame, QStringLiteral("Overtime"), OvertimeColumn, "lblOvertime");
-
-    int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("Washington"));
-    for (int team = NoTeam + 1; team <= state_.season.League.LastTeam; ++team)
-        nameWidth = std::max(nameWidth, fontMetrics().horizontalAdvance(state_.season.TeamLocation[team]));
-
-    auto* selectOnEntry = new SelectOnEntry(this);
-    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
-        const int row = GridRow(slot / 2 + 1, maxGames_);
-        const int column = slot % 2 == 0 ? VisitorColumn : HomeColumn;
-        auto* name = new QLabel(this);
-        name->setObjectName(QStringLiteral("lblTeam_%1").arg(slot));
-        name->setMinimumWidth(nameWidth + 4);
-        name->setTextFormat(Qt::PlainText);
-        frame.rows->addWidget(name, row, column);
-        lblTeam[slot] = name;
-
-        QLineEdit* box = NewEntryBox(*this, QStringLiteral("txtPoints_%1").arg(slot), QStringLiteral("00"));
-        box->installEventFilter(selectOnEntry);
-        frame.rows->addWidget(box, row, column + 1);
-        txtPoints[slot] = box;
-        connect(box, &QLineEdit::textChanged, this, [this, slot] { OnPointsChanged(slot); });
-    }
-    frame.rows->setColumnMinimumWidth(HomeColumn - 1, 10);
     frame.rows->setColumnMinimumWidth(OvertimeColumn - 1, 4);
     for (int game = FirstGame; game <= maxGames_; ++game) {
         auto* box = new QCheckBox(this);
@@ -86,11 +53,6 @@ void frmResults::BuildControls()
         chk3DOvertime[game] = box;
         connect(box, &QCheckBox::clicked, this, [this, game] { OnOvertimeClicked(game); });
     }
-
-    connect(week_, &WeekPicker::leavingWeek, this, &frmResults::StoreWeek);
-    connect(week_, &WeekPicker::showWeek, this, &frmResults::ShowWeek);
-    connect(cmdOK, &QPushButton::clicked, this, &frmResults::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmResults::reject);
 
     // Row by row: visitor's score, home score, overtime, then the next game.
     QWidget* previous = week_->list();
@@ -176,40 +138,19 @@ void frmResults::OnOvertimeClicked(int game)
     }
 }
 
-bool frmResults::Save()
+IniResult frmResults::SaveEdits()
 {
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        StoreWeek(week_->ShownWeek());
-        result = SaveWeekRecords(state_.IniFile,
-                                 ChangedResultsRecords(state_.season.MaxWeeks, scoresOpening_, scores_,
-                                                       overtimeOpening_, overtime_, maxGames_));
-        if (result.ok) {
-            CopyArray(scores_, state_.season.Scores);
-            CopyArray(overtime_, state_.season.Overtime);
-            CopyArray(scores_, scoresOpening_);
-            CopyArray(overtime_, overtimeOpening_);
-            ResultsChanged = false;
-            return true;
-        }
+    const IniResult result = SaveWeekRecords(state_.IniFile,
+                                             ChangedResultsRecords(state_.season.MaxWeeks, scoresOpening_, scores_,
+                                                                   overtimeOpening_, overtime_, maxGames_));
+    if (result.ok) {
+        CopyArray(scores_, state_.season.Scores);
+        CopyArray(overtime_, state_.season.Overtime);
+        CopyArray(scores_, scoresOpening_);
+        CopyArray(overtime_, overtimeOpening_);
+        ResultsChanged = false;
     }
-    // The edits stay in the dialog, so the user can free the file and press OK again.
-    ReportSaveFailure(platform_, QStringLiteral("The Results"), state_.IniFile, result.error);
-    return false;
-}
-
-void frmResults::accept()
-{
-    if (Save())
-        QDialog::accept();
-}
-
-void frmResults::reject()
-{
-    StoreWeek(week_->ShownWeek());
-    if (MayClose(platform_, ResultsChanged, QLatin1String(ChangeSentence::Results), [this] { return Save(); }))
-        QDialog::reject();
+    return result;
 }
 
 } // namespace kestrel

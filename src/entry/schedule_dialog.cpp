@@ -26,13 +26,10 @@ QColor WarningColour()
 } // namespace
 
 frmSchedule::frmSchedule(AppState& state, Platform& platform, QWidget* parent)
-    : QDialog(parent), state_(state), platform_(platform)
+    : WeekEntryDialog(state, platform, QStringLiteral("frmSchedule"), QStringLiteral("Enter Schedule"),
+                      QStringLiteral("The Schedule"), QLatin1String(ChangeSentence::Schedule), parent)
 {
     BusyGuard busy(platform_);
-    setObjectName(QStringLiteral("frmSchedule"));
-    setWindowTitle(QStringLiteral("Enter Schedule"));
-    maxGames_ = state_.season.League.MaxGames;
-    lastSlot_ = state_.season.League.LastSlot;
     BuildControls();
     FixEntrySize(*this);
     BeginOpening(*this, state_, platform_);
@@ -47,10 +44,7 @@ frmSchedule::frmSchedule(AppState& state, Platform& platform, QWidget* parent)
 
 void frmSchedule::BuildControls()
 {
-    week_ = new WeekPicker(state_, platform_, this);
-    EntryFrame frame = BuildEntryFrame(*this, *week_, maxGames_);
-    cmdOK = frame.cmdOK;
-    cmdCancel = frame.cmdCancel;
+    EntryFrame frame = BuildFrame();
     AddColumnHeading(frame, QStringLiteral("Visitor"), 0);
     AddColumnHeading(frame, QStringLiteral("Home"), 1);
 
@@ -73,11 +67,6 @@ void frmSchedule::BuildControls()
         ddlTeam[slot] = list;
         connect(list, &QComboBox::currentIndexChanged, this, &frmSchedule::MarkWarnings);
     }
-
-    connect(week_, &WeekPicker::leavingWeek, this, &frmSchedule::StoreWeek);
-    connect(week_, &WeekPicker::showWeek, this, &frmSchedule::ShowWeek);
-    connect(cmdOK, &QPushButton::clicked, this, &frmSchedule::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSchedule::reject);
 
     // Row by row, visitor before home.
     QWidget* previous = week_->list();
@@ -156,37 +145,16 @@ void frmSchedule::MarkWarnings()
     }
 }
 
-bool frmSchedule::Save()
+IniResult frmSchedule::SaveEdits()
 {
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        StoreWeek(week_->ShownWeek());
-        result = SaveWeekRecords(state_.IniFile,
-                                 ChangedScheduleRecords(state_.season.MaxWeeks, opening_, schedule_, maxGames_));
-        if (result.ok) {
-            CopyArray(schedule_, state_.season.Schedule);
-            CopyArray(schedule_, opening_);
-            ScheduleChanged = false;
-            return true;
-        }
+    const IniResult result = SaveWeekRecords(
+        state_.IniFile, ChangedScheduleRecords(state_.season.MaxWeeks, opening_, schedule_, maxGames_));
+    if (result.ok) {
+        CopyArray(schedule_, state_.season.Schedule);
+        CopyArray(schedule_, opening_);
+        ScheduleChanged = false;
     }
-    // The edits stay in the dialog, so the user can free the file and press OK again.
-    ReportSaveFailure(platform_, QStringLiteral("The Schedule"), state_.IniFile, result.error);
-    return false;
-}
-
-void frmSchedule::accept()
-{
-    if (Save())
-        QDialog::accept();
-}
-
-void frmSchedule::reject()
-{
-    StoreWeek(week_->ShownWeek());
-    if (MayClose(platform_, ScheduleChanged, QLatin1String(ChangeSentence::Schedule), [this] { return Save(); }))
-        QDialog::reject();
+    return result;
 }
 
 } // namespace kestrel

@@ -16,22 +16,12 @@
 
 namespace kestrel {
 
-namespace {
-
-constexpr int VisitorColumn = 0;
-constexpr int HomeColumn = 3; // after an empty column that parts the games' two sides
-
-} // namespace
-
 frmSpread::frmSpread(AppState& state, Platform& platform, QWidget* parent)
-    : QDialog(parent), state_(state), platform_(platform)
+    : WeekEntryDialog(state, platform, QStringLiteral("frmSpread"), QStringLiteral("Enter Point Spread"),
+                      QStringLiteral("The Spread"), QLatin1String(ChangeSentence::Spread), parent)
 {
     BusyGuard busy(platform_);
-    setObjectName(QStringLiteral("frmSpread"));
-    setWindowTitle(QStringLiteral("Enter Point Spread"));
     favourite_ = state_.season.SpreadEntry != SpreadEntryUnderdog;
-    maxGames_ = state_.season.League.MaxGames;
-    lastSlot_ = state_.season.League.LastSlot;
     BuildControls();
     FixEntrySize(*this);
     BeginOpening(*this, state_, platform_);
@@ -49,10 +39,7 @@ frmSpread::frmSpread(AppState& state, Platform& platform, QWidget* parent)
 
 void frmSpread::BuildControls()
 {
-    week_ = new WeekPicker(state_, platform_, this);
-    EntryFrame frame = BuildEntryFrame(*this, *week_, maxGames_);
-    cmdOK = frame.cmdOK;
-    cmdCancel = frame.cmdCancel;
+    EntryFrame frame = BuildFrame();
     lblInstructions = new QLabel(this);
     lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
     // Both texts fit, whichever the option gives.
@@ -62,36 +49,8 @@ void frmSpread::BuildControls()
         + 8);
     // Between the week and the rows it speaks of.
     frame.outer->insertWidget(1, lblInstructions);
-    AddColumnHeading(frame, QStringLiteral("Visitor"), VisitorColumn);
-    AddColumnHeading(frame, QStringLiteral("Home"), HomeColumn);
-
-    int nameWidth = fontMetrics().horizontalAdvance(QStringLiteral("Washington"));
-    for (int team = NoTeam + 1; team <= state_.season.League.LastTeam; ++team)
-        nameWidth = std::max(nameWidth, fontMetrics().horizontalAdvance(state_.season.TeamLocation[team]));
-
-    auto* selectOnEntry = new SelectOnEntry(this);
-    for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
-        const int row = GridRow(slot / 2 + 1, maxGames_);
-        const int column = slot % 2 == 0 ? VisitorColumn : HomeColumn;
-        auto* name = new QLabel(this);
-        name->setObjectName(QStringLiteral("lblTeam_%1").arg(slot));
-        name->setMinimumWidth(nameWidth + 4);
-        name->setTextFormat(Qt::PlainText);
-        frame.rows->addWidget(name, row, column);
-        lblTeam[slot] = name;
-
-        QLineEdit* box = NewEntryBox(*this, QStringLiteral("txtPoints_%1").arg(slot), QStringLiteral("00.5"));
-        box->installEventFilter(selectOnEntry);
-        frame.rows->addWidget(box, row, column + 1);
-        txtPoints[slot] = box;
-        connect(box, &QLineEdit::textChanged, this, [this, slot] { OnPointsChanged(slot); });
-    }
-    frame.rows->setColumnMinimumWidth(HomeColumn - 1, 10);
-
-    connect(week_, &WeekPicker::leavingWeek, this, &frmSpread::StoreWeek);
-    connect(week_, &WeekPicker::showWeek, this, &frmSpread::ShowWeek);
-    connect(cmdOK, &QPushButton::clicked, this, &frmSpread::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSpread::reject);
+    AddSlotBoxes(*this, frame, state_.season, QStringLiteral("00.5"), lblTeam, txtPoints,
+                 [this](int slot) { OnPointsChanged(slot); });
 
     QWidget* previous = week_->list();
     for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
@@ -157,39 +116,19 @@ void frmSpread::OnPointsChanged(int slot)
     }
 }
 
-bool frmSpread::Save()
+IniResult frmSpread::SaveEdits()
 {
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        StoreWeek(week_->ShownWeek());
-        std::vector<SlotRow> stored = spread_;
-        if (favourite_)
-            ExchangePairs(stored);
-        result = SaveWeekRecords(state_.IniFile, ChangedSpreadRecords(state_.season.MaxWeeks, opening_, stored, maxGames_));
-        if (result.ok) {
-            CopyArray(stored, state_.season.Spread);
-            CopyArray(stored, opening_);
-            SpreadChanged = false;
-            return true;
-        }
+    std::vector<SlotRow> stored = spread_;
+    if (favourite_)
+        ExchangePairs(stored);
+    const IniResult result =
+        SaveWeekRecords(state_.IniFile, ChangedSpreadRecords(state_.season.MaxWeeks, opening_, stored, maxGames_));
+    if (result.ok) {
+        CopyArray(stored, state_.season.Spread);
+        CopyArray(stored, opening_);
+        SpreadChanged = false;
     }
-    // The edits stay in the dialog, so the user can free the file and press OK again.
-    ReportSaveFailure(platform_, QStringLiteral("The Spread"), state_.IniFile, result.error);
-    return false;
-}
-
-void frmSpread::accept()
-{
-    if (Save())
-        QDialog::accept();
-}
-
-void frmSpread::reject()
-{
-    StoreWeek(week_->ShownWeek());
-    if (MayClose(platform_, SpreadChanged, QLatin1String(ChangeSentence::Spread), [this] { return Save(); }))
-        QDialog::reject();
+    return result;
 }
 
 } // namespace kestrel

@@ -2,12 +2,11 @@
 
 #include "dialog_helpers.h"
 #include "teams.h"
+#include "view_kit.h"
 
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -45,28 +44,12 @@ void frmTeamNames::BuildControls()
     lbxTeamNames = new QListWidget(this);
     lbxTeamNames->setObjectName(QStringLiteral("lbxTeamNames"));
     lbxTeamNames->setMinimumSize(230, 360);
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdEdit = button("cmdEdit", "&Edit");
-    cmdDefaults = button("cmdDefaults", "&Defaults");
-    cmdOK = button("cmdOK", "OK");
+    cmdEdit = NewSideButton(*this, QStringLiteral("&Edit"), QStringLiteral("cmdEdit"));
+    cmdDefaults = NewSideButton(*this, QStringLiteral("&Defaults"), QStringLiteral("cmdDefaults"));
+    cmdOK = NewSideButton(*this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = button("cmdCancel", "Cancel");
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdDefaults);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(lbxTeamNames, 0, 0);
-    layout->addLayout(buttons, 0, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    cmdCancel = NewSideButton(*this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
+    LayOutListDialog(*this, lbxTeamNames, {cmdEdit, cmdDefaults}, cmdOK, cmdCancel);
 
     connect(lbxTeamNames, &QListWidget::itemSelectionChanged, this,
             [this] { cmdEdit->setEnabled(SelectedTeam() != 0); });

@@ -1,36 +1,36 @@
 #pragma once
 
-#include <QFont>
-#include <QGroupBox>
+#include "app_state.h"
+#include "platform.h"
+#include "team_records.h"
+#include "view_kit.h"
+#include "window_links.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
 
 class QListWidget;
+class QListWidgetItem;
 
 namespace kestrel {
 
-// What the three league windows share: the fixed-width font of their lists
-// and a frame whose caption is the column header of the list inside it.
+// What the three league windows share besides the view kit: lines that
+// carry their team, the league or conference choice, and a team's
+// statistics opened from a line.
 
-QFont LeagueListFont();
+// The data role of a line's team.
+inline constexpr int TeamRole = Qt::UserRole;
 
-// A frame whose caption starts where the text of its list starts, so a
-// column header as caption stands over the columns. A caption longer than
-// the frame is cut at its edge instead of widening the frame.
-class HeaderFrame final : public QGroupBox {
-public:
-    explicit HeaderFrame(QWidget* parent = nullptr);
-    void AlignWith(QListWidget* list) { list_ = list; }
-    QSize minimumSizeHint() const override;
-    QSize sizeHint() const override;
+// The captions of the league / AFC / NFC options, in LeagueFilter order.
+std::array<QString, 3> DivTypeCaptions();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+// Refills the list with the lines, each carrying its team.
+void ShowTeamLines(QListWidget& list, const std::vector<TeamLine>& lines);
 
-private:
-    QListWidget* list_ = nullptr;
-};
-
-// Makes the list just wide enough for columns characters of its font (plus
-// a vertical scroll bar when withScrollBar) and high enough for lines lines.
-void SizeListForText(QListWidget& list, int columns, int lines, bool withScrollBar);
+// A line's double click: its team becomes the SelectedTeam and its statistics open.
+void OpenTeamStatsOf(QListWidgetItem* item, AppState& state, Platform& platform, const WindowLinks& links,
+                     QWidget* parent);
 
 } // namespace kestrel

@@ -5,7 +5,7 @@
 #include "league_window_kit.h"
 #include "print_panel.h"
 #include "report_date.h"
-#include "report_output.h"
+#include "report_job.h"
 #include "week_picker.h"
 
 #include <QButtonGroup>
@@ -22,7 +22,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr int TeamRole = Qt::UserRole;
 // A rank and a team's record.
 constexpr int LineColumns = 40;
 constexpr int VisibleLines = 16;
@@ -54,42 +53,16 @@ frmStats::frmStats(AppState& state, Platform& platform, const WindowLinks& links
 
     auto* divTypes = new QHBoxLayout;
     divTypeGroup_ = new QButtonGroup(this);
-    const QString divTypeCaption[3] = {QStringLiteral("NF&L"), QStringLiteral("&AFC"), QStringLiteral("&NFC")};
-    for (int i = 0; i < 3; ++i) {
-        opt3dDivType[i] = new QRadioButton(divTypeCaption[i], this);
-        opt3dDivType[i]->setObjectName(QStringLiteral("opt3dDivType_%1").arg(i));
-        divTypeGroup_->addButton(opt3dDivType[i], i);
-        divTypes->addWidget(opt3dDivType[i]);
-    }
+    AddOptionButtons(*divTypeGroup_, this, *divTypes, DivTypeCaptions(), QStringLiteral("opt3dDivType"), opt3dDivType);
     divTypes->addStretch();
     choices->addLayout(divTypes);
     choices->addStretch();
 
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setAutoDefault(false);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdOk);
-    buttons->addStretch();
+    cmdPrint = NewPrintButton(*this);
+    cmdOk = NewOkButton(*this);
+    QVBoxLayout* buttons = ButtonColumn({cmdPrint, cmdOk});
 
-    fraStats = new HeaderFrame(this);
-    fraStats->setObjectName(QStringLiteral("fraStats"));
-    fraStats->setFont(LeagueListFont());
-    lbxStats = new QListWidget(fraStats);
-    lbxStats->setObjectName(QStringLiteral("lbxStats"));
-    lbxStats->setFont(LeagueListFont());
-    lbxStats->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbxStats->setUniformItemSizes(true);
-    // Fixed-width lines are cut at the edge, never shortened with an ellipsis.
-    lbxStats->setTextElideMode(Qt::ElideNone);
-    lbxStats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fraStats->AlignWith(lbxStats);
-    auto* statsLayout = new QVBoxLayout(fraStats);
-    statsLayout->addWidget(lbxStats);
+    fraStats = NewHeaderList(this, QStringLiteral("fraStats"), QStringLiteral("lbxStats"), lbxStats);
 
     auto* top = new QHBoxLayout;
     top->addWidget(week_, 0, Qt::AlignTop);
@@ -156,26 +129,19 @@ void frmStats::ShowStats()
 {
     const StatsCategory category = SelectedCategory();
     fraStats->setTitle(StatsHeader(category));
-    lbxStats->clear();
-    for (const TeamLine& line : kestrel::ShowStats(state_.season, records_, category, SelectedFilter(), platform_)) {
-        auto* item = new QListWidgetItem(line.Text, lbxStats);
-        item->setData(TeamRole, line.Team);
-    }
+    ShowTeamLines(*lbxStats, kestrel::ShowStats(state_.season, records_, category, SelectedFilter(), platform_));
 }
 
 void frmStats::OnStatsDoubleClicked(QListWidgetItem* item)
 {
-    if (!item)
-        return;
-    state_.SelectedTeam = item->data(TeamRole).toInt();
-    if (links_.OpenTeamStats)
-        links_.OpenTeamStats(state_, platform_, this);
+    OpenTeamStatsOf(item, state_, platform_, links_, this);
 }
 
 void frmStats::OnPrint()
 {
-    state_.PickSheetJob = false;
-    if (!PrinterReady(state_, platform_, this))
+    std::optional<ReportOutput> out =
+        StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(StatsCaption), week_->ShownWeek()));
+    if (!out)
         return;
     BusyGuard busy(platform_);
     StatsReport report;
@@ -184,13 +150,9 @@ void frmStats::OnPrint()
     report.Subtitle = StatsSubtitle(SelectedCategory(), SelectedFilter(), chk3dVsSpread->isChecked());
     report.DateLine = ReportDateLine(platform_.now());
     report.Header = fraStats->title();
-    for (int row = 0; row < lbxStats->count(); ++row)
-        report.Lines.push_back(lbxStats->item(row)->text());
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves,
-                                                    PrintJobTitle(QLatin1String(StatsCaption), week_->ShownWeek()));
-    PrintStats(out, report, state_.PrintCopies);
-    ReportPrintFailure(platform_, out);
+    report.Lines = ListTexts(*lbxStats);
+    PrintStats(*out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, *out);
 }
 
 } // namespace kestrel

@@ -5,7 +5,7 @@
 #include "league_window_kit.h"
 #include "print_panel.h"
 #include "report_date.h"
-#include "report_output.h"
+#include "report_job.h"
 #include "week_picker.h"
 
 #include <QButtonGroup>
@@ -21,7 +21,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr int TeamRole = Qt::UserRole;
 // The league layout shows a line up to its overall percentage; a conference
 // layout shows whole lines.
 constexpr int LeagueColumns = 36;
@@ -52,46 +51,22 @@ frmTables::frmTables(AppState& state, Platform& platform, const WindowLinks& lin
     auto* divTypeLayout = new QVBoxLayout(divTypes);
     divTypeLayout->setContentsMargins(0, 0, 0, 0);
     divTypeGroup_ = new QButtonGroup(this);
-    const QString divTypeCaption[3] = {QStringLiteral("NF&L"), QStringLiteral("&AFC"), QStringLiteral("&NFC")};
-    for (int i = 0; i < 3; ++i) {
-        opt3dDivType[i] = new QRadioButton(divTypeCaption[i], divTypes);
-        opt3dDivType[i]->setObjectName(QStringLiteral("opt3dDivType_%1").arg(i));
-        divTypeGroup_->addButton(opt3dDivType[i], i);
-        divTypeLayout->addWidget(opt3dDivType[i]);
-    }
+    AddOptionButtons(*divTypeGroup_, divTypes, *divTypeLayout, DivTypeCaptions(), QStringLiteral("opt3dDivType"),
+                     opt3dDivType);
     divTypeLayout->addStretch();
 
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setAutoDefault(false);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdOk);
-    buttons->addStretch();
+    cmdPrint = NewPrintButton(*this);
+    cmdOk = NewOkButton(*this);
+    QVBoxLayout* buttons = ButtonColumn({cmdPrint, cmdOk});
 
     auto* divisionArea = new QWidget(this);
     divisions_ = new QGridLayout(divisionArea);
     divisions_->setContentsMargins(0, 0, 0, 0);
     for (int d = FirstDivision; d <= league_.LastDivision; ++d) {
-        fraDivision[d] = new HeaderFrame(divisionArea);
-        fraDivision[d]->setObjectName(QStringLiteral("fraDivision_%1").arg(d));
-        fraDivision[d]->setFont(LeagueListFont());
+        fraDivision[d] = NewHeaderList(divisionArea, QStringLiteral("fraDivision_%1").arg(d),
+                                       QStringLiteral("lbxDivision_%1").arg(d), lbxDivision[d]);
         fraDivision[d]->setTitle(DivisionCaption(state_.season, d));
         fraDivision[d]->installEventFilter(this);
-        lbxDivision[d] = new QListWidget(fraDivision[d]);
-        lbxDivision[d]->setObjectName(QStringLiteral("lbxDivision_%1").arg(d));
-        lbxDivision[d]->setFont(LeagueListFont());
-        lbxDivision[d]->setSelectionMode(QAbstractItemView::SingleSelection);
-        lbxDivision[d]->setUniformItemSizes(true);
-        // Fixed-width lines are cut at the edge, never shortened with an ellipsis.
-        lbxDivision[d]->setTextElideMode(Qt::ElideNone);
-        lbxDivision[d]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        fraDivision[d]->AlignWith(lbxDivision[d]);
-        auto* frameLayout = new QVBoxLayout(fraDivision[d]);
-        frameLayout->addWidget(lbxDivision[d]);
         connect(lbxDivision[d], &QListWidget::itemDoubleClicked, this, &frmTables::OnDivisionDoubleClicked);
     }
 
@@ -144,12 +119,7 @@ void frmTables::BuildTables(int week)
 
 void frmTables::ShowDivision(int division)
 {
-    QListWidget* list = lbxDivision[division];
-    list->clear();
-    for (const TeamLine& line : kestrel::ShowDivision(state_.season, *records_, division)) {
-        auto* item = new QListWidgetItem(line.Text, list);
-        item->setData(TeamRole, line.Team);
-    }
+    ShowTeamLines(*lbxDivision[division], kestrel::ShowDivision(state_.season, *records_, division));
 }
 
 bool frmTables::eventFilter(QObject* watched, QEvent* event)
@@ -179,17 +149,14 @@ void frmTables::ShowHeadToHead(int division)
 
 void frmTables::OnDivisionDoubleClicked(QListWidgetItem* item)
 {
-    if (!item)
-        return;
-    state_.SelectedTeam = item->data(TeamRole).toInt();
-    if (links_.OpenTeamStats)
-        links_.OpenTeamStats(state_, platform_, this);
+    OpenTeamStatsOf(item, state_, platform_, links_, this);
 }
 
 void frmTables::OnPrint()
 {
-    state_.PickSheetJob = false;
-    if (!PrinterReady(state_, platform_, this))
+    std::optional<ReportOutput> out =
+        StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(TablesCaption), week_->ShownWeek()));
+    if (!out)
         return;
     BusyGuard busy(platform_);
     TablesReport report;
@@ -199,14 +166,10 @@ void frmTables::OnPrint()
     report.DivisionCount = league_.DivisionCount;
     for (int d = FirstDivision; d <= league_.LastDivision; ++d) {
         report.Captions[d] = fraDivision[d]->title();
-        for (int row = 0; row < lbxDivision[d]->count(); ++row)
-            report.Lines[d].push_back(lbxDivision[d]->item(row)->text());
+        report.Lines[d] = ListTexts(*lbxDivision[d]);
     }
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves,
-                                                    PrintJobTitle(QLatin1String(TablesCaption), week_->ShownWeek()));
-    PrintTables(out, report, state_.PrintCopies);
-    ReportPrintFailure(platform_, out);
+    PrintTables(*out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, *out);
 }
 
 } // namespace kestrel

@@ -4,7 +4,7 @@
 #include "helmet.h"
 #include "league_window_kit.h"
 #include "print_panel.h"
-#include "report_output.h"
+#include "report_job.h"
 #include "team_stats_report.h"
 #include "teams.h"
 
@@ -19,7 +19,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr int TeamRole = Qt::UserRole;
 constexpr int LineColumns = 51;
 constexpr int VisibleLines = 22;
 
@@ -41,28 +40,12 @@ frmTeamStats::frmTeamStats(AppState& state, Platform& platform, QWidget* parent)
     imgHelmet = new HelmetView(this);
     imgHelmet->setObjectName(QStringLiteral("imgHelmet"));
 
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setAutoDefault(false);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
+    cmdPrint = NewPrintButton(*this);
+    cmdOk = NewOkButton(*this);
 
-    fra3dTeamStats = new HeaderFrame(this);
-    fra3dTeamStats->setObjectName(QStringLiteral("fra3dTeamStats"));
-    fra3dTeamStats->setFont(LeagueListFont());
+    fra3dTeamStats =
+        NewHeaderList(this, QStringLiteral("fra3dTeamStats"), QStringLiteral("lbxTeamStats"), lbxTeamStats);
     fra3dTeamStats->setTitle(QLatin1String(TeamStatsHeader));
-    lbxTeamStats = new QListWidget(fra3dTeamStats);
-    lbxTeamStats->setObjectName(QStringLiteral("lbxTeamStats"));
-    lbxTeamStats->setFont(LeagueListFont());
-    lbxTeamStats->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbxTeamStats->setUniformItemSizes(true);
-    // Fixed-width lines are cut at the edge, never shortened with an ellipsis.
-    lbxTeamStats->setTextElideMode(Qt::ElideNone);
-    lbxTeamStats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fra3dTeamStats->AlignWith(lbxTeamStats);
-    auto* statsLayout = new QVBoxLayout(fra3dTeamStats);
-    statsLayout->addWidget(lbxTeamStats);
     SizeListForText(*lbxTeamStats, LineColumns, VisibleLines, true);
 
     auto* top = new QHBoxLayout;
@@ -111,14 +94,12 @@ void frmTeamStats::OnTeamClicked(int index)
 
 void frmTeamStats::ShowTeam(int team)
 {
-    lbxTeamStats->clear();
-    if (team == NoTeam)
+    if (team == NoTeam) {
+        lbxTeamStats->clear();
         return;
-    imgHelmet->setPicture(HelmetPictureFor(state_.season, team));
-    for (const TeamLine& line : kestrel::ShowTeam(state_.season, team)) {
-        auto* item = new QListWidgetItem(line.Text, lbxTeamStats);
-        item->setData(TeamRole, line.Team);
     }
+    imgHelmet->setPicture(HelmetPictureFor(state_.season, team));
+    ShowTeamLines(*lbxTeamStats, kestrel::ShowTeam(state_.season, team));
 }
 
 void frmTeamStats::OnTeamStatsDoubleClicked(QListWidgetItem* item)
@@ -136,21 +117,18 @@ void frmTeamStats::OnTeamStatsDoubleClicked(QListWidgetItem* item)
 
 void frmTeamStats::OnPrint()
 {
-    state_.PickSheetJob = false;
-    if (!PrinterReady(state_, platform_, this))
+    std::optional<ReportOutput> out =
+        StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(TeamStatsCaption), 0));
+    if (!out)
         return;
     BusyGuard busy(platform_);
     TeamStatsReport report;
     report.Title = windowTitle();
     report.TeamName = ddlTeam->currentText();
     report.Header = fra3dTeamStats->title();
-    for (int row = 0; row < lbxTeamStats->count(); ++row)
-        report.Lines.push_back(lbxTeamStats->item(row)->text());
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves,
-                                                    PrintJobTitle(QLatin1String(TeamStatsCaption), 0));
-    PrintTeamStats(out, report, state_.PrintCopies);
-    ReportPrintFailure(platform_, out);
+    report.Lines = ListTexts(*lbxTeamStats);
+    PrintTeamStats(*out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, *out);
 }
 
 } // namespace kestrel

@@ -3,8 +3,9 @@
 #include "dialog_helpers.h"
 #include "net_results_report.h"
 #include "print_panel.h"
-#include "report_output.h"
+#include "report_job.h"
 #include "standings_report.h"
+#include "view_kit.h"
 #include "week_picker.h"
 
 #include <QGridLayout>
@@ -72,12 +73,8 @@ frmViewResults::frmViewResults(AppState& state, Platform& platform, QWidget* par
         games->setRowMinimumHeight(row, fm.lineSpacing() + 2);
     games->setColumnMinimumWidth(5, fm.horizontalAdvance(QStringLiteral("OT")) + 4);
 
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setAutoDefault(false);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    cmdPrint = NewPrintButton(*this);
+    cmdOK = NewOkButton(*this, QStringLiteral("cmdOK"));
     auto* side = new QVBoxLayout;
     side->addWidget(week_, 0, Qt::AlignTop);
     side->addStretch();
@@ -118,18 +115,16 @@ void frmViewResults::ShowWeek(int week)
 
 void frmViewResults::OnPrint()
 {
-    state_.PickSheetJob = false;
-    if (!PrinterReady(state_, platform_, this))
+    std::optional<ReportOutput> out =
+        StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(NetResultsCaption), week_->ShownWeek()));
+    if (!out)
         return;
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(), platform_,
-                                                    state_.season.ConvertHalves,
-                                                    PrintJobTitle(QLatin1String(NetResultsCaption), week_->ShownWeek()));
     {
         BusyGuard busy(platform_);
         const NetResults results = BuildNetResults(state_.season, week_->ShownWeek());
-        PrintNetResults(out, results, windowTitle(), StandingsDateLine(platform_.now()), state_.PrintCopies);
+        PrintNetResults(*out, results, windowTitle(), StandingsDateLine(platform_.now()), state_.PrintCopies);
     }
-    ReportPrintFailure(platform_, out);
+    ReportPrintFailure(platform_, *out);
 }
 
 } // namespace kestrel

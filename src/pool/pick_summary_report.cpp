@@ -1,6 +1,7 @@
 #include "pick_summary_report.h"
 
 #include "report_output.h"
+#include "report_page.h"
 #include "standings_report.h"
 
 #include <algorithm>
@@ -35,13 +36,7 @@ QString PickSummaryWeekLine(int week, PickFilter filter)
 void PrintPickSummary(ReportOutput& out, const PickSummaryReport& report, int copies)
 {
     for (int copy = 0; copy < copies; ++copy) {
-        out.SetFontName(QStringLiteral("Arial"));
-        out.SetFontSize(35);
-        out.SetEmphasis(true);
-        out.PrintLine(0, report.Title);
-        out.PrintLine(0, report.WeekLine);
-        out.SetFontName(QStringLiteral("Courier New"));
-        out.SetFontSize(10);
+        PrintPageHeading(out, report.Title, report.WeekLine, 10);
         out.PrintLine(0, QString());
         out.PrintLine(3, report.MatrixLine);
         out.PrintLine(0, QString());

@@ -3,8 +3,9 @@
 #include "dialog_helpers.h"
 #include "pick_summary_report.h"
 #include "print_panel.h"
-#include "report_output.h"
+#include "report_job.h"
 #include "standings_report.h"
+#include "view_kit.h"
 #include "week_picker.h"
 
 #include <QButtonGroup>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,21 +31,6 @@ int WidestRow(int maxGames)
     return NameWidth + PickCellWidth * maxGames + PickCellWidth;
 }
 constexpr int VisibleRows = 16;
-
-QFont MatrixFont()
-{
-    QFont font(ResolveReportFont(QStringLiteral("Courier New")));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSizeF(9.75);
-    return font;
-}
-
-// Where the style starts an item's text inside its cell.
-int ItemTextMargin(const QListWidget& list)
-{
-    return list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
-}
 
 } // namespace
 
@@ -64,33 +49,22 @@ frmPickSummary::frmPickSummary(AppState& state, Platform& platform, const Window
     pickTypeGroup_ = new QButtonGroup(this);
     const QString pickTypeCaption[3] = {QStringLiteral("&All Players"), QStringLiteral("Players &In"),
                                         QStringLiteral("Players &Out")};
-    for (int i = 0; i < 3; ++i) {
-        opt3dPickType[i] = new QRadioButton(pickTypeCaption[i], choices);
-        opt3dPickType[i]->setObjectName(QStringLiteral("opt3dPickType_%1").arg(i));
-        pickTypeGroup_->addButton(opt3dPickType[i], i);
-        choiceLayout->addWidget(opt3dPickType[i]);
-    }
+    AddOptionButtons(*pickTypeGroup_, choices, *choiceLayout, pickTypeCaption, QStringLiteral("opt3dPickType"),
+                     opt3dPickType);
     chk3dHideConfidence = new QCheckBox(QStringLiteral("&Hide Confidence"), choices);
     chk3dHideConfidence->setObjectName(QStringLiteral("chk3dHideConfidence"));
     choiceLayout->addWidget(chk3dHideConfidence);
     choiceLayout->addStretch();
 
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setAutoDefault(false);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdOk);
-    buttons->addStretch();
+    cmdPrint = NewPrintButton(*this);
+    cmdOk = NewOkButton(*this);
+    QVBoxLayout* buttons = ButtonColumn({cmdPrint, cmdOk});
 
     fra3dPicks = new QGroupBox(QLatin1String(PickMatrixCaption), this);
     fra3dPicks->setObjectName(QStringLiteral("fra3dPicks"));
     lbxPicks = new QListWidget(fra3dPicks);
     lbxPicks->setObjectName(QStringLiteral("lbxPicks"));
-    lbxPicks->setFont(MatrixFont());
+    lbxPicks->setFont(FixedListFont());
     lbxPicks->setSelectionMode(QAbstractItemView::SingleSelection);
     lbxPicks->setUniformItemSizes(true);
     auto* matrixLayout = new QVBoxLayout(fra3dPicks);
@@ -101,7 +75,7 @@ frmPickSummary::frmPickSummary(AppState& state, Platform& platform, const Window
     for (int r = 0; r < PickHeaderRows; ++r) {
         lblTeam[r] = new QLabel(fra3dPicks);
         lblTeam[r]->setObjectName(QStringLiteral("lblTeam_%1").arg(r));
-        QFont font = MatrixFont();
+        QFont font = FixedListFont();
         ApplyReportStyle(font, ReportStyle::Emphasis, r == 0 || r == 3);
         lblTeam[r]->setFont(font);
         lblTeam[r]->setTextFormat(Qt::PlainText);
@@ -143,13 +117,7 @@ frmPickSummary::frmPickSummary(AppState& state, Platform& platform, const Window
 
 void frmPickSummary::SizeMatrix()
 {
-    const QFontMetrics fm(lbxPicks->font());
-    QStyle* style = lbxPicks->style();
-    const int frame = lbxPicks->frameWidth();
-    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lbxPicks);
-    lbxPicks->setMinimumWidth(fm.horizontalAdvance(QString(WidestRow(state_.season.League.MaxGames), u'0')) + 2 * ItemTextMargin(*lbxPicks)
-                              + 2 * frame + scrollBar + fm.averageCharWidth());
-    lbxPicks->setMinimumHeight(fm.lineSpacing() * VisibleRows + 2 * frame);
+    SetMinimumListSize(*lbxPicks, WidestRow(state_.season.League.MaxGames), VisibleRows);
 }
 
 void frmPickSummary::OnWeekChanged(int)
@@ -181,15 +149,8 @@ void frmPickSummary::OnPicksDoubleClicked(QListWidgetItem* item)
         links_.OpenPicks(state_, platform_, this);
     BusyGuard busy(platform_);
     BuildMatrix();
-    if (player <= 0)
-        return;
-    for (int row = 0; row < lbxPicks->count(); ++row) {
-        if (lbxPicks->item(row)->data(KeyRole).toInt() == player) {
-            lbxPicks->setCurrentRow(row);
-            lbxPicks->scrollToItem(lbxPicks->item(row));
-            return;
-        }
-    }
+    if (player > 0)
+        SelectLineWithKey(*lbxPicks, player, KeyRole);
 }
 
 PickFilter frmPickSummary::SelectedFilter() const
@@ -223,12 +184,10 @@ void frmPickSummary::BuildMatrix()
 
 void frmPickSummary::OnPrint()
 {
-    state_.PickSheetJob = false;
-    if (!PrinterReady(state_, platform_, this))
+    std::optional<ReportOutput> out =
+        StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(PickSummaryCaption), week_->ShownWeek()));
+    if (!out)
         return;
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(), platform_,
-                                                    state_.season.ConvertHalves,
-                                                    PrintJobTitle(QLatin1String(PickSummaryCaption), week_->ShownWeek()));
     {
         BusyGuard busy(platform_);
         PickSummaryReport report;
@@ -238,12 +197,10 @@ void frmPickSummary::OnPrint()
             fra3dPicks->title().trimmed() + QStringLiteral(" - ") + StandingsDateLine(platform_.now());
         for (int r = 0; r < PickHeaderRows; ++r)
             report.Header[r] = lblTeam[r]->text();
-        report.Rows.reserve(static_cast<std::size_t>(lbxPicks->count()));
-        for (int row = 0; row < lbxPicks->count(); ++row)
-            report.Rows.push_back(lbxPicks->item(row)->text());
-        PrintPickSummary(out, report, state_.PrintCopies);
+        report.Rows = ListTexts(*lbxPicks);
+        PrintPickSummary(*out, report, state_.PrintCopies);
     }
-    ReportPrintFailure(platform_, out);
+    ReportPrintFailure(platform_, *out);
 }
 
 } // namespace kestrel

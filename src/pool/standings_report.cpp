@@ -2,6 +2,7 @@
 
 #include "report_date.h"
 #include "report_output.h"
+#include "report_page.h"
 
 namespace kestrel {
 
@@ -110,22 +111,13 @@ void PrintStandings(ReportOutput& out, const StandingsReport& report, int copies
 {
     const QString header = RightTrimmed(report.Header);
     for (int copy = 0; copy < copies; ++copy) {
-        out.SetFontName(QStringLiteral("Arial"));
-        out.SetFontSize(35);
-        out.SetEmphasis(true);
-        out.PrintLine(0, report.Title);
-        out.PrintLine(0, report.WeekLine);
-        out.SetFontName(QStringLiteral("Courier New"));
-        out.SetFontSize(13);
+        PrintPageHeading(out, report.Title, report.WeekLine, 13);
         out.PrintLine(0, report.DateLine);
         out.PrintLine(0, QString());
         if (report.PossibilityLine)
             out.PrintLine(0, *report.PossibilityLine);
         out.PrintLine(0, QString());
-        out.PrintLine(3, header);
-        out.SetEmphasis(false);
-        for (const QString& line : report.Lines)
-            out.PrintLine(3, line);
+        PrintHeadedLines(out, header, report.Lines);
         out.NewPage();
     }
     out.EndDocument();

@@ -2,10 +2,11 @@
 
 #include "dialog_helpers.h"
 #include "print_panel.h"
-#include "report_output.h"
+#include "report_job.h"
 #include "settings_access.h"
 #include "standings_report.h"
 #include "still_alive_window.h"
+#include "view_kit.h"
 #include "week_picker.h"
 
 #include <QButtonGroup>
@@ -16,9 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,48 +30,6 @@ namespace {
 constexpr int WidestLine = 67;
 constexpr int VisibleLines = 18;
 constexpr int KeyRole = Qt::UserRole;
-
-// Where the style starts an item's text inside its cell.
-int ItemTextMargin(const QListWidget& list)
-{
-    return list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
-}
-
-// A frame whose caption starts where the text of the list inside it starts,
-// so that a column header as caption stands over the columns.
-class HeaderFrame final : public QGroupBox {
-public:
-    explicit HeaderFrame(QWidget* parent) : QGroupBox(parent) {}
-    void AlignWith(QListWidget* list) { list_ = list; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-        option.subControls &= ~QStyle::SC_GroupBoxLabel;
-        painter.drawComplexControl(QStyle::CC_GroupBox, option);
-        int left = label.left();
-        if (list_)
-            left = list_->viewport()->mapTo(this, QPoint(0, 0)).x() + ItemTextMargin(*list_);
-        painter.drawItemText(QRect(left, label.top(), width() - left, label.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             palette(), isEnabled(), title(), QPalette::WindowText);
-    }
-
-private:
-    QListWidget* list_ = nullptr;
-};
-
-QFont StandingsFont()
-{
-    QFont font(ResolveReportFont(QStringLiteral("Courier New")));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSizeF(9.75);
-    return font;
-}
 
 } // namespace
 
@@ -92,12 +48,8 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     weekTypeGroup_ = new QButtonGroup(this);
     const QString weekTypeCaption[3] = {QStringLiteral("&One Week"), QStringLiteral("To &Date"),
                                         QStringLiteral("Post&season")};
-    for (int i = 0; i < 3; ++i) {
-        opt3dWeekType[i] = new QRadioButton(weekTypeCaption[i], weekTypes);
-        opt3dWeekType[i]->setObjectName(QStringLiteral("opt3dWeekType_%1").arg(i));
-        weekTypeGroup_->addButton(opt3dWeekType[i], i);
-        weekTypeLayout->addWidget(opt3dWeekType[i]);
-    }
+    AddOptionButtons(*weekTypeGroup_, weekTypes, *weekTypeLayout, weekTypeCaption, QStringLiteral("opt3dWeekType"),
+                     opt3dWeekType);
     weekTypeLayout->addStretch();
 
     fra3dPossibilities = new QGroupBox(this);
@@ -106,45 +58,20 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     possibleGroup_ = new QButtonGroup(this);
     const QString possibleCaption[4] = {QStringLiteral("&Actual (Not Yet Played)"), QStringLiteral("&Visitor"),
                                         QStringLiteral("&Home"), QStringLiteral("&Tie")};
-    for (int i = 0; i < 4; ++i) {
-        opt3dPossible[i] = new QRadioButton(possibleCaption[i], fra3dPossibilities);
-        opt3dPossible[i]->setObjectName(QStringLiteral("opt3dPossible_%1").arg(i));
-        possibleGroup_->addButton(opt3dPossible[i], i);
-        possibleLayout->addWidget(opt3dPossible[i]);
-    }
+    AddOptionButtons(*possibleGroup_, fra3dPossibilities, *possibleLayout, possibleCaption,
+                     QStringLiteral("opt3dPossible"), opt3dPossible);
     // Room for a caption that names a team, so the frame does not grow
     // when the captions change.
     fra3dPossibilities->setMinimumWidth(
         fra3dPossibilities->fontMetrics().horizontalAdvance(QStringLiteral("Actual (Not Yet Played)")) + 64);
 
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setAutoDefault(false);
-    cmdStillAlive = new QPushButton(QStringLiteral("Who Can Still &Win..."), this);
-    cmdStillAlive->setObjectName(QStringLiteral("cmdStillAlive"));
-    cmdStillAlive->setAutoDefault(false);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdStillAlive);
-    buttons->addWidget(cmdOk);
-    buttons->addStretch();
+    cmdPrint = NewPrintButton(*this);
+    cmdStillAlive = NewSideButton(*this, QStringLiteral("Who Can Still &Win..."), QStringLiteral("cmdStillAlive"));
+    cmdOk = NewOkButton(*this);
+    QVBoxLayout* buttons = ButtonColumn({cmdPrint, cmdStillAlive, cmdOk});
 
-    auto* standingsFrame = new HeaderFrame(this);
-    fraStandings = standingsFrame;
-    fraStandings->setObjectName(QStringLiteral("fraStandings"));
     // The caption is the column header of the lines below it.
-    fraStandings->setFont(StandingsFont());
-    lbxStandings = new QListWidget(fraStandings);
-    lbxStandings->setObjectName(QStringLiteral("lbxStandings"));
-    lbxStandings->setFont(StandingsFont());
-    lbxStandings->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbxStandings->setUniformItemSizes(true);
-    standingsFrame->AlignWith(lbxStandings);
-    auto* standingsLayout = new QVBoxLayout(fraStandings);
-    standingsLayout->addWidget(lbxStandings);
+    fraStandings = NewHeaderList(this, QStringLiteral("fraStandings"), QStringLiteral("lbxStandings"), lbxStandings);
 
     auto* top = new QHBoxLayout;
     top->addWidget(week_, 0, Qt::AlignTop);
@@ -190,14 +117,7 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
 // Lines of 67 characters must show whole, with room for the vertical scroll bar.
 void frmStandings::SizeStandingsList()
 {
-    const QFontMetrics fm(lbxStandings->font());
-    QStyle* style = lbxStandings->style();
-    const int frame = lbxStandings->frameWidth();
-    const int textMargin = ItemTextMargin(*lbxStandings);
-    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lbxStandings);
-    lbxStandings->setMinimumWidth(fm.horizontalAdvance(QString(WidestLine, u'0')) + 2 * textMargin + 2 * frame
-                                  + scrollBar + fm.averageCharWidth());
-    lbxStandings->setMinimumHeight(fm.lineSpacing() * VisibleLines + 2 * frame);
+    SetMinimumListSize(*lbxStandings, WidestLine, VisibleLines);
 }
 
 void frmStandings::OnWeekChanged(int week)
@@ -272,13 +192,7 @@ void frmStandings::OpenPicks()
 
 void frmStandings::SelectPlayerLine(int player)
 {
-    for (int row = 0; row < lbxStandings->count(); ++row) {
-        if (lbxStandings->item(row)->data(KeyRole).toInt() == player) {
-            lbxStandings->setCurrentRow(row);
-            lbxStandings->scrollToItem(lbxStandings->item(row));
-            return;
-        }
-    }
+    SelectLineWithKey(*lbxStandings, player, KeyRole);
 }
 
 StandingsPeriod frmStandings::SelectedPeriod() const
@@ -342,8 +256,9 @@ void frmStandings::UpdatePossibilities(const LastGameInfo& last)
 
 void frmStandings::OnPrint()
 {
-    state_.PickSheetJob = false;
-    if (!PrinterReady(state_, platform_, this))
+    std::optional<ReportOutput> out =
+        StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(StandingsCaption), week_->ShownWeek()));
+    if (!out)
         return;
     BusyGuard busy(platform_);
     const Possibility possibility = SelectedPossibility();
@@ -354,15 +269,9 @@ void frmStandings::OnPrint()
     report.PossibilityLine = StandingsPossibilityLine(fra3dPossibilities->title(), possibility,
                                                       opt3dPossible[static_cast<int>(possibility)]->text());
     report.Header = fraStandings->title();
-    report.Lines.reserve(static_cast<std::size_t>(lbxStandings->count()));
-    for (int row = 0; row < lbxStandings->count(); ++row)
-        report.Lines.push_back(lbxStandings->item(row)->text());
-
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves,
-                                                    PrintJobTitle(QLatin1String(StandingsCaption), week_->ShownWeek()));
-    PrintStandings(out, report, state_.PrintCopies);
-    ReportPrintFailure(platform_, out);
+    report.Lines = ListTexts(*lbxStandings);
+    PrintStandings(*out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, *out);
 }
 
 // Who can still win the week or the period shown here.

@@ -1,6 +1,7 @@
 #include "still_alive_report.h"
 
 #include "report_output.h"
+#include "report_page.h"
 
 #include <algorithm>
 
@@ -109,21 +110,12 @@ QString StillAliveTable(const StillAliveResult& r)
 void PrintStillAlive(ReportOutput& out, const StillAliveReport& report, int copies)
 {
     for (int copy = 0; copy < copies; ++copy) {
-        out.SetFontName(QStringLiteral("Arial"));
-        out.SetFontSize(35);
-        out.SetEmphasis(true);
-        out.PrintLine(0, report.Title);
-        out.PrintLine(0, report.WeekLine);
-        out.SetFontName(QStringLiteral("Courier New"));
-        out.SetFontSize(13);
+        PrintPageHeading(out, report.Title, report.WeekLine, 13);
         out.PrintLine(0, report.DateLine);
         out.PrintLine(0, QString());
         out.PrintLine(0, report.Summary);
         out.PrintLine(0, QString());
-        out.PrintLine(3, report.Header);
-        out.SetEmphasis(false);
-        for (const QString& line : report.Lines)
-            out.PrintLine(3, line);
+        PrintHeadedLines(out, report.Header, report.Lines);
         out.NewPage();
     }
     out.EndDocument();

@@ -2,10 +2,11 @@
 
 #include "dialog_helpers.h"
 #include "print_panel.h"
-#include "report_output.h"
+#include "report_job.h"
 #include "settings_access.h"
 #include "standings_report.h"
 #include "still_alive_report.h"
+#include "view_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,15 +27,6 @@ namespace {
 constexpr int WidestLine = 42;
 constexpr int VisibleLines = 16;
 constexpr int ProgressSteps = 1000;
-
-QFont ListFont()
-{
-    QFont font(ResolveReportFont(QStringLiteral("Courier New")));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSizeF(9.75);
-    return font;
-}
 
 } // namespace
 
@@ -65,10 +57,10 @@ frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, Stan
     lblSummary->setWordWrap(true);
     lblHeader = new QLabel(StillAliveColumnHeader(), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    lblHeader->setFont(ListFont());
+    lblHeader->setFont(FixedListFont());
     lbxStillAlive = new QListWidget(this);
     lbxStillAlive->setObjectName(QStringLiteral("lbxStillAlive"));
-    lbxStillAlive->setFont(ListFont());
+    lbxStillAlive->setFont(FixedListFont());
     lbxStillAlive->setUniformItemSizes(true);
     {
         const QFontMetrics fm(lbxStillAlive->font());
@@ -78,9 +70,7 @@ frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, Stan
         lbxStillAlive->setMinimumHeight(fm.lineSpacing() * VisibleLines + 2 * lbxStillAlive->frameWidth());
     }
     // The header stands over the text of the lines.
-    lblHeader->setContentsMargins(lbxStillAlive->frameWidth()
-                                      + lbxStillAlive->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1,
-                                  0, 0, 0);
+    lblHeader->setContentsMargins(lbxStillAlive->frameWidth() + ItemTextMargin(*lbxStillAlive), 0, 0, 0);
 
     prgStillAlive = new QProgressBar(this);
     prgStillAlive->setObjectName(QStringLiteral("prgStillAlive"));
@@ -92,17 +82,10 @@ frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, Stan
     progress->addWidget(prgStillAlive, 1);
     progress->addWidget(cmdCancel);
 
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setAutoDefault(false);
+    cmdPrint = NewPrintButton(*this);
     cmdPrint->setEnabled(false);
-    cmdOk = new QPushButton(QStringLiteral("OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdOk);
-    buttons->addStretch();
+    cmdOk = NewOkButton(*this);
+    QVBoxLayout* buttons = ButtonColumn({cmdPrint, cmdOk});
 
     auto* left = new QVBoxLayout;
     left->addWidget(lblWeek);
@@ -209,8 +192,8 @@ void frmStillAlive::ShowResult(const StillAliveResult& result)
 
 void frmStillAlive::OnPrint()
 {
-    state_.PickSheetJob = false;
-    if (!PrinterReady(state_, platform_, this))
+    std::optional<ReportOutput> out = StartReportJob(state_, platform_, this);
+    if (!out)
         return;
     BusyGuard busy(platform_);
     StillAliveReport report;
@@ -219,11 +202,8 @@ void frmStillAlive::OnPrint()
     report.DateLine = StandingsDateLine(platform_.now());
     report.Summary = lblSummary->text();
     report.Header = lblHeader->text();
-    for (int row = 0; row < lbxStillAlive->count(); ++row)
-        report.Lines.push_back(lbxStillAlive->item(row)->text());
-    ReportOutput out = ReportOutput::ForDestination(state_.PrintDestination, platform_.defaultPrinterName(),
-                                                    platform_, state_.season.ConvertHalves);
-    PrintStillAlive(out, report, state_.PrintCopies);
+    report.Lines = ListTexts(*lbxStillAlive);
+    PrintStillAlive(*out, report, state_.PrintCopies);
 }
 
 } // namespace kestrel

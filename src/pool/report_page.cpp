@@ -1,0 +1,33 @@
+#include "report_page.h"
+
+#include "report_output.h"
+
+namespace kestrel {
+
+namespace {
+
+// Where a listing stands on the page.
+constexpr int ListColumn = 3;
+
+} // namespace
+
+void PrintPageHeading(ReportOutput& out, const QString& title, const QString& weekLine, int fontSize)
+{
+    out.SetFontName(QStringLiteral("Arial"));
+    out.SetFontSize(35);
+    out.SetEmphasis(true);
+    out.PrintLine(0, title);
+    out.PrintLine(0, weekLine);
+    out.SetFontName(QStringLiteral("Courier New"));
+    out.SetFontSize(fontSize);
+}
+
+void PrintHeadedLines(ReportOutput& out, const QString& header, const std::vector<QString>& lines)
+{
+    out.PrintLine(ListColumn, header);
+    out.SetEmphasis(false);
+    for (const QString& line : lines)
+        out.PrintLine(ListColumn, line);
+}
+
+} // namespace kestrel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app_state.h"
+#include "platform.h"
+#include "report_output.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace kestrel {
+
+// The start of a view's Print: the print dialog for a report (not pick
+// sheets), then the destination it left, for a job of that name; nullopt
+// when the job may not print (cancelled, or no default printer).
+std::optional<ReportOutput> StartReportJob(AppState& state, Platform& platform, QWidget* parent,
+                                           const QString& jobName = QStringLiteral("Kestrel"));
+
+} // namespace kestrel
