@@ -41,7 +41,7 @@ struct frmStillAlive::Job {
 };
 
 frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, StandingsPeriod period, QWidget* parent)
-    : QDialog(parent), state_(state), platform_(platform)
+    : QDialog(parent), state_(state), platform_(platform), week_(week)
 {
     BusyGuard busy(platform_);
     setObjectName(QStringLiteral("frmStillAlive"));
@@ -192,7 +192,8 @@ void frmStillAlive::ShowResult(const StillAliveResult& result)
 
 void frmStillAlive::OnPrint()
 {
-    std::optional<ReportOutput> out = StartReportJob(state_, platform_, this);
+    std::optional<ReportOutput> out =
+        StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(StillAliveCaption), week_));
     if (!out)
         return;
     BusyGuard busy(platform_);
@@ -204,6 +205,7 @@ void frmStillAlive::OnPrint()
     report.Header = lblHeader->text();
     report.Lines = ListTexts(*lbxStillAlive);
     PrintStillAlive(*out, report, state_.PrintCopies);
+    ReportPrintFailure(platform_, *out);
 }
 
 } // namespace kestrel

@@ -40,6 +40,7 @@ private:
 
     AppState& state_;
     Platform& platform_;
+    int week_;
     std::shared_ptr<Job> job_;
     QTimer* poll_;
 
