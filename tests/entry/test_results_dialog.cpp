@@ -10,30 +10,14 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::RecordedMessage;
 
 namespace {
 
 const QString Question = QStringLiteral("The Results have been changed.\r\n\r\nDo you want to save the changes?");
 
-QLineEdit* points(QWidget& d, int slot)
-{
-    return child<QLineEdit>(d, Indexed("txtPoints", slot));
-}
-
-QLabel* team(QWidget& d, int slot)
-{
-    return child<QLabel>(d, Indexed("lblTeam", slot));
-}
-
 QCheckBox* overtime(QWidget& d, int game)
 {
     return child<QCheckBox>(d, Indexed("chk3DOvertime", game));
-}
-
-QString Zeros(int n)
-{
-    return QString(n, u'0');
 }
 
 } // namespace
@@ -238,12 +222,7 @@ void TestResultsDialog::closeQuestion()
 
     QCOMPARE(!dialog.isVisible(), closed);
     if (answer >= 0) {
-        QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-        const RecordedMessage& m = f_.platform.messages[0];
-        QCOMPARE(m.text, Question);
-        QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(m.shownTitle(), QString("Kestrel"));
+        VerifyChangedQuestion(f_.platform, Question);
     } else {
         QVERIFY(f_.platform.messages.empty());
     }
@@ -316,11 +295,7 @@ void TestResultsDialog::failedSaveKeepsEdits()
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-    const RecordedMessage& m = f_.platform.messages[0];
-    QCOMPARE(m.icon, MsgIcon::Exclamation);
-    QVERIFY2(m.text.startsWith(QLatin1String("The Results could not be saved to ")), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QDir::toNativeSeparators(f_.app.IniFile)), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QLatin1String("does not exist")), qPrintable(m.text));
+    VerifySaveFailure(f_.platform, "The Results", f_.app.IniFile, "does not exist");
     QCOMPARE(f_.app.season.Scores, before.Scores);
     QCOMPARE(f_.app.season.Overtime, before.Overtime);
     QCOMPARE(points(dialog, 0)->text(), QString("24"));

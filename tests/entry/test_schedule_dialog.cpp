@@ -9,7 +9,6 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::RecordedMessage;
 
 namespace {
 
@@ -32,11 +31,6 @@ void choose(QWidget& d, int slot, int team)
 int shownTeam(QWidget& d, int slot)
 {
     return list(d, slot)->currentData().toInt();
-}
-
-QString Zeros(int n)
-{
-    return QString(n, u'0');
 }
 
 } // namespace
@@ -213,12 +207,7 @@ void TestScheduleDialog::closeQuestion()
 
     QCOMPARE(!dialog.isVisible(), closed);
     if (edited) {
-        QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-        const RecordedMessage& m = f_.platform.messages[0];
-        QCOMPARE(m.text, Question);
-        QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(m.shownTitle(), QString("Kestrel"));
+        VerifyChangedQuestion(f_.platform, Question);
     } else {
         QVERIFY(f_.platform.messages.empty());
     }
@@ -335,12 +324,7 @@ void TestScheduleDialog::failedSaveKeepsEdits()
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-    const RecordedMessage& m = f_.platform.messages[0];
-    QCOMPARE(m.icon, MsgIcon::Exclamation);
-    QCOMPARE(m.buttons, MsgButtons::Ok);
-    QVERIFY2(m.text.startsWith(QLatin1String("The Schedule could not be saved to ")), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QDir::toNativeSeparators(f_.app.IniFile)), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QLatin1String("does not exist")), qPrintable(m.text));
+    VerifySaveFailure(f_.platform, "The Schedule", f_.app.IniFile, "does not exist");
     QCOMPARE(f_.app.season.Schedule, before.Schedule);
     QCOMPARE(shownTeam(dialog, 0), 29);
     QCOMPARE(f_.platform.busyDepth, 0);

@@ -1,14 +1,18 @@
 #pragma once
 
 // What dialog tests share: a season file in a folder of its own, loaded as
-// the program loads it, and the dialog shown on it.
+// the program loads it, the dialog shown on it, and the messages every
+// editing dialog gives.
 
 #include "app_state.h"
 #include "file_bytes.h"
 #include "ini_file.h"
 #include "loaders.h"
 #include "platform.h"
+#include "scripted_platform.h"
+#include "settings_access.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +39,86 @@ std::unique_ptr<Dialog> ShowDialog(AppState& app, Platform& platform)
     if (!QTest::qWaitForWindowExposed(d.get()))
         QTest::qFail("the dialog did not show", __FILE__, __LINE__);
     return d;
+}
+
+// A season file in a folder of its own, new for each test function: the
+// folder can be taken away to make a save fail.
+class SeasonFolder {
+public:
+    void start(const QByteArray& bytes)
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        folder = dir_->filePath(QStringLiteral("season"));
+        QVERIFY(QDir().mkpath(folder));
+        platform = ScriptedPlatform();
+        app = AppState();
+        app.DefaultIniFile = app.IniFile = folder + QStringLiteral("/KESTREL.INI");
+        original = bytes;
+        WriteAll(app.IniFile, original);
+        app.season = reloaded();
+    }
+
+    // The file before the dialog with the listed edits made one key at a
+    // time: "SECTION/Key=value" writes, "SECTION/Key" deletes.
+    QByteArray expectedAfter(const QStringList& edits) const
+    {
+        const QString path = dir_->filePath(QStringLiteral("expected.ini"));
+        WriteAll(path, original);
+        for (const QString& e : edits) {
+            const QString section = e.section(u'/', 0, 0);
+            const QString rest = e.section(u'/', 1);
+            const bool ok = rest.contains(u'=')
+                                ? WriteIniString(section, rest.section(u'=', 0, 0), rest.section(u'=', 1), path).ok
+                                : DeleteIniKey(section, rest, path).ok;
+            if (!ok)
+                qWarning("could not prepare the expected file");
+        }
+        return ReadAll(path);
+    }
+
+    // The season freshly loaded from the file, to compare with the model.
+    Season reloaded() const
+    {
+        Season s;
+        SilentSink sink;
+        LoadWholeSeason(s, IniFile::load(app.IniFile), true, sink);
+        return s;
+    }
+
+    QString folder;
+    AppState app;
+    ScriptedPlatform platform;
+    QByteArray original;
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The only message so far is the question asked on closing a changed dialog.
+inline void VerifyChangedQuestion(const ScriptedPlatform& platform, const QString& question)
+{
+    QCOMPARE(platform.messages.size(), std::size_t(1));
+    const RecordedMessage& m = platform.messages[0];
+    QCOMPARE(m.text, question);
+    QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(m.icon, MsgIcon::Question);
+    QCOMPARE(m.shownTitle(), QString("Kestrel"));
+}
+
+// The last message is the report that what could not be saved to file,
+// giving reason when one is named.
+inline void VerifySaveFailure(const ScriptedPlatform& platform, const QString& what, const QString& file,
+                              const QString& reason = {})
+{
+    const RecordedMessage* m = platform.lastMessage();
+    QVERIFY(m);
+    QCOMPARE(m->icon, MsgIcon::Exclamation);
+    QCOMPARE(m->buttons, MsgButtons::Ok);
+    const QString head = what + QStringLiteral(" could not be saved to ") + QDir::toNativeSeparators(file)
+                         + QStringLiteral(".\r\n\r\n");
+    QVERIFY2(m->text.startsWith(head), qPrintable(m->text));
+    if (!reason.isEmpty())
+        QVERIFY2(m->text.contains(reason), qPrintable(m->text));
 }
 
 } // namespace kestrel::test
