@@ -2,11 +2,8 @@
 #include "options_dialog.h"
 
 #include "dialog_test_kit.h"
-#include "file_bytes.h"
 #include "file_size_limit.h"
-#include "loaders.h"
-#include "scripted_platform.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,39 +12,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 
 using namespace kestrel;
-using kestrel::test::child;
-using kestrel::test::ReadAll;
-using kestrel::test::WriteAll;
-using kestrel::test::ScriptedPlatform;
+using namespace kestrel::test;
 
 namespace {
-
-QByteArray Crlf(QByteArray text)
-{
-    return text.replace("\n", "\r\n");
-}
 
 const QByteArray Original = Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\n\n[TEAM]\nHelmet6=0\n");
 
 const QString Question = QStringLiteral("Options have been changed.\r\n\r\nDo you want to save the changes?");
-
-void Click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void Type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
 
 const char* const Controls[] = {
     "opt3dPoolSort_0", "opt3dPoolSort_1", "opt3dPoolSort_2", "opt3dPoolSort_3", "txtMinGames", "txtMinWeeks",
@@ -57,7 +32,7 @@ const char* const Controls[] = {
 
 } // namespace
 
-class TestOptionsDialog : public QObject {
+class TestOptionsDialog : public QObject, private kestrel::test::DialogFixture<frmOptions> {
     Q_OBJECT
 
 private slots:
@@ -80,25 +55,11 @@ private slots:
     void failedSave_keepsDialogAndFile();
 
 private:
-    std::unique_ptr<frmOptions> open();
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    std::unique_ptr<frmOptions> dialog_;
 };
 
 void TestOptionsDialog::init()
 {
-    dialog_.reset();
-    dir_ = std::make_unique<QTemporaryDir>();
-    platform_ = ScriptedPlatform();
-    test::StartSeason(app_, *dir_, Original);
-}
-
-std::unique_ptr<frmOptions> TestOptionsDialog::open()
-{
-    return test::ShowDialog<frmOptions>(app_, platform_);
+    startSeason(Original);
 }
 
 void TestOptionsDialog::opening()
@@ -187,7 +148,7 @@ void TestOptionsDialog::numberBoxes()
     QFETCH(QString, shown);
     QFETCH(int, beeps);
     dialog_ = open();
-    Type(child<QLineEdit>(*dialog_, box), typed);
+    type(child<QLineEdit>(*dialog_, box), typed);
     QCOMPARE(child<QLineEdit>(*dialog_, box)->text(), shown);
     QCOMPARE(platform_.beeps, beeps);
 }
@@ -205,12 +166,12 @@ void TestOptionsDialog::focusingNumberBox_selectsAll()
 void TestOptionsDialog::clickingBack_clearsChange()
 {
     dialog_ = open();
-    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_2"));
-    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_1"));
-    Click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
-    Click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
-    Type(child<QLineEdit>(*dialog_, "txtMinGames"), "040");
-    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    click(child<QRadioButton>(*dialog_, "opt3dPoolSort_2"));
+    click(child<QRadioButton>(*dialog_, "opt3dPoolSort_1"));
+    click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
+    click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
+    type(child<QLineEdit>(*dialog_, "txtMinGames"), "040");
+    click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
     QVERIFY(platform_.messages.empty());
     QCOMPARE(ReadAll(app_.IniFile), Original);
@@ -219,8 +180,8 @@ void TestOptionsDialog::clickingBack_clearsChange()
 void TestOptionsDialog::tearoffOnly_writesOnlyTearoff()
 {
     dialog_ = open();
-    Click(child<QCheckBox>(*dialog_, "chk3dIncludeTearoff"));
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QCheckBox>(*dialog_, "chk3dIncludeTearoff"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile),
              Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nTearoff=1\n\n[TEAM]\nHelmet6=0\n"));
@@ -229,7 +190,7 @@ void TestOptionsDialog::tearoffOnly_writesOnlyTearoff()
 void TestOptionsDialog::unchanged_writesNothing()
 {
     dialog_ = open();
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Original);
     QVERIFY(platform_.messages.empty());
@@ -240,12 +201,12 @@ void TestOptionsDialog::everyRule_writtenInOrderAndHeld()
     dialog_ = open();
     for (const char* name : {"chk3dConfidenceAlways", "chk3dIncludeTearoff", "chk3dConvertHalves", "chk3dIgnoreSpread",
                              "chk3dTieBreakBust"})
-        Click(child<QCheckBox>(*dialog_, name));
+        click(child<QCheckBox>(*dialog_, name));
     for (const char* name : {"opt3dSpreadEntry_1", "opt3dTieBreak_1", "opt3dPoolSort_3"})
-        Click(child<QRadioButton>(*dialog_, name));
-    Type(child<QLineEdit>(*dialog_, "txtMinWeeks"), "9");
-    Type(child<QLineEdit>(*dialog_, "txtMinGames"), "120");
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+        click(child<QRadioButton>(*dialog_, name));
+    type(child<QLineEdit>(*dialog_, "txtMinWeeks"), "9");
+    type(child<QLineEdit>(*dialog_, "txtMinGames"), "120");
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile),
              Crlf("[GENERAL]\nPoolSort=3\nTieBust=0\nMinPoolGames=120\nMaxWeeks=3\nMinPoolWeeks=9\nTieBreak=1\n"
@@ -276,14 +237,10 @@ void TestOptionsDialog::closeQuestion()
     QFETCH(bool, closed);
     QFETCH(bool, saved);
     dialog_ = open();
-    Click(child<QRadioButton>(*dialog_, "opt3dTieBreak_1"));
+    click(child<QRadioButton>(*dialog_, "opt3dTieBreak_1"));
     platform_.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text, Question);
-    QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(platform_.messages[0].shownTitle(), QString("Kestrel"));
+    VerifyChangedQuestion(platform_, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
     QCOMPARE(app_.season.TieBreak, saved ? 1 : 0);
     QCOMPARE(ReadAll(app_.IniFile),
@@ -302,31 +259,27 @@ void TestOptionsDialog::failedSave_keepsDialogAndFile()
 {
     QFETCH(bool, viaQuestion);
     dialog_ = open();
-    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_0"));
-    Click(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread"));
+    click(child<QRadioButton>(*dialog_, "opt3dPoolSort_0"));
+    click(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread"));
     {
         const kestrel::test::FileSizeLimit full(16);
         QVERIFY(full.active());
         if (viaQuestion)
             platform_.answerNext(MsgAnswer::Yes);
-        Click(child<QPushButton>(*dialog_, viaQuestion ? "cmdCancel" : "cmdOK"));
+        click(child<QPushButton>(*dialog_, viaQuestion ? "cmdCancel" : "cmdOK"));
     }
     QVERIFY(dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Original);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
     QCOMPARE(platform_.messages.size(), std::size_t(viaQuestion ? 2 : 1));
-    const auto* m = platform_.lastMessage();
-    QCOMPARE(m->icon, MsgIcon::Exclamation);
-    QVERIFY2(m->text.startsWith("The Options could not be saved to " + QDir::toNativeSeparators(app_.IniFile)
-                                + ".\r\n\r\n"),
-             qPrintable(m->text));
+    VerifySaveFailure(platform_, "The Options", app_.IniFile);
     QCOMPARE(app_.season.PoolSort, 1);
     QVERIFY(!app_.season.IgnoreSpread);
     QVERIFY(child<QRadioButton>(*dialog_, "opt3dPoolSort_0")->isChecked());
     QVERIFY(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread")->isChecked());
     QCOMPARE(platform_.busyDepth, 0);
 
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nPoolSort=0\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nIgnoreSpread=1\n\n"
                                          "[TEAM]\nHelmet6=0\n"));

@@ -2,33 +2,20 @@
 #include "players_dialog.h"
 
 #include "dialog_test_kit.h"
-#include "file_bytes.h"
 #include "file_size_limit.h"
-#include "loaders.h"
-#include "scripted_platform.h"
 #include "settings_access.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 
 using namespace kestrel;
-using kestrel::test::child;
-using kestrel::test::ReadAll;
-using kestrel::test::WriteAll;
-using kestrel::test::ScriptedPlatform;
+using namespace kestrel::test;
 
 namespace {
-
-QByteArray Crlf(QByteArray text)
-{
-    return text.replace("\n", "\r\n");
-}
 
 // Ann 1, Bob 2, Cy 3; Bob and Cy have picks and confidence values.
 const QByteArray Original = Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
@@ -50,24 +37,9 @@ QStringList Shown(QListWidget& list)
     return out;
 }
 
-void Click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void ClickRow(QListWidget& list, const QString& text)
-{
-    const auto found = list.findItems(text, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        QTest::qFail(qPrintable("no line " + text), __FILE__, __LINE__);
-        return;
-    }
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
-}
-
 } // namespace
 
-class TestPlayersDialog : public QObject {
+class TestPlayersDialog : public QObject, private kestrel::test::DialogFixture<frmPlayers> {
     Q_OBJECT
 
 private slots:
@@ -95,41 +67,27 @@ private slots:
     void failedSave_keepsDialogAndFile();
 
 private:
-    std::unique_ptr<frmPlayers> open();
     QListWidget& list() { return *child<QListWidget>(*dialog_, "lbxPlayers"); }
     void remove(const QString& name);
     void add(const QString& name);
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    std::unique_ptr<frmPlayers> dialog_;
 };
 
 void TestPlayersDialog::init()
 {
-    dialog_.reset();
-    dir_ = std::make_unique<QTemporaryDir>();
-    platform_ = ScriptedPlatform();
-    test::StartSeason(app_, *dir_, Original);
-}
-
-std::unique_ptr<frmPlayers> TestPlayersDialog::open()
-{
-    return test::ShowDialog<frmPlayers>(app_, platform_);
+    startSeason(Original);
 }
 
 void TestPlayersDialog::remove(const QString& name)
 {
     ClickRow(list(), name);
     platform_.answerNext(MsgAnswer::Yes);
-    Click(child<QPushButton>(*dialog_, "cmdRemove"));
+    click(child<QPushButton>(*dialog_, "cmdRemove"));
 }
 
 void TestPlayersDialog::add(const QString& name)
 {
     platform_.replyNext(name);
-    Click(child<QPushButton>(*dialog_, "cmdAdd"));
+    click(child<QPushButton>(*dialog_, "cmdAdd"));
 }
 
 void TestPlayersDialog::opening()
@@ -170,7 +128,7 @@ void TestPlayersDialog::reusedNumber_exactFile()
     QCOMPARE(platform_.inputs.back().defaultText, QString());
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "3:Cy", "2:Dee"}));
     QCOMPARE(list().currentItem()->text(), QString("Dee"));
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
 
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
@@ -194,7 +152,7 @@ void TestPlayersDialog::removingHighest_lowersMaxPlayersAndReloads()
 {
     dialog_ = open();
     remove("Cy");
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=2\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
@@ -212,7 +170,7 @@ void TestPlayersDialog::removingOther_clearsItsPicks()
 {
     dialog_ = open();
     remove("Bob");
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
                                          "[PLAYER2]\nName=\n\n"
@@ -234,7 +192,7 @@ void TestPlayersDialog::addingBeyond_raisesMaxPlayers()
     dialog_ = open();
     add("Dee");
     QCOMPARE(list().currentItem()->data(Qt::UserRole).toInt(), 4);
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", app_.IniFile), QString("4"));
     QCOMPARE(ReadIniString("PLAYER4", "Name", "", app_.IniFile), QString("Dee"));
@@ -252,7 +210,7 @@ void TestPlayersDialog::removingEveryone_givesDefaultCount()
     for (const char* name : {"Ann", "Bob", "Cy"})
         remove(QString::fromLatin1(name));
     QCOMPARE(list().count(), 0);
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=30\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=\n\n[PLAYER2]\nName=\n\n[PLAYER3]\nName=\n"));
@@ -266,13 +224,13 @@ void TestPlayersDialog::editing_keepsNumberAndPicks()
     dialog_ = open();
     ClickRow(list(), "Bob");
     platform_.replyNext("  Robert ");
-    Click(child<QPushButton>(*dialog_, "cmdEdit"));
+    click(child<QPushButton>(*dialog_, "cmdEdit"));
     QCOMPARE(platform_.inputs.back().title, QString("Edit Player"));
     QCOMPARE(platform_.inputs.back().prompt, EditPrompt);
     QCOMPARE(platform_.inputs.back().defaultText, QString("Bob"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "3:Cy", "2:Robert"}));
     QCOMPARE(list().currentItem()->text(), QString("Robert"));
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QCOMPARE(ReadAll(app_.IniFile), QByteArray(Original).replace("Name=Bob", "Name=Robert"));
     QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(2));
 }
@@ -280,10 +238,8 @@ void TestPlayersDialog::editing_keepsNumberAndPicks()
 void TestPlayersDialog::doubleClick_edits()
 {
     dialog_ = open();
-    const QRect at = list().visualItemRect(list().item(2));
     platform_.replyNext("Cyd");
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at.center());
-    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, at.center());
+    DoubleClick(list(), 2);
     QCOMPARE(platform_.inputs.size(), std::size_t(1));
     QCOMPARE(platform_.inputs[0].defaultText, QString("Cy"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cyd"}));
@@ -310,11 +266,11 @@ void TestPlayersDialog::emptyAnswers_changeNothing()
     dialog_ = open();
     ClickRow(list(), "Ann");
     platform_.replyNext("   "); // blanks only, like the input box's Cancel
-    Click(child<QPushButton>(*dialog_, button));
-    Click(child<QPushButton>(*dialog_, button)); // nothing scripted: Cancel
+    click(child<QPushButton>(*dialog_, button));
+    click(child<QPushButton>(*dialog_, button)); // nothing scripted: Cancel
     QCOMPARE(platform_.inputs.size(), std::size_t(2));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cy"}));
-    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
     QVERIFY(platform_.messages.empty()); // not changed: no question
 }
@@ -324,9 +280,9 @@ void TestPlayersDialog::removeNo_keepsPlayer()
     dialog_ = open();
     ClickRow(list(), "Cy");
     platform_.answerNext(MsgAnswer::No);
-    Click(child<QPushButton>(*dialog_, "cmdRemove"));
+    click(child<QPushButton>(*dialog_, "cmdRemove"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cy"}));
-    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    click(child<QPushButton>(*dialog_, "cmdCancel"));
     QCOMPARE(platform_.messages.size(), std::size_t(1));
 }
 
@@ -351,9 +307,9 @@ void TestPlayersDialog::sameName_asks()
     platform_.answerNext(MsgAnswer(answer));
     if (renaming) {
         ClickRow(list(), "Cy");
-        Click(child<QPushButton>(*dialog_, "cmdEdit"));
+        click(child<QPushButton>(*dialog_, "cmdEdit"));
     } else {
-        Click(child<QPushButton>(*dialog_, "cmdAdd"));
+        click(child<QPushButton>(*dialog_, "cmdAdd"));
     }
     QCOMPARE(platform_.messages.size(), std::size_t(1));
     QCOMPARE(platform_.messages[0].text, QString("There is already a player named Ann. Add anyway?"));
@@ -363,7 +319,7 @@ void TestPlayersDialog::sameName_asks()
     // Renaming a player to the name it has asks nothing.
     ClickRow(list(), "Bob");
     platform_.replyNext("Bob");
-    Click(child<QPushButton>(*dialog_, "cmdEdit"));
+    click(child<QPushButton>(*dialog_, "cmdEdit"));
     QCOMPARE(platform_.messages.size(), std::size_t(1));
 }
 
@@ -374,7 +330,7 @@ void TestPlayersDialog::okWithoutEdits_writesNothing()
     WriteAll(app_.IniFile, original);
     app_.season.MaxPlayers = 5;
     dialog_ = open();
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), original);
     QCOMPARE(app_.season.MaxPlayers, 5);
@@ -399,11 +355,7 @@ void TestPlayersDialog::closeQuestion()
     add("Dee");
     platform_.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text, Question);
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
-    QCOMPARE(platform_.messages[0].shownTitle(), QString("Kestrel"));
+    VerifyChangedQuestion(platform_, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
     QCOMPARE(ReadIniString("PLAYER4", "Name", "", app_.IniFile), saved ? QString("Dee") : QString());
     QCOMPARE(app_.season.MaxPlayers, saved ? 4 : 3);
@@ -433,21 +385,15 @@ void TestPlayersDialog::failedSave_keepsDialogAndFile()
         QVERIFY(full.active());
         if (viaQuestion) {
             platform_.answerNext(MsgAnswer::Yes);
-            Click(child<QPushButton>(*dialog_, "cmdCancel"));
+            click(child<QPushButton>(*dialog_, "cmdCancel"));
         } else {
-            Click(child<QPushButton>(*dialog_, "cmdOK"));
+            click(child<QPushButton>(*dialog_, "cmdOK"));
         }
     }
     QVERIFY(dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Original);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
-    const auto* m = platform_.lastMessage();
-    QVERIFY(m);
-    QCOMPARE(m->icon, MsgIcon::Exclamation);
-    QCOMPARE(m->buttons, MsgButtons::Ok);
-    QVERIFY2(m->text.startsWith("The Player list could not be saved to " + QDir::toNativeSeparators(app_.IniFile)
-                                + ".\r\n\r\n"),
-             qPrintable(m->text));
+    VerifySaveFailure(platform_, "The Player list", app_.IniFile);
     QCOMPARE(platform_.messages.size(), std::size_t(viaQuestion ? 3 : 2)); // the removal asked, the question, the failure
     QCOMPARE(app_.season.MaxPlayers, before.MaxPlayers);
     QCOMPARE(app_.season.Picks, before.Picks);
@@ -455,7 +401,7 @@ void TestPlayersDialog::failedSave_keepsDialogAndFile()
     QCOMPARE(platform_.busyDepth, 0);
 
     // With room again the same OK saves.
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadIniString("PLAYER3", "Name", "", app_.IniFile), QString("Dee"));
     QCOMPARE(ReadIniString("PLAYER3", "Conf2", "gone", app_.IniFile), QString("gone"));

@@ -2,33 +2,20 @@
 #include "team_names_dialog.h"
 
 #include "dialog_test_kit.h"
-#include "file_bytes.h"
 #include "file_size_limit.h"
-#include "loaders.h"
-#include "scripted_platform.h"
 #include "settings_access.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 
 using namespace kestrel;
-using kestrel::test::child;
-using kestrel::test::ReadAll;
-using kestrel::test::WriteAll;
-using kestrel::test::ScriptedPlatform;
+using namespace kestrel::test;
 
 namespace {
-
-QByteArray Crlf(QByteArray text)
-{
-    return text.replace("\n", "\r\n");
-}
 
 // Miami is not used; Dallas is renamed; Green Bay's abbreviation is stored short.
 const QByteArray Original = Crlf("[GENERAL]\nMaxWeeks=2\n\n"
@@ -38,33 +25,9 @@ const QString LocationPrompt = QStringLiteral(
     "Change the name of the Team Location below and press OK, or press Cancel to exit without any changes:");
 const QString Question = QStringLiteral("The Team list has been changed.\r\n\r\nDo you want to save the changes?");
 
-QStringList Shown(QListWidget& list)
-{
-    QStringList out;
-    for (int row = 0; row < list.count(); ++row)
-        out << list.item(row)->text();
-    return out;
-}
-
-void Click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void ClickRow(QListWidget& list, const QString& text)
-{
-    const auto found = list.findItems(text, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        QTest::qFail(qPrintable("no line " + text), __FILE__, __LINE__);
-        return;
-    }
-    list.scrollToItem(found.first());
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
-}
-
 } // namespace
 
-class TestTeamNamesDialog : public QObject {
+class TestTeamNamesDialog : public QObject, private kestrel::test::DialogFixture<frmTeamNames> {
     Q_OBJECT
 
 private slots:
@@ -87,29 +50,15 @@ private slots:
     void failedSave_keepsDialogAndFile();
 
 private:
-    std::unique_ptr<frmTeamNames> open();
     QListWidget& list() { return *child<QListWidget>(*dialog_, "lbxTeamNames"); }
     // Edits the entry shown as text with the two answers ("" = Cancel).
     void edit(const QString& text, const QString& location, const QString& shortName);
     QByteArray withTeamKeys(const QByteArray& keys) const { return Original + Crlf(keys); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    std::unique_ptr<frmTeamNames> dialog_;
 };
 
 void TestTeamNamesDialog::init()
 {
-    dialog_.reset();
-    dir_ = std::make_unique<QTemporaryDir>();
-    platform_ = ScriptedPlatform();
-    test::StartSeason(app_, *dir_, Original);
-}
-
-std::unique_ptr<frmTeamNames> TestTeamNamesDialog::open()
-{
-    return test::ShowDialog<frmTeamNames>(app_, platform_);
+    startSeason(Original);
 }
 
 void TestTeamNamesDialog::edit(const QString& text, const QString& location, const QString& shortName)
@@ -118,14 +67,14 @@ void TestTeamNamesDialog::edit(const QString& text, const QString& location, con
     platform_.replyNext(location);
     if (!location.isEmpty())
         platform_.replyNext(shortName);
-    Click(child<QPushButton>(*dialog_, "cmdEdit"));
+    click(child<QPushButton>(*dialog_, "cmdEdit"));
 }
 
 void TestTeamNamesDialog::opening()
 {
     dialog_ = open();
     QCOMPARE(dialog_->windowTitle(), QString("Edit Team Details - Current"));
-    const QStringList shown = Shown(list());
+    const QStringList shown = ListTexts(list());
     QCOMPARE(shown.size(), 29);
     QCOMPARE(shown.first(), QString("Arizona (Ari)"));
     QCOMPARE(shown[2], QString("Big D (Dal)"));
@@ -157,7 +106,7 @@ void TestTeamNamesDialog::longLocation_isShortened()
     QCOMPARE(platform_.inputs[1].defaultText, QString("Ari"));
     QCOMPARE(list().currentItem()->text(), QString("Winnipeg Blue (Ari)"));
 
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location1=Winnipeg Blue\n"));
     QCOMPARE(app_.season.TeamLocation[1], QString("Winnipeg Blue"));
@@ -185,7 +134,7 @@ void TestTeamNamesDialog::abbreviationOnly()
     edit("Arizona (Ari)", "Arizona", answer);
     QCOMPARE(int(platform_.messages.size()), messages);
     QCOMPARE(list().currentItem()->text(), shown);
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     // "Ariz" cut to the built-in "Ari" is no change at all.
     QCOMPARE(ReadAll(app_.IniFile), messages ? Original : withTeamKeys(key));
     QCOMPARE(app_.season.TeamShortName[1], shown.mid(9, 3));
@@ -196,7 +145,7 @@ void TestTeamNamesDialog::abbreviationBackToBuiltIn_removesKey()
     WriteAll(app_.IniFile, withTeamKeys("ShortName1=Phx\n"));
     dialog_ = open();
     edit("Arizona (Phx)", "Arizona", "Ari");
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QCOMPARE(ReadAll(app_.IniFile), Original);
     QCOMPARE(app_.season.TeamShortName[1], QString("Ari"));
 }
@@ -210,7 +159,7 @@ void TestTeamNamesDialog::bracketInLocation_keptApart()
     QCOMPARE(platform_.inputs[2].defaultText, QString("Ari (West)"));
     edit("Ari (West) (Ari)", "Ari (West)", "");
     QCOMPARE(platform_.inputs[4].defaultText, QString("Ari"));
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location1=Ari (West)\n"));
     QCOMPARE(app_.season.TeamLocation[1], QString("Ari (West)"));
     QCOMPARE(app_.season.TeamShortName[1], QString("Ari"));
@@ -225,7 +174,7 @@ void TestTeamNamesDialog::cancelledLocation_changesNothing()
     QCOMPARE(list().count(), 29);
     // The same answers change nothing either.
     edit("Buffalo (Buf)", "Buffalo", "Buf");
-    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
     QVERIFY(platform_.messages.empty());
 }
@@ -233,14 +182,13 @@ void TestTeamNamesDialog::cancelledLocation_changesNothing()
 void TestTeamNamesDialog::doubleClick_edits()
 {
     dialog_ = open();
-    const QListWidgetItem* item = list().findItems("Chicago (Chi)", Qt::MatchExactly).first();
-    const QPoint at = list().visualItemRect(item).center();
+    const int row = ListTexts(list()).indexOf("Chicago (Chi)");
+    QVERIFY(row >= 0);
     platform_.replyNext("Chicago");
     platform_.replyNext("CHI");
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, at);
+    DoubleClick(list(), row);
     QCOMPARE(platform_.inputs.size(), std::size_t(2));
-    QVERIFY(Shown(list()).contains("Chicago (CHI)"));
+    QVERIFY(ListTexts(list()).contains("Chicago (CHI)"));
 }
 
 void TestTeamNamesDialog::defaults_data()
@@ -258,14 +206,14 @@ void TestTeamNamesDialog::defaults()
     dialog_ = open();
     edit("Buffalo (Buf)", "Bills", ""); // an edit Defaults does away with
     platform_.answerNext(MsgAnswer(answer));
-    Click(child<QPushButton>(*dialog_, "cmdDefaults"));
+    click(child<QPushButton>(*dialog_, "cmdDefaults"));
     QCOMPARE(platform_.messages.size(), std::size_t(1));
     QCOMPARE(platform_.messages[0].text,
              QString("This will reset all Team details to the built-in defaults.\r\n\r\nAre you sure?"));
     QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
     if (answer == int(MsgAnswer::No)) {
         QVERIFY(dialog_->isVisible());
-        QVERIFY(Shown(list()).contains("Bills (Buf)"));
+        QVERIFY(ListTexts(list()).contains("Bills (Buf)"));
         QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("ShortName30=Pan\n"));
         return;
     }
@@ -277,7 +225,7 @@ void TestTeamNamesDialog::defaults()
     QCOMPARE(app_.season.TeamLocation[16], QString("<NotUsed>"));
 
     dialog_ = open();
-    const QStringList shown = Shown(list());
+    const QStringList shown = ListTexts(list());
     QCOMPARE(shown.size(), 29);
     QVERIFY(shown.contains("Dallas (Dal)"));
     QVERIFY(shown.contains("Buffalo (Buf)"));
@@ -286,7 +234,7 @@ void TestTeamNamesDialog::defaults()
 void TestTeamNamesDialog::okWithoutEdits_writesNothing()
 {
     dialog_ = open();
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Original);
 }
@@ -310,10 +258,7 @@ void TestTeamNamesDialog::closeQuestion()
     edit("Denver (Den)", "Mile High", "");
     platform_.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text, Question);
-    QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
+    VerifyChangedQuestion(platform_, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
     QCOMPARE(ReadAll(app_.IniFile), saved ? withTeamKeys("Location8=Mile High\n") : Original);
     QCOMPARE(app_.season.TeamLocation[8], saved ? QString("Mile High") : QString("Denver"));
@@ -336,26 +281,21 @@ void TestTeamNamesDialog::failedSave_keepsDialogAndFile()
         const kestrel::test::FileSizeLimit full(16);
         QVERIFY(full.active());
         platform_.answerNext(MsgAnswer::Yes);
-        Click(child<QPushButton>(*dialog_, how == "question" ? QString("cmdCancel") : how));
+        click(child<QPushButton>(*dialog_, how == "question" ? QString("cmdCancel") : how));
     }
     QVERIFY(dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), Original);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
-    const auto* m = platform_.lastMessage();
-    QVERIFY(m);
-    QCOMPARE(m->icon, MsgIcon::Exclamation);
-    QVERIFY2(m->text.startsWith("The Team list could not be saved to " + QDir::toNativeSeparators(app_.IniFile)
-                                + ".\r\n\r\n"),
-             qPrintable(m->text));
+    VerifySaveFailure(platform_, "The Team list", app_.IniFile);
     QCOMPARE(app_.season.TeamLocation[8], QString("Denver"));
     QCOMPARE(app_.season.TeamLocation[7], QString("Big D"));
     // Every edit is still there, a failed Defaults included.
-    QVERIFY(Shown(list()).contains("Mile High (MH )"));
+    QVERIFY(ListTexts(list()).contains("Mile High (MH )"));
     QCOMPARE(list().count(), 29);
     QCOMPARE(platform_.busyDepth, 0);
 
     platform_.answers.clear();
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location8=Mile High\nShortName8=MH\n"));
 }

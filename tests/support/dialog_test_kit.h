@@ -41,6 +41,26 @@ std::unique_ptr<Dialog> ShowDialog(AppState& app, Platform& platform)
     return d;
 }
 
+// The state a test of one dialog keeps: a season of its own and the dialog
+// open on it. A test class takes it as a base and starts the season in init().
+template <class Dialog>
+class DialogFixture {
+protected:
+    void startSeason(const QByteArray& bytes)
+    {
+        dialog_.reset();
+        dir_ = std::make_unique<QTemporaryDir>();
+        platform_ = ScriptedPlatform();
+        StartSeason(app_, *dir_, bytes);
+    }
+    std::unique_ptr<Dialog> open() { return ShowDialog<Dialog>(app_, platform_); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    AppState app_;
+    ScriptedPlatform platform_;
+    std::unique_ptr<Dialog> dialog_;
+};
+
 // A season file in a folder of its own, new for each test function: the
 // folder can be taken away to make a save fail.
 class SeasonFolder {
