@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-
 using namespace kestrel;
 using namespace kestrel::test;
 

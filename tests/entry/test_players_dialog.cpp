@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 
-
 using namespace kestrel;
 using namespace kestrel::test;
 

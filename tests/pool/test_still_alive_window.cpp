@@ -1,6 +1,7 @@
 // The Who Can Still Win window, opened from the Pool Standings window and
 // driven through its widgets.
 #include "ini_file.h"
+#include "file_bytes.h"
 #include "window_test_kit.h"
 #include "loaders.h"
 #include "scripted_platform.h"
@@ -29,12 +30,6 @@ using namespace kestrel::test;
 namespace {
 
 const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -84,7 +79,7 @@ void TestStillAliveWindow::load(const QByteArray& text)
 
 void TestStillAliveWindow::openedFromStandingsListsAndPrints()
 {
-    load(ReadBytes(Fixture));
+    load(ReadAll(Fixture));
     app_.CurrentWeek = 3;
     frmStandings standings(app_, platform_, WindowLinks{});
     standings.show();
@@ -132,7 +127,7 @@ void TestStillAliveWindow::openedFromStandingsListsAndPrints()
 
 void TestStillAliveWindow::tieBreakPoolIsRefused()
 {
-    load(ReadBytes(Fixture).replace("PoolSort=0", "PoolSort=2"));
+    load(ReadAll(Fixture).replace("PoolSort=0", "PoolSort=2"));
     frmStillAlive w(app_, platform_, 3, StandingsPeriod::ToDate);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -1,8 +1,8 @@
 // The print dialog and PrinterReady, driven through their widgets.
 #include "print_panel.h"
 #include "scripted_platform.h"
-#include "widget_lookup.h"
 #include "settings_access.h"
+#include "window_test_kit.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -24,20 +24,6 @@ using kestrel::test::ScriptedPlatform;
 namespace kestrel::test {
 
 namespace {
-
-using kestrel::test::child;
-
-void clickSpin(QWidget& dialog, const char* spin, const char* arrow)
-{
-    QWidget* s = child<QWidget>(dialog, spin);
-    QTest::mouseClick(child<QToolButton>(*s, QLatin1String(arrow)), Qt::LeftButton);
-}
-
-// Clicks as a user does; a disabled control ignores the click.
-void click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
 
 const QString Question = QStringLiteral("The Comment has been changed.\r\n\r\nDo you want to save the changes?");
 const QString Unset = QStringLiteral("<unset>");

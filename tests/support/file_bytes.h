@@ -28,4 +28,10 @@ inline QByteArray Crlf(QByteArray text)
     return text.replace("\n", "\r\n");
 }
 
+// A season file written with "\n" for its CR LF line ends.
+inline void WriteCrlf(const QString& path, const QString& text)
+{
+    WriteAll(path, Crlf(text.toUtf8()));
+}
+
 } // namespace kestrel::test

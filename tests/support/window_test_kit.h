@@ -48,7 +48,8 @@ inline void clickSpin(QWidget& window, const char* arrow)
 }
 
 // Acts in the next modal window once it is showing; a script left unused
-// when its scope ends is dropped.
+// when its scope ends is dropped. A window the act left open (it failed
+// half way) is closed, so that the test goes on rather than waits.
 class NextModal {
 public:
     explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
@@ -59,6 +60,8 @@ public:
             QVERIFY(modal);
             ran_ = true;
             act_(*modal);
+            if (modal->isVisible())
+                modal->close();
         });
         timer_.start(0);
     }
