@@ -5,7 +5,7 @@
 #include "scripted_platform.h"
 #include "settings_access.h"
 #include "window_openers.h"
-#include "window_test_kit.h"
+#include "season_window_kit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,12 +24,6 @@
 using namespace kestrel;
 using namespace kestrel::test;
 using kestrel::test::ScriptedPlatform;
-
-namespace {
-
-const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
-
-} // namespace
 
 class TestPickSheetJob : public QObject {
     Q_OBJECT
@@ -68,10 +62,7 @@ void TestPickSheetJob::cleanup()
 
 void TestPickSheetJob::start(const QByteArray& text)
 {
-    QFile f(dir_->filePath(QStringLiteral("KESTREL.INI")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
+    WriteAll(dir_->filePath(QStringLiteral("KESTREL.INI")), text);
     window_ = std::make_unique<frmKestrel>(state_, platform_);
     RegisterWindows(*window_);
     window_->Startup(dir_->path(), dir_->path());
