@@ -464,23 +464,15 @@ void TestPicks::saving()
 
 void TestPicks::closeQuestion_data()
 {
-    QTest::addColumn<bool>("edited");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("unchanged closes at once") << false << -1 << true << false;
-    QTest::newRow("changed, Yes saves") << true << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("changed, No discards") << true << int(MsgAnswer::No) << true << false;
-    QTest::newRow("changed, Cancel stays") << true << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData();
 }
 
 void TestPicks::closeQuestion()
 {
-    QFETCH(bool, edited);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, saved);
+    const bool edited = answer >= 0;
 
     const Season before = f_.app.season;
     frmPicks dialog(f_.app, f_.platform);
@@ -497,11 +489,7 @@ void TestPicks::closeQuestion()
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QCOMPARE(!dialog.isVisible(), closed);
-    if (edited) {
-        VerifyChangedQuestion(f_.platform, Question);
-    } else {
-        QVERIFY(f_.platform.messages.empty());
-    }
+    VerifyChangedQuestion(f_.platform, Question, edited);
     if (saved) {
         QCOMPARE(ReadIniString("PLAYER3", "Conf3", "", f_.app.IniFile), QString("151111111111111"));
         QCOMPARE(f_.app.season.Confidence[3][3][2], std::int16_t(5));

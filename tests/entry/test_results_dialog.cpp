@@ -192,14 +192,7 @@ void TestResultsDialog::tickUntickStaysArmed()
 
 void TestResultsDialog::closeQuestion_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("unchanged closes at once") << -1 << true << false;
-    QTest::newRow("changed, Yes saves") << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("changed, No discards") << int(MsgAnswer::No) << true << false;
-    QTest::newRow("changed, Cancel stays") << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData();
 }
 
 void TestResultsDialog::closeQuestion()
@@ -221,11 +214,7 @@ void TestResultsDialog::closeQuestion()
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QCOMPARE(!dialog.isVisible(), closed);
-    if (answer >= 0) {
-        VerifyChangedQuestion(f_.platform, Question);
-    } else {
-        QVERIFY(f_.platform.messages.empty());
-    }
+    VerifyChangedQuestion(f_.platform, Question, answer >= 0);
     if (saved) {
         QCOMPARE(ReadAll(f_.app.IniFile),
                  f_.expectedAfter({QStringLiteral("RESULTS/Week3=1013") + Zeros(6) + QStringLiteral("17") + Zeros(48)}));

@@ -173,25 +173,17 @@ void TestScheduleDialog::weekChangeKeepsEdits()
 
 void TestScheduleDialog::closeQuestion_data()
 {
-    QTest::addColumn<bool>("edited");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("unchanged closes at once") << false << -1 << true << false;
-    QTest::newRow("changed, Yes saves") << true << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("changed, No discards") << true << int(MsgAnswer::No) << true << false;
-    QTest::newRow("changed, Cancel stays") << true << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData();
 }
 
 // A choice reaches the working copy only when the week is stored, which
 // closing does first: the question is asked without a change of week.
 void TestScheduleDialog::closeQuestion()
 {
-    QFETCH(bool, edited);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, saved);
+    const bool edited = answer >= 0;
 
     const Season before = f_.app.season;
     frmSchedule dialog(f_.app, f_.platform);
@@ -206,11 +198,7 @@ void TestScheduleDialog::closeQuestion()
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QCOMPARE(!dialog.isVisible(), closed);
-    if (edited) {
-        VerifyChangedQuestion(f_.platform, Question);
-    } else {
-        QVERIFY(f_.platform.messages.empty());
-    }
+    VerifyChangedQuestion(f_.platform, Question, edited);
     if (saved) {
         QCOMPARE(ReadAll(f_.app.IniFile),
                  f_.expectedAfter({QStringLiteral("SCHEDULES/Week3=") + FullWeek().replace(58, 2, "03")}));

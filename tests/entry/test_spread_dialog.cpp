@@ -244,11 +244,7 @@ void TestSpreadDialog::closeQuestion()
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QCOMPARE(!dialog.isVisible(), closed);
-    if (answer >= 0) {
-        VerifyChangedQuestion(f_.platform, Question);
-    } else {
-        QVERIFY(f_.platform.messages.empty());
-    }
+    VerifyChangedQuestion(f_.platform, Question, answer >= 0);
     if (saved) {
         QCOMPARE(ReadAll(f_.app.IniFile),
                  f_.expectedAfter({QStringLiteral("SPREAD/Week3=000035070000000065") + Zeros(72)}));

@@ -240,12 +240,7 @@ void TestTeamNamesDialog::okWithoutEdits_writesNothing()
 
 void TestTeamNamesDialog::closeQuestion_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("Yes") << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("No") << int(MsgAnswer::No) << true << false;
-    QTest::newRow("Cancel") << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData(false);
 }
 
 void TestTeamNamesDialog::closeQuestion()

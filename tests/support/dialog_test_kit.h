@@ -114,9 +114,29 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
-// The only message so far is the question asked on closing a changed dialog.
-inline void VerifyChangedQuestion(const ScriptedPlatform& platform, const QString& question)
+// The rows of a test that closes a dialog with Escape: the answer to the
+// changed question (-1: nothing was changed, no question), whether the
+// dialog closed, whether the change was saved.
+inline void CloseQuestionData(bool unchangedRow = true)
 {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    if (unchangedRow)
+        QTest::newRow("unchanged closes at once") << -1 << true << false;
+    QTest::newRow("changed, Yes saves") << int(MsgAnswer::Yes) << true << true;
+    QTest::newRow("changed, No discards") << int(MsgAnswer::No) << true << false;
+    QTest::newRow("changed, Cancel stays") << int(MsgAnswer::Cancel) << false << false;
+}
+
+// The only message so far is the question asked on closing a changed
+// dialog; with asked false, there was no message at all.
+inline void VerifyChangedQuestion(const ScriptedPlatform& platform, const QString& question, bool asked = true)
+{
+    if (!asked) {
+        QVERIFY(platform.messages.empty());
+        return;
+    }
     QCOMPARE(platform.messages.size(), std::size_t(1));
     const RecordedMessage& m = platform.messages[0];
     QCOMPARE(m.text, question);
