@@ -1,10 +1,9 @@
 // The View menu's league windows and the helmets' way into team statistics,
 // through the main window with every window registered.
 #include "helmet.h"
-#include "main_window.h"
+#include "main_window_kit.h"
 #include "scripted_platform.h"
 #include "widget_lookup.h"
-#include "window_openers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +21,7 @@
 using namespace kestrel;
 using kestrel::test::ScriptedPlatform;
 using kestrel::test::child;
+using kestrel::test::StartMainWindow;
 
 namespace {
 
@@ -83,9 +83,7 @@ void TestLeagueMenu::init()
     QFile::remove(ini);
     QVERIFY(QFile::copy(QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI"), ini));
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
-    window_ = std::make_unique<frmKestrel>(state_, platform_);
-    RegisterWindows(*window_);
-    window_->Startup(dir_.path(), dir_.path());
+    window_ = StartMainWindow(state_, platform_, dir_.path());
     QVERIFY(platform_.messages.empty());
 }
 

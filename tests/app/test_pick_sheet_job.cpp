@@ -1,10 +1,9 @@
 // File > Print Pick Sheets on the 1995 season: the print dialog in its
 // pick-sheet mode, then the sheets on the clipboard.
-#include "main_window.h"
+#include "main_window_kit.h"
 #include "pick_sheets.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
-#include "window_openers.h"
 #include "season_window_kit.h"
 
 #include <QAction>
@@ -63,9 +62,7 @@ void TestPickSheetJob::cleanup()
 void TestPickSheetJob::start(const QByteArray& text)
 {
     WriteAll(dir_->filePath(QStringLiteral("KESTREL.INI")), text);
-    window_ = std::make_unique<frmKestrel>(state_, platform_);
-    RegisterWindows(*window_);
-    window_->Startup(dir_->path(), dir_->path());
+    window_ = StartMainWindow(state_, platform_, dir_->path());
     QVERIFY(platform_.messages.empty());
 }
 

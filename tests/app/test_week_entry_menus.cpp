@@ -1,7 +1,6 @@
 // The schedule, spread and results dialogs as the Edit menu opens them: each
 // saves into the season the main window owns, so what opens next sees it.
-#include "main_window.h"
-#include "window_openers.h"
+#include "main_window_kit.h"
 
 #include "file_bytes.h"
 #include "scripted_platform.h"
@@ -33,10 +32,8 @@ void TestWeekEntryMenus::enteringAWeekByHand()
     kestrel::test::WriteAll(ini, "[GENERAL]\r\nMaxWeeks=4\r\nCurrentWeek=2\r\n");
     ScriptedPlatform platform;
     AppState state;
-    frmKestrel window(state, platform);
-    RegisterWindows(window);
-    window.Startup(dir.path(), dir.path());
-    auto action = [&window](const char* name) { return window.findChild<QAction*>(QLatin1String(name)); };
+    const auto window = StartMainWindow(state, platform, dir.path());
+    auto action = [&window](const char* name) { return window->findChild<QAction*>(QLatin1String(name)); };
     for (const char* name : {"mnuEditSchedule", "mnuEditSpread", "mnuEditResults"}) {
         QVERIFY2(action(name), name);
         QVERIFY2(action(name)->isEnabled(), name);

@@ -1,12 +1,11 @@
 // The player list, team details, options and season selection as the
 // main window's menus open them.
 #include "file_bytes.h"
-#include "main_window.h"
+#include "main_window_kit.h"
 #include "window_test_kit.h"
 #include "open_season_dialog.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
-#include "window_openers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,9 +93,7 @@ void TestWindowOpeners::cleanup()
 
 void TestWindowOpeners::start()
 {
-    window_ = std::make_unique<frmKestrel>(state_, platform_);
-    RegisterWindows(*window_);
-    window_->Startup(dir_->path(), dir_->path());
+    window_ = StartMainWindow(state_, platform_, dir_->path());
 }
 
 void TestWindowOpeners::menus_openTheirWindows_data()
