@@ -1,7 +1,7 @@
 // The printouts of the three league views: the documents they write and their pages.
 #include "league_builder.h"
 
-#include "clipboard_access.h"
+#include "fake_clipboard.h"
 #include "division_tables_report.h"
 #include "league_stats_report.h"
 #include "pdf_tools.h"
@@ -17,13 +17,6 @@ using namespace kestrel;
 using namespace kestrel::test;
 
 namespace {
-
-class FakeClipboard final : public ClipboardAccess {
-public:
-    QString text;
-    QString clipboardText() override { return text; }
-    void setClipboardText(const QString& t) override { text = t; }
-};
 
 const QDateTime When(QDate(2026, 12, 20), QTime(13, 5));
 const QLocale Us(QLocale::English, QLocale::UnitedStates);

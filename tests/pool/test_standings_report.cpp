@@ -1,6 +1,6 @@
 #include "pool_builder.h"
 
-#include "clipboard_access.h"
+#include "fake_clipboard.h"
 #include "loaders.h"
 #include "pdf_tools.h"
 #include "report_output.h"
@@ -18,13 +18,6 @@ using kestrel::test::PoolBuilder;
 namespace kestrel::test {
 
 namespace {
-
-class FakeClipboard final : public ClipboardAccess {
-public:
-    QString text;
-    QString clipboardText() override { return text; }
-    void setClipboardText(const QString& t) override { text = t; }
-};
 
 const QString HeaderWithBust = QStringLiteral("Pos. Player               Wks   W   L   T     Pts   Pct%   T/B Bust");
 const QString HeaderPlain = QStringLiteral("Pos. Player               Wks   W   L   T     Pts   Pct%   T/B");
