@@ -268,10 +268,7 @@ void TestWindowOpeners::teamDetailsOk_renamesHelmetLabels()
     platform_.replyNext("Lone Star");
     platform_.replyNext("");
     const NextModal edit([&](QWidget& w) {
-        auto& list = *child<QListWidget>(w, "lbxTeamNames");
-        const auto found = list.findItems("Big D (Dal)", Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        list.setCurrentItem(found.first());
+        ClickRow(*child<QListWidget>(w, "lbxTeamNames"), "Big D (Dal)");
         click(child<QPushButton>(w, "cmdEdit"));
         click(child<QPushButton>(w, "cmdOK"));
     });

@@ -19,6 +19,7 @@
 using namespace kestrel;
 using kestrel::test::ScriptedPlatform;
 using kestrel::test::child;
+using kestrel::test::ClickRow;
 using kestrel::test::ListTexts;
 
 namespace {
@@ -106,8 +107,7 @@ void TestHelpWindow::topicList_opensPage()
     QVERIFY(help.ShowTopic(HelpTopic::Contents));
     auto* topics = child<QListWidget>(help, "lbxTopics");
     QVERIFY(ListTexts(*topics).contains(QStringLiteral("Point spread")));
-    QListWidgetItem* spread = topics->findItems(QStringLiteral("Point spread"), Qt::MatchExactly).first();
-    QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(spread).center());
+    ClickRow(*topics, QStringLiteral("Point spread"));
     QCOMPARE(PageName(help), QStringLiteral("entering.html"));
     QCOMPARE(help.CurrentPage().fragment(), QStringLiteral("spread"));
 }
