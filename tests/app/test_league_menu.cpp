@@ -100,8 +100,7 @@ void TestLeagueMenu::menuOpensEachView()
 {
     QFETCH(QString, action);
     QFETCH(QString, caption);
-    QAction* item = window_->findChild<QAction*>(action);
-    QVERIFY(item);
+    QAction* item = child<QAction>(*window_, action);
     QVERIFY(item->isEnabled());
     QString shown;
     int week = 0;
@@ -128,7 +127,7 @@ void TestLeagueMenu::helmetOpensThatTeamsStatistics()
         picture = child<HelmetView>(view, "imgHelmet")->picture();
         CloseWith(view, "cmdOk");
     }});
-    QTest::mouseDClick(window_->findChild<QWidget*>(QStringLiteral("imgHelmet_10")), Qt::LeftButton);
+    QTest::mouseDClick(child<QWidget>(*window_, "imgHelmet_10"), Qt::LeftButton);
     QCOMPARE(script.ran(), std::size_t(1));
     QCOMPARE(team, QString("Green Bay"));
     QCOMPARE(picture, window_->HelmetPictureShown(10));
@@ -157,7 +156,7 @@ void TestLeagueMenu::tablesLeadIntoTeamStatistics()
             CloseWith(*modal, "cmdOk");
     });
     closeTables.start(20);
-    window_->findChild<QAction*>(QStringLiteral("mnuViewTables"))->trigger();
+    child<QAction>(*window_, "mnuViewTables")->trigger();
     QVERIFY(script.ran() >= 2);
     QCOMPARE(team, QString("San Francisco")); // first in the NFC West at week 9 of 1995
     QCOMPARE(state_.SelectedTeam, 25);

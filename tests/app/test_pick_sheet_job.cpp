@@ -68,10 +68,7 @@ void TestPickSheetJob::start(const QByteArray& text)
 
 QAction* TestPickSheetJob::printItem() const
 {
-    QAction* item = window_->findChild<QAction*>(QStringLiteral("mnuFilePrint"));
-    if (!item)
-        qWarning("no mnuFilePrint");
-    return item;
+    return child<QAction>(*window_, "mnuFilePrint");
 }
 
 void TestPickSheetJob::clipboardMatchesCli()

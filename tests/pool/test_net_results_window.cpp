@@ -112,7 +112,7 @@ void TestNetResultsWindow::weekChangeRedraws()
 {
     load();
     auto w = open();
-    QTest::mouseClick(child<QWidget>(*w, "spnWeek")->findChild<QToolButton*>("up"), Qt::LeftButton);
+    clickSpin(*w, "up");
     QCOMPARE(app_.CurrentWeek, 10);
     QCOMPARE(child<QLabel>(*w, "lblTeam_0")->text(), QString("Carolina+15"));
     QCOMPARE(child<QLabel>(*w, "lblPoints_0")->text(), QString("13"));

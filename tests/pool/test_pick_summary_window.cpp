@@ -87,7 +87,7 @@ void TestPickSummaryWindow::opensOnTheCurrentWeek()
     QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(9, PickFilter::All, false));
 
     // Another week from the spin button rebuilds, and is the week for everyone.
-    QTest::mouseClick(child<QWidget>(*w, "spnWeek")->findChild<QToolButton*>("down"), Qt::LeftButton);
+    clickSpin(*w, "down");
     QCOMPARE(app_.CurrentWeek, 8);
     QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(8, PickFilter::All, false));
 }
