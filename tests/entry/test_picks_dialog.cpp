@@ -542,7 +542,7 @@ void TestPicks::failedSaveKeepsEdits()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     click(option(dialog, 2));
     type(points(dialog, 3), "1");
-    QVERIFY(QDir(f_.folder).removeRecursively());
+    f_.removeFolder();
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
@@ -553,20 +553,14 @@ void TestPicks::failedSaveKeepsEdits()
     QCOMPARE(verdict(dialog, 3)->text(), QString("Duplicate"));
     QCOMPARE(f_.platform.busyDepth, 0);
 
-    // Yes on the changed question fails the same way and keeps the dialog.
-    f_.platform.answerNext(MsgAnswer::Yes);
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(f_.platform.messages.size(), std::size_t(3));
-    QCOMPARE(f_.platform.messages[1].text, Question);
-    QCOMPARE(f_.platform.messages[2].icon, MsgIcon::Exclamation);
+    VerifyYesFailsAgain(dialog, f_.platform, Question);
 
-    QVERIFY(QDir().mkpath(f_.folder));
-    WriteAll(f_.app.IniFile, f_.original);
+    f_.restoreFolder();
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile), PlayersWith({{"Week3=21222112122211244", "Week3=01222112122211244"},
-                                                   {"Conf3=123456789ABCDEF", "Conf3=121456789ABCDEF"}}));    QCOMPARE(f_.app.season.Picks[1][3][1], std::int16_t(PickNone));
+                                                   {"Conf3=123456789ABCDEF", "Conf3=121456789ABCDEF"}}));
+    QCOMPARE(f_.app.season.Picks[1][3][1], std::int16_t(PickNone));
     QCOMPARE(f_.app.season.Confidence[1][3][3], std::int16_t(1));
 }
 

@@ -279,7 +279,7 @@ void TestResultsDialog::failedSaveKeepsEdits()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     type(points(dialog, 0), "24");
     click(overtime(dialog, 1));
-    QVERIFY(QDir(f_.folder).removeRecursively());
+    f_.removeFolder();
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
@@ -291,8 +291,7 @@ void TestResultsDialog::failedSaveKeepsEdits()
     QVERIFY(overtime(dialog, 1)->isChecked());
     QCOMPARE(f_.platform.busyDepth, 0);
 
-    QVERIFY(QDir().mkpath(f_.folder));
-    WriteAll(f_.app.IniFile, f_.original);
+    f_.restoreFolder();
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile),

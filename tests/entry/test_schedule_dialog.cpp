@@ -307,7 +307,7 @@ void TestScheduleDialog::failedSaveKeepsEdits()
     choose(dialog, 0, 30);
     clickSpin(dialog, "down");
     choose(dialog, 0, 29);
-    QVERIFY(QDir(f_.folder).removeRecursively());
+    f_.removeFolder();
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
@@ -317,16 +317,9 @@ void TestScheduleDialog::failedSaveKeepsEdits()
     QCOMPARE(shownTeam(dialog, 0), 29);
     QCOMPARE(f_.platform.busyDepth, 0);
 
-    // Yes on the changed question fails the same way and keeps the dialog.
-    f_.platform.answerNext(MsgAnswer::Yes);
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(f_.platform.messages.size(), std::size_t(3));
-    QCOMPARE(f_.platform.messages[1].text, Question);
-    QCOMPARE(f_.platform.messages[2].icon, MsgIcon::Exclamation);
+    VerifyYesFailsAgain(dialog, f_.platform, Question);
 
-    QVERIFY(QDir().mkpath(f_.folder));
-    WriteAll(f_.app.IniFile, f_.original);
+    f_.restoreFolder();
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile),

@@ -295,7 +295,7 @@ void TestSpreadDialog::failedSaveKeepsEdits()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     type(points(dialog, 0), "4.5");
-    QVERIFY(QDir(f_.folder).removeRecursively());
+    f_.removeFolder();
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
@@ -306,8 +306,7 @@ void TestSpreadDialog::failedSaveKeepsEdits()
     QCOMPARE(f_.platform.busyDepth, 0);
 
     // A second try after a failure saves the same orientation, not a twice-exchanged one.
-    QVERIFY(QDir().mkpath(f_.folder));
-    WriteAll(f_.app.IniFile, f_.original);
+    f_.restoreFolder();
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile), f_.expectedAfter({QStringLiteral("SPREAD/Week3=000045070") + Zeros(81)}));

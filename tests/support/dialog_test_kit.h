@@ -96,6 +96,15 @@ public:
         return ReadAll(path);
     }
 
+    // The season's folder goes away: a save fails as on a lost network drive.
+    void removeFolder() const { QVERIFY(QDir(folder).removeRecursively()); }
+    // The folder is back, with the file as it was before the test.
+    void restoreFolder() const
+    {
+        QVERIFY(QDir().mkpath(folder));
+        WriteAll(app.IniFile, original);
+    }
+
     // The season freshly loaded from the file, to compare with the model.
     Season reloaded() const
     {
@@ -143,6 +152,18 @@ inline void VerifyChangedQuestion(const ScriptedPlatform& platform, const QStrin
     QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
     QCOMPARE(m.icon, MsgIcon::Question);
     QCOMPARE(m.shownTitle(), QString("Kestrel"));
+}
+
+// Yes on the changed question after a failed OK fails the same way: the
+// question, then a second report, and the dialog stays.
+inline void VerifyYesFailsAgain(QWidget& dialog, ScriptedPlatform& platform, const QString& question)
+{
+    platform.answerNext(MsgAnswer::Yes);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(platform.messages.size(), std::size_t(3));
+    QCOMPARE(platform.messages[1].text, question);
+    QCOMPARE(platform.messages[2].icon, MsgIcon::Exclamation);
 }
 
 // The last message is the report that what could not be saved to file,
