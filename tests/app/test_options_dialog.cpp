@@ -64,8 +64,8 @@ void TestOptionsDialog::init()
 void TestOptionsDialog::opening()
 {
     // SpreadEntry and ConvertHalves are shown as the program holds them.
-    app_.season.SpreadEntry = 1;
-    app_.season.ConvertHalves = true;
+    f_.app.season.SpreadEntry = 1;
+    f_.app.season.ConvertHalves = true;
     dialog_ = open();
     QCOMPARE(dialog_->windowTitle(), QString("Options"));
     QVERIFY(child<QRadioButton>(*dialog_, "opt3dPoolSort_1")->isChecked());
@@ -78,8 +78,8 @@ void TestOptionsDialog::opening()
     QVERIFY(child<QCheckBox>(*dialog_, "chk3dConvertHalves")->isChecked());
     QVERIFY(!child<QCheckBox>(*dialog_, "chk3dIncludeTearoff")->isChecked());
     QVERIFY(!child<QCheckBox>(*dialog_, "chk3dConfidenceAlways")->isChecked());
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.beeps, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
+    QCOMPARE(f_.platform.beeps, 0);
 }
 
 void TestOptionsDialog::captions_data()
@@ -149,7 +149,7 @@ void TestOptionsDialog::numberBoxes()
     dialog_ = open();
     type(child<QLineEdit>(*dialog_, box), typed);
     QCOMPARE(child<QLineEdit>(*dialog_, box)->text(), shown);
-    QCOMPARE(platform_.beeps, beeps);
+    QCOMPARE(f_.platform.beeps, beeps);
 }
 
 void TestOptionsDialog::focusingNumberBox_selectsAll()
@@ -172,8 +172,8 @@ void TestOptionsDialog::clickingBack_clearsChange()
     type(child<QLineEdit>(*dialog_, "txtMinGames"), "040");
     click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
-    QVERIFY(platform_.messages.empty());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
+    QVERIFY(f_.platform.messages.empty());
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
 }
 
 void TestOptionsDialog::tearoffOnly_writesOnlyTearoff()
@@ -182,7 +182,7 @@ void TestOptionsDialog::tearoffOnly_writesOnlyTearoff()
     click(child<QCheckBox>(*dialog_, "chk3dIncludeTearoff"));
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile),
+    QCOMPARE(ReadAll(f_.app.IniFile),
              Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nTearoff=1\n\n[TEAM]\nHelmet6=0\n"));
 }
 
@@ -191,8 +191,8 @@ void TestOptionsDialog::unchanged_writesNothing()
     dialog_ = open();
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QVERIFY(platform_.messages.empty());
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QVERIFY(f_.platform.messages.empty());
 }
 
 void TestOptionsDialog::everyRule_writtenInOrderAndHeld()
@@ -207,17 +207,17 @@ void TestOptionsDialog::everyRule_writtenInOrderAndHeld()
     type(child<QLineEdit>(*dialog_, "txtMinGames"), "120");
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile),
+    QCOMPARE(ReadAll(f_.app.IniFile),
              Crlf("[GENERAL]\nPoolSort=3\nTieBust=0\nMinPoolGames=120\nMaxWeeks=3\nMinPoolWeeks=9\nTieBreak=1\n"
                   "SpreadEntry=1\nIgnoreSpread=1\nConvertHalves=1\nTearoff=1\nConfidenceAlways=1\n\n[TEAM]\nHelmet6=0\n"));
-    const Season& s = app_.season;
+    const Season& s = f_.app.season;
     QCOMPARE(s.PoolSort, 3);
     QCOMPARE(s.TieBreak, 1);
     QVERIFY(!s.TieBust);
     QCOMPARE(s.SpreadEntry, 1);
     QVERIFY(s.IgnoreSpread);
     QVERIFY(s.ConvertHalves);
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 }
 
 void TestOptionsDialog::closeQuestion_data()
@@ -232,12 +232,12 @@ void TestOptionsDialog::closeQuestion()
     QFETCH(bool, saved);
     dialog_ = open();
     click(child<QRadioButton>(*dialog_, "opt3dTieBreak_1"));
-    platform_.answerNext(MsgAnswer(answer));
+    f_.platform.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    VerifyChangedQuestion(platform_, Question);
+    VerifyChangedQuestion(f_.platform, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
-    QCOMPARE(app_.season.TieBreak, saved ? 1 : 0);
-    QCOMPARE(ReadAll(app_.IniFile),
+    QCOMPARE(f_.app.season.TieBreak, saved ? 1 : 0);
+    QCOMPARE(ReadAll(f_.app.IniFile),
              saved ? Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nTieBreak=1\n\n[TEAM]\nHelmet6=0\n")
                    : Original);
 }
@@ -259,25 +259,25 @@ void TestOptionsDialog::failedSave_keepsDialogAndFile()
         const kestrel::test::FileSizeLimit full(16);
         QVERIFY(full.active());
         if (viaQuestion)
-            platform_.answerNext(MsgAnswer::Yes);
+            f_.platform.answerNext(MsgAnswer::Yes);
         click(child<QPushButton>(*dialog_, viaQuestion ? "cmdCancel" : "cmdOK"));
     }
     QVERIFY(dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
-    QCOMPARE(platform_.messages.size(), std::size_t(viaQuestion ? 2 : 1));
-    VerifySaveFailure(platform_, "The Options", app_.IniFile);
-    QCOMPARE(app_.season.PoolSort, 1);
-    QVERIFY(!app_.season.IgnoreSpread);
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QCOMPARE(QDir(f_.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
+    QCOMPARE(f_.platform.messages.size(), std::size_t(viaQuestion ? 2 : 1));
+    VerifySaveFailure(f_.platform, "The Options", f_.app.IniFile);
+    QCOMPARE(f_.app.season.PoolSort, 1);
+    QVERIFY(!f_.app.season.IgnoreSpread);
     QVERIFY(child<QRadioButton>(*dialog_, "opt3dPoolSort_0")->isChecked());
     QVERIFY(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread")->isChecked());
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nPoolSort=0\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nIgnoreSpread=1\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nPoolSort=0\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nIgnoreSpread=1\n\n"
                                          "[TEAM]\nHelmet6=0\n"));
-    QCOMPARE(app_.season.PoolSort, 0);
+    QCOMPARE(f_.app.season.PoolSort, 0);
 }
 
 QTEST_MAIN(TestOptionsDialog)

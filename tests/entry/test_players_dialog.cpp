@@ -79,13 +79,13 @@ void TestPlayersDialog::init()
 void TestPlayersDialog::remove(const QString& name)
 {
     ClickRow(list(), name);
-    platform_.answerNext(MsgAnswer::Yes);
+    f_.platform.answerNext(MsgAnswer::Yes);
     click(child<QPushButton>(*dialog_, "cmdRemove"));
 }
 
 void TestPlayersDialog::add(const QString& name)
 {
-    platform_.replyNext(name);
+    f_.platform.replyNext(name);
     click(child<QPushButton>(*dialog_, "cmdAdd"));
 }
 
@@ -97,8 +97,8 @@ void TestPlayersDialog::opening()
     QVERIFY(!child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     QVERIFY(!child<QPushButton>(*dialog_, "cmdRemove")->isEnabled());
     QCOMPARE(child<QPushButton>(*dialog_, "cmdAdd")->text(), QString("&Add"));
-    QCOMPARE(platform_.busyDepth, 0);
-    QVERIFY(platform_.messages.empty());
+    QCOMPARE(f_.platform.busyDepth, 0);
+    QVERIFY(f_.platform.messages.empty());
 }
 
 void TestPlayersDialog::selection_enablesEditAndRemove()
@@ -108,9 +108,9 @@ void TestPlayersDialog::selection_enablesEditAndRemove()
     QVERIFY(child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     QVERIFY(child<QPushButton>(*dialog_, "cmdRemove")->isEnabled());
     remove("Bob");
-    QCOMPARE(platform_.messages.back().text, QString("Are you sure you want to remove 'Bob' from the pool?"));
-    QCOMPARE(platform_.messages.back().buttons, MsgButtons::YesNo);
-    QCOMPARE(platform_.messages.back().shownTitle(), QString("Kestrel"));
+    QCOMPARE(f_.platform.messages.back().text, QString("Are you sure you want to remove 'Bob' from the pool?"));
+    QCOMPARE(f_.platform.messages.back().buttons, MsgButtons::YesNo);
+    QCOMPARE(f_.platform.messages.back().shownTitle(), QString("Kestrel"));
     QVERIFY(!child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     QVERIFY(!child<QPushButton>(*dialog_, "cmdRemove")->isEnabled());
 }
@@ -122,29 +122,29 @@ void TestPlayersDialog::reusedNumber_exactFile()
     dialog_ = open();
     remove("Bob");
     add("Dee");
-    QCOMPARE(platform_.inputs.back().title, QString("Add Player"));
-    QCOMPARE(platform_.inputs.back().prompt, AddPrompt);
-    QCOMPARE(platform_.inputs.back().defaultText, QString());
+    QCOMPARE(f_.platform.inputs.back().title, QString("Add Player"));
+    QCOMPARE(f_.platform.inputs.back().prompt, AddPrompt);
+    QCOMPARE(f_.platform.inputs.back().defaultText, QString());
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "3:Cy", "2:Dee"}));
     QCOMPARE(list().currentItem()->text(), QString("Dee"));
     click(child<QPushButton>(*dialog_, "cmdOK"));
 
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
                                          "[PLAYER2]\nName=Dee\n\n"
                                          "[PLAYER3]\nName=Cy\nConf2=FEDCBA987654321\n"));
-    QCOMPARE(app_.season.MaxPlayers, 3);
+    QCOMPARE(f_.app.season.MaxPlayers, 3);
     // Dee starts clean in memory too: no picks, no guess, confidence 1.
     for (int w = 1; w <= 2; ++w) {
         for (int g = FirstGame; g <= MaxGames; ++g) {
-            QCOMPARE(app_.season.Picks[2][w][g], std::int16_t(0));
-            QCOMPARE(app_.season.Confidence[2][w][g], std::int16_t(1));
+            QCOMPARE(f_.app.season.Picks[2][w][g], std::int16_t(0));
+            QCOMPARE(f_.app.season.Confidence[2][w][g], std::int16_t(1));
         }
-        QCOMPARE(app_.season.Picks[2][w][TieBreakIndex], std::int16_t(0));
+        QCOMPARE(f_.app.season.Picks[2][w][TieBreakIndex], std::int16_t(0));
     }
-    QCOMPARE(app_.season.Picks[1][1][1], std::int16_t(1)); // Ann keeps hers
-    QCOMPARE(app_.season.Confidence[3][2][1], std::int16_t(15));
+    QCOMPARE(f_.app.season.Picks[1][1][1], std::int16_t(1)); // Ann keeps hers
+    QCOMPARE(f_.app.season.Confidence[3][2][1], std::int16_t(15));
 }
 
 void TestPlayersDialog::removingHighest_lowersMaxPlayersAndReloads()
@@ -153,15 +153,15 @@ void TestPlayersDialog::removingHighest_lowersMaxPlayersAndReloads()
     remove("Cy");
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=2\nMaxWeeks=2\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nMaxPlayers=2\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
                                          "[PLAYER2]\nName=Bob\nWeek1=21000000000000010\nConf1=123456789ABCDEF\nWeek2=11000000000000003\n\n"
                                          "[PLAYER3]\nName=\n"));
-    QCOMPARE(app_.season.MaxPlayers, 2);
-    QCOMPARE(app_.season.Picks.size(), std::size_t(3));
-    QCOMPARE(app_.season.Confidence.size(), std::size_t(3));
-    QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(2));
-    QCOMPARE(app_.season.Confidence[2][1][15], std::int16_t(15));
+    QCOMPARE(f_.app.season.MaxPlayers, 2);
+    QCOMPARE(f_.app.season.Picks.size(), std::size_t(3));
+    QCOMPARE(f_.app.season.Confidence.size(), std::size_t(3));
+    QCOMPARE(f_.app.season.Picks[2][1][1], std::int16_t(2));
+    QCOMPARE(f_.app.season.Confidence[2][1][15], std::int16_t(15));
 }
 
 // Bob's number is free now: nothing of his stays in the file or in memory.
@@ -170,37 +170,37 @@ void TestPlayersDialog::removingOther_clearsItsPicks()
     dialog_ = open();
     remove("Bob");
     click(child<QPushButton>(*dialog_, "cmdOK"));
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
                                          "[PLAYER2]\nName=\n\n"
                                          "[PLAYER3]\nName=Cy\nConf2=FEDCBA987654321\n"));
-    QCOMPARE(app_.season.MaxPlayers, 3);
+    QCOMPARE(f_.app.season.MaxPlayers, 3);
     for (int w = 1; w <= 2; ++w)
         for (int g = FirstGame; g <= MaxGames; ++g) {
-            QCOMPARE(app_.season.Picks[2][w][g], std::int16_t(0));
-            QCOMPARE(app_.season.Confidence[2][w][g], std::int16_t(0));
+            QCOMPARE(f_.app.season.Picks[2][w][g], std::int16_t(0));
+            QCOMPARE(f_.app.season.Confidence[2][w][g], std::int16_t(0));
         }
-    QCOMPARE(app_.season.Picks[2][1][TieBreakIndex], std::int16_t(0));
-    QCOMPARE(app_.season.Confidence[3][2][1], std::int16_t(15));
+    QCOMPARE(f_.app.season.Picks[2][1][TieBreakIndex], std::int16_t(0));
+    QCOMPARE(f_.app.season.Confidence[3][2][1], std::int16_t(15));
 }
 
 void TestPlayersDialog::addingBeyond_raisesMaxPlayers()
 {
     // An old section beyond the count still holds records; the new player must not get them.
-    WriteAll(app_.IniFile, Original + Crlf("\n[PLAYER4]\nName=\nWeek1=22200000000000099\n"));
+    WriteAll(f_.app.IniFile, Original + Crlf("\n[PLAYER4]\nName=\nWeek1=22200000000000099\n"));
     dialog_ = open();
     add("Dee");
     QCOMPARE(list().currentItem()->data(Qt::UserRole).toInt(), 4);
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", app_.IniFile), QString("4"));
-    QCOMPARE(ReadIniString("PLAYER4", "Name", "", app_.IniFile), QString("Dee"));
-    QCOMPARE(ReadIniString("PLAYER4", "Week1", "gone", app_.IniFile), QString("gone"));
-    QCOMPARE(app_.season.MaxPlayers, 4);
-    QCOMPARE(app_.season.Picks.size(), std::size_t(5));
-    QCOMPARE(app_.season.Picks[4][1][1], std::int16_t(0));
-    QCOMPARE(app_.season.Confidence[4][1][1], std::int16_t(1));
-    QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(2)); // reloaded from the file
+    QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", f_.app.IniFile), QString("4"));
+    QCOMPARE(ReadIniString("PLAYER4", "Name", "", f_.app.IniFile), QString("Dee"));
+    QCOMPARE(ReadIniString("PLAYER4", "Week1", "gone", f_.app.IniFile), QString("gone"));
+    QCOMPARE(f_.app.season.MaxPlayers, 4);
+    QCOMPARE(f_.app.season.Picks.size(), std::size_t(5));
+    QCOMPARE(f_.app.season.Picks[4][1][1], std::int16_t(0));
+    QCOMPARE(f_.app.season.Confidence[4][1][1], std::int16_t(1));
+    QCOMPARE(f_.app.season.Picks[2][1][1], std::int16_t(2)); // reloaded from the file
 }
 
 void TestPlayersDialog::removingEveryone_givesDefaultCount()
@@ -211,36 +211,36 @@ void TestPlayersDialog::removingEveryone_givesDefaultCount()
     QCOMPARE(list().count(), 0);
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=30\nMaxWeeks=2\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nMaxPlayers=30\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=\n\n[PLAYER2]\nName=\n\n[PLAYER3]\nName=\n"));
-    QCOMPARE(app_.season.MaxPlayers, DefaultMaxPlayers);
-    QCOMPARE(app_.season.Picks.size(), std::size_t(DefaultMaxPlayers + 1));
-    QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(0));
+    QCOMPARE(f_.app.season.MaxPlayers, DefaultMaxPlayers);
+    QCOMPARE(f_.app.season.Picks.size(), std::size_t(DefaultMaxPlayers + 1));
+    QCOMPARE(f_.app.season.Picks[2][1][1], std::int16_t(0));
 }
 
 void TestPlayersDialog::editing_keepsNumberAndPicks()
 {
     dialog_ = open();
     ClickRow(list(), "Bob");
-    platform_.replyNext("  Robert ");
+    f_.platform.replyNext("  Robert ");
     click(child<QPushButton>(*dialog_, "cmdEdit"));
-    QCOMPARE(platform_.inputs.back().title, QString("Edit Player"));
-    QCOMPARE(platform_.inputs.back().prompt, EditPrompt);
-    QCOMPARE(platform_.inputs.back().defaultText, QString("Bob"));
+    QCOMPARE(f_.platform.inputs.back().title, QString("Edit Player"));
+    QCOMPARE(f_.platform.inputs.back().prompt, EditPrompt);
+    QCOMPARE(f_.platform.inputs.back().defaultText, QString("Bob"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "3:Cy", "2:Robert"}));
     QCOMPARE(list().currentItem()->text(), QString("Robert"));
     click(child<QPushButton>(*dialog_, "cmdOK"));
-    QCOMPARE(ReadAll(app_.IniFile), QByteArray(Original).replace("Name=Bob", "Name=Robert"));
-    QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(2));
+    QCOMPARE(ReadAll(f_.app.IniFile), QByteArray(Original).replace("Name=Bob", "Name=Robert"));
+    QCOMPARE(f_.app.season.Picks[2][1][1], std::int16_t(2));
 }
 
 void TestPlayersDialog::doubleClick_edits()
 {
     dialog_ = open();
-    platform_.replyNext("Cyd");
+    f_.platform.replyNext("Cyd");
     DoubleClick(list(), 2);
-    QCOMPARE(platform_.inputs.size(), std::size_t(1));
-    QCOMPARE(platform_.inputs[0].defaultText, QString("Cy"));
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(1));
+    QCOMPARE(f_.platform.inputs[0].defaultText, QString("Cy"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cyd"}));
 }
 
@@ -264,25 +264,25 @@ void TestPlayersDialog::emptyAnswers_changeNothing()
     QFETCH(QString, button);
     dialog_ = open();
     ClickRow(list(), "Ann");
-    platform_.replyNext("   "); // blanks only, like the input box's Cancel
+    f_.platform.replyNext("   "); // blanks only, like the input box's Cancel
     click(child<QPushButton>(*dialog_, button));
     click(child<QPushButton>(*dialog_, button)); // nothing scripted: Cancel
-    QCOMPARE(platform_.inputs.size(), std::size_t(2));
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(2));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cy"}));
     click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
-    QVERIFY(platform_.messages.empty()); // not changed: no question
+    QVERIFY(f_.platform.messages.empty()); // not changed: no question
 }
 
 void TestPlayersDialog::removeNo_keepsPlayer()
 {
     dialog_ = open();
     ClickRow(list(), "Cy");
-    platform_.answerNext(MsgAnswer::No);
+    f_.platform.answerNext(MsgAnswer::No);
     click(child<QPushButton>(*dialog_, "cmdRemove"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cy"}));
     click(child<QPushButton>(*dialog_, "cmdCancel"));
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
 }
 
 void TestPlayersDialog::sameName_asks_data()
@@ -302,37 +302,37 @@ void TestPlayersDialog::sameName_asks()
     QFETCH(int, answer);
     QFETCH(QStringList, shown);
     dialog_ = open();
-    platform_.replyNext("ann");
-    platform_.answerNext(MsgAnswer(answer));
+    f_.platform.replyNext("ann");
+    f_.platform.answerNext(MsgAnswer(answer));
     if (renaming) {
         ClickRow(list(), "Cy");
         click(child<QPushButton>(*dialog_, "cmdEdit"));
     } else {
         click(child<QPushButton>(*dialog_, "cmdAdd"));
     }
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text, QString("There is already a player named Ann. Add anyway?"));
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages[0].text, QString("There is already a player named Ann. Add anyway?"));
+    QCOMPARE(f_.platform.messages[0].buttons, MsgButtons::YesNo);
     QCOMPARE(Shown(list()), shown);
 
     // Renaming a player to the name it has asks nothing.
     ClickRow(list(), "Bob");
-    platform_.replyNext("Bob");
+    f_.platform.replyNext("Bob");
     click(child<QPushButton>(*dialog_, "cmdEdit"));
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
 }
 
 void TestPlayersDialog::okWithoutEdits_writesNothing()
 {
     // Numbers 4 and 5 exist only in MaxPlayers; without an edit it stays as it is.
     const QByteArray original = QByteArray(Original).replace("MaxPlayers=3", "MaxPlayers=5");
-    WriteAll(app_.IniFile, original);
-    app_.season.MaxPlayers = 5;
+    WriteAll(f_.app.IniFile, original);
+    f_.app.season.MaxPlayers = 5;
     dialog_ = open();
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), original);
-    QCOMPARE(app_.season.MaxPlayers, 5);
+    QCOMPARE(ReadAll(f_.app.IniFile), original);
+    QCOMPARE(f_.app.season.MaxPlayers, 5);
 }
 
 void TestPlayersDialog::closeQuestion_data()
@@ -347,12 +347,12 @@ void TestPlayersDialog::closeQuestion()
     QFETCH(bool, saved);
     dialog_ = open();
     add("Dee");
-    platform_.answerNext(MsgAnswer(answer));
+    f_.platform.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    VerifyChangedQuestion(platform_, Question);
+    VerifyChangedQuestion(f_.platform, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
-    QCOMPARE(ReadIniString("PLAYER4", "Name", "", app_.IniFile), saved ? QString("Dee") : QString());
-    QCOMPARE(app_.season.MaxPlayers, saved ? 4 : 3);
+    QCOMPARE(ReadIniString("PLAYER4", "Name", "", f_.app.IniFile), saved ? QString("Dee") : QString());
+    QCOMPARE(f_.app.season.MaxPlayers, saved ? 4 : 3);
     if (!closed)
         QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cy", "4:Dee"}));
 }
@@ -369,7 +369,7 @@ void TestPlayersDialog::failedSave_keepsDialogAndFile_data()
 void TestPlayersDialog::failedSave_keepsDialogAndFile()
 {
     QFETCH(bool, viaQuestion);
-    const Season before = app_.season;
+    const Season before = f_.app.season;
     dialog_ = open();
     remove("Cy");
     add("Dee");
@@ -378,29 +378,29 @@ void TestPlayersDialog::failedSave_keepsDialogAndFile()
         const kestrel::test::FileSizeLimit full(16);
         QVERIFY(full.active());
         if (viaQuestion) {
-            platform_.answerNext(MsgAnswer::Yes);
+            f_.platform.answerNext(MsgAnswer::Yes);
             click(child<QPushButton>(*dialog_, "cmdCancel"));
         } else {
             click(child<QPushButton>(*dialog_, "cmdOK"));
         }
     }
     QVERIFY(dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
-    VerifySaveFailure(platform_, "The Player list", app_.IniFile);
-    QCOMPARE(platform_.messages.size(), std::size_t(viaQuestion ? 3 : 2)); // the removal asked, the question, the failure
-    QCOMPARE(app_.season.MaxPlayers, before.MaxPlayers);
-    QCOMPARE(app_.season.Picks, before.Picks);
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QCOMPARE(QDir(f_.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
+    VerifySaveFailure(f_.platform, "The Player list", f_.app.IniFile);
+    QCOMPARE(f_.platform.messages.size(), std::size_t(viaQuestion ? 3 : 2)); // the removal asked, the question, the failure
+    QCOMPARE(f_.app.season.MaxPlayers, before.MaxPlayers);
+    QCOMPARE(f_.app.season.Picks, before.Picks);
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Dee", "4:Eve"}));
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 
     // With room again the same OK saves.
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadIniString("PLAYER3", "Name", "", app_.IniFile), QString("Dee"));
-    QCOMPARE(ReadIniString("PLAYER3", "Conf2", "gone", app_.IniFile), QString("gone"));
-    QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", app_.IniFile), QString("4"));
-    QCOMPARE(app_.season.MaxPlayers, 4);
+    QCOMPARE(ReadIniString("PLAYER3", "Name", "", f_.app.IniFile), QString("Dee"));
+    QCOMPARE(ReadIniString("PLAYER3", "Conf2", "gone", f_.app.IniFile), QString("gone"));
+    QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", f_.app.IniFile), QString("4"));
+    QCOMPARE(f_.app.season.MaxPlayers, 4);
 }
 
 QTEST_MAIN(TestPlayersDialog)

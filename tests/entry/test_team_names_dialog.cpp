@@ -63,9 +63,9 @@ void TestTeamNamesDialog::init()
 void TestTeamNamesDialog::edit(const QString& text, const QString& location, const QString& shortName)
 {
     ClickRow(list(), text);
-    platform_.replyNext(location);
+    f_.platform.replyNext(location);
     if (!location.isEmpty())
-        platform_.replyNext(shortName);
+        f_.platform.replyNext(shortName);
     click(child<QPushButton>(*dialog_, "cmdEdit"));
 }
 
@@ -83,33 +83,33 @@ void TestTeamNamesDialog::opening()
     QVERIFY(!child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     ClickRow(list(), "Buffalo (Buf)");
     QVERIFY(child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 }
 
 void TestTeamNamesDialog::longLocation_isShortened()
 {
     dialog_ = open();
     edit("Arizona (Ari)", "  Winnipeg Blue Bombers ", "");
-    QCOMPARE(platform_.inputs.size(), std::size_t(2));
-    QCOMPARE(platform_.inputs[0].title, QString("Edit Team Location"));
-    QCOMPARE(platform_.inputs[0].prompt, LocationPrompt);
-    QCOMPARE(platform_.inputs[0].defaultText, QString("Arizona"));
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text,
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(2));
+    QCOMPARE(f_.platform.inputs[0].title, QString("Edit Team Location"));
+    QCOMPARE(f_.platform.inputs[0].prompt, LocationPrompt);
+    QCOMPARE(f_.platform.inputs[0].defaultText, QString("Arizona"));
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages[0].text,
              QString("Your entry of 'Winnipeg Blue Bombers' will have to be shortened to 'Winnipeg Blue' to ensure it "
                      "is displayed consistently throughout Kestrel."));
-    QCOMPARE(platform_.inputs[1].title, QString("Edit Team Abbreviation"));
-    QCOMPARE(platform_.inputs[1].prompt,
+    QCOMPARE(f_.platform.inputs[1].title, QString("Edit Team Abbreviation"));
+    QCOMPARE(f_.platform.inputs[1].prompt,
              QString("Change the abbreviated name of Winnipeg Blue (max 3 chars.) and press OK, or press Cancel to "
                      "exit without any changes:"));
-    QCOMPARE(platform_.inputs[1].defaultText, QString("Ari"));
+    QCOMPARE(f_.platform.inputs[1].defaultText, QString("Ari"));
     QCOMPARE(list().currentItem()->text(), QString("Winnipeg Blue (Ari)"));
 
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location1=Winnipeg Blue\n"));
-    QCOMPARE(app_.season.TeamLocation[1], QString("Winnipeg Blue"));
-    QCOMPARE(app_.season.TeamLocation[16], QString("<NotUsed>"));
+    QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("Location1=Winnipeg Blue\n"));
+    QCOMPARE(f_.app.season.TeamLocation[1], QString("Winnipeg Blue"));
+    QCOMPARE(f_.app.season.TeamLocation[16], QString("<NotUsed>"));
 }
 
 void TestTeamNamesDialog::abbreviationOnly_data()
@@ -131,22 +131,22 @@ void TestTeamNamesDialog::abbreviationOnly()
     QFETCH(int, messages);
     dialog_ = open();
     edit("Arizona (Ari)", "Arizona", answer);
-    QCOMPARE(int(platform_.messages.size()), messages);
+    QCOMPARE(int(f_.platform.messages.size()), messages);
     QCOMPARE(list().currentItem()->text(), shown);
     click(child<QPushButton>(*dialog_, "cmdOK"));
     // "Ariz" cut to the built-in "Ari" is no change at all.
-    QCOMPARE(ReadAll(app_.IniFile), messages ? Original : withTeamKeys(key));
-    QCOMPARE(app_.season.TeamShortName[1], shown.mid(9, 3));
+    QCOMPARE(ReadAll(f_.app.IniFile), messages ? Original : withTeamKeys(key));
+    QCOMPARE(f_.app.season.TeamShortName[1], shown.mid(9, 3));
 }
 
 void TestTeamNamesDialog::abbreviationBackToBuiltIn_removesKey()
 {
-    WriteAll(app_.IniFile, withTeamKeys("ShortName1=Phx\n"));
+    WriteAll(f_.app.IniFile, withTeamKeys("ShortName1=Phx\n"));
     dialog_ = open();
     edit("Arizona (Phx)", "Arizona", "Ari");
     click(child<QPushButton>(*dialog_, "cmdOK"));
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QCOMPARE(app_.season.TeamShortName[1], QString("Ari"));
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QCOMPARE(f_.app.season.TeamShortName[1], QString("Ari"));
 }
 
 void TestTeamNamesDialog::bracketInLocation_keptApart()
@@ -155,27 +155,27 @@ void TestTeamNamesDialog::bracketInLocation_keptApart()
     edit("Arizona (Ari)", "Ari (West)", "");
     QCOMPARE(list().currentItem()->text(), QString("Ari (West) (Ari)"));
     edit("Ari (West) (Ari)", "", "");
-    QCOMPARE(platform_.inputs[2].defaultText, QString("Ari (West)"));
+    QCOMPARE(f_.platform.inputs[2].defaultText, QString("Ari (West)"));
     edit("Ari (West) (Ari)", "Ari (West)", "");
-    QCOMPARE(platform_.inputs[4].defaultText, QString("Ari"));
+    QCOMPARE(f_.platform.inputs[4].defaultText, QString("Ari"));
     click(child<QPushButton>(*dialog_, "cmdOK"));
-    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location1=Ari (West)\n"));
-    QCOMPARE(app_.season.TeamLocation[1], QString("Ari (West)"));
-    QCOMPARE(app_.season.TeamShortName[1], QString("Ari"));
+    QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("Location1=Ari (West)\n"));
+    QCOMPARE(f_.app.season.TeamLocation[1], QString("Ari (West)"));
+    QCOMPARE(f_.app.season.TeamShortName[1], QString("Ari"));
 }
 
 void TestTeamNamesDialog::cancelledLocation_changesNothing()
 {
     dialog_ = open();
     edit("Buffalo (Buf)", "", "Bil");
-    QCOMPARE(platform_.inputs.size(), std::size_t(1));
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(1));
     QCOMPARE(list().currentItem()->text(), QString("Buffalo (Buf)"));
     QCOMPARE(list().count(), 29);
     // The same answers change nothing either.
     edit("Buffalo (Buf)", "Buffalo", "Buf");
     click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
-    QVERIFY(platform_.messages.empty());
+    QVERIFY(f_.platform.messages.empty());
 }
 
 void TestTeamNamesDialog::doubleClick_edits()
@@ -183,10 +183,10 @@ void TestTeamNamesDialog::doubleClick_edits()
     dialog_ = open();
     const int row = ListTexts(list()).indexOf("Chicago (Chi)");
     QVERIFY(row >= 0);
-    platform_.replyNext("Chicago");
-    platform_.replyNext("CHI");
+    f_.platform.replyNext("Chicago");
+    f_.platform.replyNext("CHI");
     DoubleClick(list(), row);
-    QCOMPARE(platform_.inputs.size(), std::size_t(2));
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(2));
     QVERIFY(ListTexts(list()).contains("Chicago (CHI)"));
 }
 
@@ -201,27 +201,27 @@ void TestTeamNamesDialog::defaults_data()
 void TestTeamNamesDialog::defaults()
 {
     QFETCH(int, answer);
-    WriteAll(app_.IniFile, withTeamKeys("ShortName30=Pan\n"));
+    WriteAll(f_.app.IniFile, withTeamKeys("ShortName30=Pan\n"));
     dialog_ = open();
     edit("Buffalo (Buf)", "Bills", ""); // an edit Defaults does away with
-    platform_.answerNext(MsgAnswer(answer));
+    f_.platform.answerNext(MsgAnswer(answer));
     click(child<QPushButton>(*dialog_, "cmdDefaults"));
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text,
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages[0].text,
              QString("This will reset all Team details to the built-in defaults.\r\n\r\nAre you sure?"));
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(f_.platform.messages[0].buttons, MsgButtons::YesNo);
     if (answer == int(MsgAnswer::No)) {
         QVERIFY(dialog_->isVisible());
         QVERIFY(ListTexts(list()).contains("Bills (Buf)"));
-        QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("ShortName30=Pan\n"));
+        QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("ShortName30=Pan\n"));
         return;
     }
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile),
+    QCOMPARE(ReadAll(f_.app.IniFile),
              Crlf("[GENERAL]\nMaxWeeks=2\n\n[TEAM]\nLocation16=<NotUsed>\nShortName16=MIA\nHelmet6=0\n"));
-    QCOMPARE(app_.season.TeamLocation[7], QString("Dallas"));
-    QCOMPARE(app_.season.TeamShortName[30], QString("Car"));
-    QCOMPARE(app_.season.TeamLocation[16], QString("<NotUsed>"));
+    QCOMPARE(f_.app.season.TeamLocation[7], QString("Dallas"));
+    QCOMPARE(f_.app.season.TeamShortName[30], QString("Car"));
+    QCOMPARE(f_.app.season.TeamLocation[16], QString("<NotUsed>"));
 
     dialog_ = open();
     const QStringList shown = ListTexts(list());
@@ -235,7 +235,7 @@ void TestTeamNamesDialog::okWithoutEdits_writesNothing()
     dialog_ = open();
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
 }
 
 void TestTeamNamesDialog::closeQuestion_data()
@@ -250,12 +250,12 @@ void TestTeamNamesDialog::closeQuestion()
     QFETCH(bool, saved);
     dialog_ = open();
     edit("Denver (Den)", "Mile High", "");
-    platform_.answerNext(MsgAnswer(answer));
+    f_.platform.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    VerifyChangedQuestion(platform_, Question);
+    VerifyChangedQuestion(f_.platform, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
-    QCOMPARE(ReadAll(app_.IniFile), saved ? withTeamKeys("Location8=Mile High\n") : Original);
-    QCOMPARE(app_.season.TeamLocation[8], saved ? QString("Mile High") : QString("Denver"));
+    QCOMPARE(ReadAll(f_.app.IniFile), saved ? withTeamKeys("Location8=Mile High\n") : Original);
+    QCOMPARE(f_.app.season.TeamLocation[8], saved ? QString("Mile High") : QString("Denver"));
 }
 
 void TestTeamNamesDialog::failedSave_keepsDialogAndFile_data()
@@ -274,24 +274,24 @@ void TestTeamNamesDialog::failedSave_keepsDialogAndFile()
     {
         const kestrel::test::FileSizeLimit full(16);
         QVERIFY(full.active());
-        platform_.answerNext(MsgAnswer::Yes);
+        f_.platform.answerNext(MsgAnswer::Yes);
         click(child<QPushButton>(*dialog_, how == "question" ? QString("cmdCancel") : how));
     }
     QVERIFY(dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
-    VerifySaveFailure(platform_, "The Team list", app_.IniFile);
-    QCOMPARE(app_.season.TeamLocation[8], QString("Denver"));
-    QCOMPARE(app_.season.TeamLocation[7], QString("Big D"));
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QCOMPARE(QDir(f_.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
+    VerifySaveFailure(f_.platform, "The Team list", f_.app.IniFile);
+    QCOMPARE(f_.app.season.TeamLocation[8], QString("Denver"));
+    QCOMPARE(f_.app.season.TeamLocation[7], QString("Big D"));
     // Every edit is still there, a failed Defaults included.
     QVERIFY(ListTexts(list()).contains("Mile High (MH )"));
     QCOMPARE(list().count(), 29);
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 
-    platform_.answers.clear();
+    f_.platform.answers.clear();
     click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location8=Mile High\nShortName8=MH\n"));
+    QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("Location8=Mile High\nShortName8=MH\n"));
 }
 
 QTEST_MAIN(TestTeamNamesDialog)

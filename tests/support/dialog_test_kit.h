@@ -20,16 +20,6 @@
 
 namespace kestrel::test {
 
-// Writes bytes as KESTREL.INI into dir and makes it the season of app.
-inline void StartSeason(AppState& app, const QTemporaryDir& dir, const QByteArray& bytes)
-{
-    app = AppState();
-    app.DefaultIniFile = app.IniFile = dir.filePath(QStringLiteral("KESTREL.INI"));
-    WriteAll(app.IniFile, bytes);
-    SilentSink sink;
-    LoadWholeSeason(app.season, IniFile::load(app.IniFile), true, sink);
-}
-
 // A dialog built as Dialog(AppState&, Platform&), shown and on the screen.
 template <class Dialog>
 std::unique_ptr<Dialog> ShowDialog(AppState& app, Platform& platform)
@@ -40,26 +30,6 @@ std::unique_ptr<Dialog> ShowDialog(AppState& app, Platform& platform)
         QTest::qFail("the dialog did not show", __FILE__, __LINE__);
     return d;
 }
-
-// The state a test of one dialog keeps: a season of its own and the dialog
-// open on it. A test class takes it as a base and starts the season in init().
-template <class Dialog>
-class DialogFixture {
-protected:
-    void startSeason(const QByteArray& bytes)
-    {
-        dialog_.reset();
-        dir_ = std::make_unique<QTemporaryDir>();
-        platform_ = ScriptedPlatform();
-        StartSeason(app_, *dir_, bytes);
-    }
-    std::unique_ptr<Dialog> open() { return ShowDialog<Dialog>(app_, platform_); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    std::unique_ptr<Dialog> dialog_;
-};
 
 // A season file in a folder of its own, new for each test function: the
 // folder can be taken away to make a save fail.
@@ -121,6 +91,23 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The state a test of one dialog keeps: a season folder of its own and the
+// dialog open on it. A test class takes it as a base and starts the season
+// in init().
+template <class Dialog>
+class DialogFixture {
+protected:
+    void startSeason(const QByteArray& bytes)
+    {
+        dialog_.reset();
+        f_.start(bytes);
+    }
+    std::unique_ptr<Dialog> open() { return ShowDialog<Dialog>(f_.app, f_.platform); }
+
+    SeasonFolder f_;
+    std::unique_ptr<Dialog> dialog_;
 };
 
 // The rows of a test that closes a dialog with Escape: the answer to the
