@@ -33,7 +33,8 @@ inline int PdfPageCount(const QString& pdf)
 // (a page range, say).
 inline QString PdfLayoutText(const QString& pdf, const QStringList& options = {})
 {
-    return RunTool(QStringLiteral("pdftotext"), options + QStringList{QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QStringList file{QStringLiteral("-layout"), pdf, QStringLiteral("-")};
+    return RunTool(QStringLiteral("pdftotext"), options + file);
 }
 
 } // namespace kestrel::test
