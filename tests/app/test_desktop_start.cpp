@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
+#include "widget_lookup.h"
 #include "ini_file.h"
 
 #include <QApplication>
@@ -21,27 +22,12 @@
 #include <unistd.h>
 
 #include <memory>
-#include <stdexcept>
 
 using namespace kestrel;
 using namespace kestrel::test;
 using kestrel::test::ScriptedPlatform;
 
 namespace {
-
-// A control that is not there fails the test (the exception ends the test
-// function) rather than handing it a null to crash on.
-template <class T>
-T* Child(QWidget& window, const QString& name)
-{
-    T* w = window.findChild<T*>(name);
-    if (!w) {
-        QTest::qFail(qPrintable(QStringLiteral("no control ") + name), __FILE__, __LINE__);
-        throw std::runtime_error("missing control");
-    }
-    return w;
-}
-#define CHILD(T, window, name) Child<T>(window, name)
 
 // A fresh season folder and a folder standing for where the program is.
 struct Desk {
@@ -270,8 +256,8 @@ void TestDesktopStart::statusBar_showsSeasonAndWeek()
     Desk d;
     WriteAll(d.seasons.filePath("KES1994.INI"), "[GENERAL]\r\nLastRegularWeek=16\r\n");
     d.start("[GENERAL]\r\nCurrentWeek=4\r\n");
-    auto* season = CHILD(QLabel, *d.window, "lblStatusSeason");
-    auto* week = CHILD(QLabel, *d.window, "lblStatusWeek");
+    auto* season = child<QLabel>(*d.window, "lblStatusSeason");
+    auto* week = child<QLabel>(*d.window, "lblStatusWeek");
     QVERIFY(season && week);
     QVERIFY(d.window->statusBar()->isVisible());
     QCOMPARE(season->text(), QStringLiteral("Season file: KESTREL.INI"));
@@ -300,11 +286,11 @@ void TestDesktopStart::divisionHeadings_overTheColumns()
     // The first team of each column: Buffalo, Cincinnati, Denver, Arizona, Chicago, Atlanta.
     const int firstOfColumn[6] = {3, 5, 8, 1, 4, 2};
     for (int c = 0; c < 6; ++c) {
-        auto* heading = CHILD(QLabel, *d.window, QStringLiteral("lblDivision_%1").arg(c));
+        auto* heading = child<QLabel>(*d.window, QStringLiteral("lblDivision_%1").arg(c));
         QVERIFY(heading);
         QCOMPARE(heading->text(), names[c]);
         QVERIFY(heading->isVisible());
-        QWidget* helmet = CHILD(QWidget, *d.window, QStringLiteral("imgHelmet_%1").arg(firstOfColumn[c]));
+        QWidget* helmet = child<QWidget>(*d.window, QStringLiteral("imgHelmet_%1").arg(firstOfColumn[c]));
         // Above the column's helmets, centred on them, and whole.
         QVERIFY(heading->geometry().bottom() < helmet->y());
         QVERIFY(qAbs(heading->geometry().center().x() - helmet->geometry().center().x()) <= 1);
@@ -329,8 +315,8 @@ void TestDesktopStart::helmetTooltips()
     QFETCH(QString, tip);
     Desk d;
     d.start("[TEAM]\r\n" + team);
-    QCOMPARE(CHILD(QWidget, *d.window, QStringLiteral("imgHelmet_%1").arg(number))->toolTip(), tip);
-    QCOMPARE(CHILD(QWidget, *d.window, QStringLiteral("lblHelmet_%1").arg(number))->toolTip(), tip);
+    QCOMPARE(child<QWidget>(*d.window, QStringLiteral("imgHelmet_%1").arg(number))->toolTip(), tip);
+    QCOMPARE(child<QWidget>(*d.window, QStringLiteral("lblHelmet_%1").arg(number))->toolTip(), tip);
 }
 
 void TestDesktopStart::helmets_growWithTheWindow()
@@ -338,8 +324,8 @@ void TestDesktopStart::helmets_growWithTheWindow()
     Desk d;
     d.start("[GENERAL]\r\n");
     d.window->show();
-    auto* helmet = CHILD(HelmetView, *d.window, "imgHelmet_7");
-    auto* label = CHILD(QLabel, *d.window, "lblHelmet_7");
+    auto* helmet = child<HelmetView>(*d.window, "imgHelmet_7");
+    auto* label = child<QLabel>(*d.window, "lblHelmet_7");
     d.window->resize(420, 320);
     QCoreApplication::processEvents();
     const int small = helmet->width();
@@ -352,9 +338,9 @@ void TestDesktopStart::helmets_growWithTheWindow()
     QCOMPARE(helmet->height(), large);
     QCOMPARE(label->y(), helmet->y() + helmet->height());
     // Every helmet and label lies inside the window's grid area.
-    QWidget* area = CHILD(QWidget, *d.window, "helmetArea");
+    QWidget* area = child<QWidget>(*d.window, "helmetArea");
     for (int t = 1; t <= LastTeam; ++t) {
-        auto* l = CHILD(QLabel, *d.window, QStringLiteral("lblHelmet_%1").arg(t));
+        auto* l = child<QLabel>(*d.window, QStringLiteral("lblHelmet_%1").arg(t));
         QVERIFY(area->rect().contains(l->geometry()));
     }
     // Past the largest size the helmets stop growing.
@@ -393,7 +379,7 @@ void TestDesktopStart::changedOnDisk_reloadedBeforeNextWindow()
     QCOMPARE(seenLocation, QStringLiteral("Oakland"));
     QCOMPARE(seenSchedule, 7);
     QCOMPARE(d.state.season.MaxWeeks, 19);
-    QCOMPARE(CHILD(QLabel, *d.window, "lblHelmet_14")->text(), QStringLiteral("Oakland"));
+    QCOMPARE(child<QLabel>(*d.window, "lblHelmet_14")->text(), QStringLiteral("Oakland"));
     QCOMPARE(d.window->statusBar()->currentMessage(), QStringLiteral("The season file changed on disk; reloaded."));
     QVERIFY(d.platform.messages.empty());
 
@@ -410,7 +396,7 @@ void TestDesktopStart::changedOnDisk_whileIdle()
     d.start("[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Buffalo\r\n");
     d.window->show();
     ReplaceFile(d.ini(), "[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Zurich\r\n");
-    QTRY_COMPARE_WITH_TIMEOUT(CHILD(QLabel, *d.window, "lblHelmet_3")->text(), QStringLiteral("Zurich"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(*d.window, "lblHelmet_3")->text(), QStringLiteral("Zurich"), 5000);
     QCOMPARE(d.window->statusBar()->currentMessage(), QStringLiteral("The season file changed on disk; reloaded."));
     // The week in use stays.
     QCOMPARE(d.state.CurrentWeek, 3);
@@ -418,7 +404,7 @@ void TestDesktopStart::changedOnDisk_whileIdle()
     // And again after that rename ended the watch on the first file.
     d.state.CurrentWeek = 5;
     ReplaceFile(d.ini(), "[GENERAL]\r\nCurrentWeek=3\r\n[TEAM]\r\nLocation3=Bern\r\n");
-    QTRY_COMPARE_WITH_TIMEOUT(CHILD(QLabel, *d.window, "lblHelmet_3")->text(), QStringLiteral("Bern"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(*d.window, "lblHelmet_3")->text(), QStringLiteral("Bern"), 5000);
     QCOMPARE(d.state.CurrentWeek, 5);
 }
 

@@ -1,9 +1,10 @@
 // File > Import Season: the table chosen, the year typed, the preview, OK.
 #include "import_dialog.h"
 
+#include "file_bytes.h"
 #include "loaders.h"
 #include "scripted_platform.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -16,30 +17,11 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::test::child;
-using kestrel::test::ScriptedPlatform;
+using namespace kestrel::test;
 
 namespace {
 
 const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/import/nfl-2023-weeks-1-2.csv");
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-void Click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
 
 void TypeYear(QWidget& dialog, const QString& year)
 {
@@ -47,14 +29,6 @@ void TypeYear(QWidget& dialog, const QString& year)
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, year);
-}
-
-QStringList Lines(QListWidget& list)
-{
-    QStringList out;
-    for (int row = 0; row < list.count(); ++row)
-        out << list.item(row)->text();
-    return out;
 }
 
 const QByteArray Modern = "[GENERAL]\r\nTeams=32\r\nMaxPlayers=1\r\nPoolSort=3\r\n\r\n[PLAYER1]\r\nName=Ann\r\nWeek1=1212121212121212221241\r\n\r\n";
@@ -99,7 +73,7 @@ void TestImportDialog::cleanup()
 void TestImportDialog::useSeason(const QString& file, const QByteArray& bytes)
 {
     if (!bytes.isEmpty())
-        WriteBytes(file, bytes);
+        WriteAll(file, bytes);
     state_.IniFile = state_.DefaultIniFile = file;
     LoadWholeSeason(state_.season, *CachedIniFile(file), true, platform_);
 }
@@ -111,23 +85,23 @@ void TestImportDialog::browseTypeYearOk_writesTheYearAndLoadsIt()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Import Season - Current"));
     // The season of January 2024 is the one that began in 2023.
     QCOMPARE(child<QLineEdit>(dialog, "txtYear")->text(), QStringLiteral("2023"));
-    QCOMPARE(Lines(*child<QListWidget>(dialog, "lbxPreview")), QStringList{"Choose a games table (.csv) to import."});
+    QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")), QStringList{"Choose a games table (.csv) to import."});
     QVERIFY(!child<QPushButton>(dialog, "cmdOk")->isEnabled());
 
     platform_.fileReplies.push_back(Fixture);
-    Click(child<QPushButton>(dialog, "cmdBrowse"));
+    click(child<QPushButton>(dialog, "cmdBrowse"));
     QCOMPARE(platform_.fileDialogs, QStringList{"Import Season"});
     QCOMPARE(child<QLineEdit>(dialog, "txtFile")->text(), Fixture);
     TypeYear(dialog, "2023");
-    QCOMPARE(Lines(*child<QListWidget>(dialog, "lbxPreview")),
+    QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")),
              (QStringList{"2023: 2 weeks, 32 games, 32 spreads, 32 results; renamed teams: none; 8 week records changed",
                           "Week 1: schedule, results, spreads, overtime", "Week 2: schedule, results, spreads, overtime"}));
     QVERIFY(child<QPushButton>(dialog, "cmdOk")->isEnabled());
 
-    Click(child<QPushButton>(dialog, "cmdOk"));
+    click(child<QPushButton>(dialog, "cmdOk"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(platform_.messages.empty());
-    const QByteArray file = ReadBytes(state_.IniFile);
+    const QByteArray file = ReadAll(state_.IniFile);
     QVERIFY(file.startsWith(Modern));
     QVERIFY(file.contains("\r\n[SCHEDULES]\r\nWeek1=0913300232310506291227171119252301281004140816242218152607200321\r\n"));
     QVERIFY(file.contains("\r\n[OVERTIME]\r\nWeek1=0000000000000001\r\nWeek2=0000100010000000\r\n"));
@@ -144,12 +118,12 @@ void TestImportDialog::uncheckedResults_areNotImported()
     frmImportSeason dialog(state_, platform_);
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
-    Click(child<QCheckBox>(dialog, "chkResults"));
-    QCOMPARE(Lines(*child<QListWidget>(dialog, "lbxPreview")).mid(1),
+    click(child<QCheckBox>(dialog, "chkResults"));
+    QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")).mid(1),
              (QStringList{"Week 1: schedule, spreads", "Week 2: schedule, spreads"}));
-    Click(child<QPushButton>(dialog, "cmdOk"));
-    QVERIFY(!ReadBytes(state_.IniFile).contains("[RESULTS]"));
-    QVERIFY(ReadBytes(state_.IniFile).contains("[SPREAD]"));
+    click(child<QPushButton>(dialog, "cmdOk"));
+    QVERIFY(!ReadAll(state_.IniFile).contains("[RESULTS]"));
+    QVERIFY(ReadAll(state_.IniFile).contains("[SPREAD]"));
 }
 
 void TestImportDialog::sameYearAgain_nothingToChange()
@@ -157,18 +131,18 @@ void TestImportDialog::sameYearAgain_nothingToChange()
     {
         frmImportSeason dialog(state_, platform_);
         QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
-        Click(child<QPushButton>(dialog, "cmdOk"));
+        click(child<QPushButton>(dialog, "cmdOk"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
-    const QByteArray imported = ReadBytes(state_.IniFile);
+    const QByteArray imported = ReadAll(state_.IniFile);
     frmImportSeason dialog(state_, platform_);
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
-    QCOMPARE(Lines(*child<QListWidget>(dialog, "lbxPreview")).mid(1),
+    QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")).mid(1),
              QStringList{"Nothing to change: the season file holds 2023 as the table has it."});
-    Click(child<QPushButton>(dialog, "cmdOk"));
+    click(child<QPushButton>(dialog, "cmdOk"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(ReadBytes(state_.IniFile), imported);
+    QCOMPARE(ReadAll(state_.IniFile), imported);
 }
 
 void TestImportDialog::thirtyTeamSeason_isRefusedInThePreview()
@@ -178,17 +152,17 @@ void TestImportDialog::thirtyTeamSeason_isRefusedInThePreview()
     frmImportSeason dialog(state_, platform_);
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
-    QCOMPARE(Lines(*child<QListWidget>(dialog, "lbxPreview")),
+    QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")),
              QStringList{"Cannot import: the season file is a 30-team season; 2023 needs a 32-team season (Teams=32)"});
     QVERIFY(!child<QPushButton>(dialog, "cmdOk")->isEnabled());
     // The sample's own table and year go in.
     TypeYear(dialog, "1995");
     child<QLineEdit>(dialog, "txtFile")->setText(QStringLiteral(KESTREL_FIXTURES "/import/nfl-1995.csv"));
-    const QStringList lines = Lines(*child<QListWidget>(dialog, "lbxPreview"));
+    const QStringList lines = ListTexts(*child<QListWidget>(dialog, "lbxPreview"));
     QCOMPARE(lines.value(0), QStringLiteral("1995: 21 weeks, 251 games, 0 spreads, 251 results; renamed teams: 14 Oakland; 42 week records changed"));
     QCOMPARE(lines.value(1), QStringLiteral("Team 14: LA Raiders becomes Oakland (Oak)"));
     QVERIFY(child<QPushButton>(dialog, "cmdOk")->isEnabled());
-    QCOMPARE(ReadBytes(state_.IniFile), thirty);
+    QCOMPARE(ReadAll(state_.IniFile), thirty);
 }
 
 void TestImportDialog::cancel_writesNothing()
@@ -196,12 +170,12 @@ void TestImportDialog::cancel_writesNothing()
     frmImportSeason dialog(state_, platform_);
     dialog.show();
     // A cancelled file chooser leaves the box as it was.
-    Click(child<QPushButton>(dialog, "cmdBrowse"));
+    click(child<QPushButton>(dialog, "cmdBrowse"));
     QCOMPARE(child<QLineEdit>(dialog, "txtFile")->text(), QString());
     QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
-    Click(child<QPushButton>(dialog, "cmdCancel"));
+    click(child<QPushButton>(dialog, "cmdCancel"));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(ReadBytes(state_.IniFile), Modern);
+    QCOMPARE(ReadAll(state_.IniFile), Modern);
 }
 
 void TestImportDialog::failedSave_isReportedAndDialogStays()
@@ -211,9 +185,9 @@ void TestImportDialog::failedSave_isReportedAndDialogStays()
     frmImportSeason dialog(state_, platform_);
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
-    QCOMPARE(Lines(*child<QListWidget>(dialog, "lbxPreview")).value(1),
+    QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")).value(1),
              QStringLiteral("New season file: Teams=32, MaxWeeks=22, LastRegularWeek=18"));
-    Click(child<QPushButton>(dialog, "cmdOk"));
+    click(child<QPushButton>(dialog, "cmdOk"));
     QCOMPARE(platform_.messageTexts(),
              QStringList{"The imported season could not be saved to " + nowhere + ".\r\n\r\nThe folder "
                          + dir_->filePath(QStringLiteral("gone")) + " does not exist."});

@@ -1,10 +1,9 @@
 // The View menu's league windows and the helmets' way into team statistics,
 // through the main window with every window registered.
 #include "helmet.h"
-#include "main_window.h"
+#include "main_window_kit.h"
 #include "scripted_platform.h"
 #include "widget_lookup.h"
-#include "window_openers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +21,7 @@
 using namespace kestrel;
 using kestrel::test::ScriptedPlatform;
 using kestrel::test::child;
+using kestrel::test::StartMainWindow;
 
 namespace {
 
@@ -83,9 +83,7 @@ void TestLeagueMenu::init()
     QFile::remove(ini);
     QVERIFY(QFile::copy(QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI"), ini));
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
-    window_ = std::make_unique<frmKestrel>(state_, platform_);
-    RegisterWindows(*window_);
-    window_->Startup(dir_.path(), dir_.path());
+    window_ = StartMainWindow(state_, platform_, dir_.path());
     QVERIFY(platform_.messages.empty());
 }
 
@@ -102,8 +100,7 @@ void TestLeagueMenu::menuOpensEachView()
 {
     QFETCH(QString, action);
     QFETCH(QString, caption);
-    QAction* item = window_->findChild<QAction*>(action);
-    QVERIFY(item);
+    QAction* item = child<QAction>(*window_, action);
     QVERIFY(item->isEnabled());
     QString shown;
     int week = 0;
@@ -130,7 +127,7 @@ void TestLeagueMenu::helmetOpensThatTeamsStatistics()
         picture = child<HelmetView>(view, "imgHelmet")->picture();
         CloseWith(view, "cmdOk");
     }});
-    QTest::mouseDClick(window_->findChild<QWidget*>(QStringLiteral("imgHelmet_10")), Qt::LeftButton);
+    QTest::mouseDClick(child<QWidget>(*window_, "imgHelmet_10"), Qt::LeftButton);
     QCOMPARE(script.ran(), std::size_t(1));
     QCOMPARE(team, QString("Green Bay"));
     QCOMPARE(picture, window_->HelmetPictureShown(10));
@@ -159,7 +156,7 @@ void TestLeagueMenu::tablesLeadIntoTeamStatistics()
             CloseWith(*modal, "cmdOk");
     });
     closeTables.start(20);
-    window_->findChild<QAction*>(QStringLiteral("mnuViewTables"))->trigger();
+    child<QAction>(*window_, "mnuViewTables")->trigger();
     QVERIFY(script.ran() >= 2);
     QCOMPARE(team, QString("San Francisco")); // first in the NFC West at week 9 of 1995
     QCOMPARE(state_.SelectedTeam, 25);

@@ -1,5 +1,6 @@
 #include "about_box.h"
 #include "helmet.h"
+#include "file_bytes.h"
 #include "main_window.h"
 #include "scripted_platform.h"
 #include "widget_lookup.h"
@@ -44,21 +45,6 @@ const char* const SeasonItems[] = {
     "mnuFileImport",
 };
 
-void WriteFile(const QString& path, const QString& text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QString crlf = text;
-    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    f.write(crlf.toUtf8());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A season folder with KESTREL.INI (when text is given) and a running main window on it.
 struct Fixture {
     QTemporaryDir dir;
@@ -71,7 +57,7 @@ struct Fixture {
     void start(const std::optional<QString>& iniText)
     {
         if (iniText)
-            WriteFile(iniPath(), *iniText);
+            WriteCrlf(iniPath(), *iniText);
         window = std::make_unique<frmKestrel>(state, platform);
         window->Startup(dir.path(), dir.path());
     }
@@ -149,7 +135,7 @@ void TestMainWindow::startup_loadsAndShowsCurrentSeason()
     Fixture f;
     frmAbout splash(frmAbout::Mode::Splash);
     splash.show();
-    WriteFile(f.iniPath(), QStringLiteral("[GENERAL]\nMaxWeeks=18\n[SCHEDULES]\nWeek2=0716\n"));
+    WriteCrlf(f.iniPath(), QStringLiteral("[GENERAL]\nMaxWeeks=18\n[SCHEDULES]\nWeek2=0716\n"));
     f.window = std::make_unique<frmKestrel>(f.state, f.platform);
     f.window->Startup(f.dir.path(), f.dir.path(), &splash);
 
@@ -536,14 +522,14 @@ void TestMainWindow::exit()
         ForgetIniFile(f.iniPath());
         QCOMPARE(ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), 0, f.iniPath()), std::int16_t(9));
         // The rest of the file is as it was.
-        QCOMPARE(ReadFile(f.iniPath()), QByteArray("[GENERAL]\r\nCurrentWeek=9\r\nMaxWeeks=21\r\n"));
+        QCOMPARE(ReadAll(f.iniPath()), QByteArray("[GENERAL]\r\nCurrentWeek=9\r\nMaxWeeks=21\r\n"));
     }
 }
 
 void TestMainWindow::openOtherSeason_reloadsEverything()
 {
     Fixture f;
-    WriteFile(f.iniPath(QStringLiteral("KES1995.INI")),
+    WriteCrlf(f.iniPath(QStringLiteral("KES1995.INI")),
               QStringLiteral("[GENERAL]\nLastRegularWeek=16\nCurrentWeek=2\nMaxWeeks=20\n"
                              "[TEAM]\nLocation14=Oakland\nHelmet6=0\n[SCHEDULES]\nWeek16=1415\n"));
     f.start(QStringLiteral("[GENERAL]\nCurrentWeek=4\n[TEAM]\nLocation16=<NotUsed>\n"));
@@ -568,12 +554,12 @@ void TestMainWindow::openOtherSeason_reloadsEverything()
     QCOMPARE(f.platform.busyDepth, 0);
 
     // Closing on an archived season writes the week to neither file.
-    const QByteArray current = ReadFile(f.iniPath());
-    const QByteArray archived = ReadFile(f.iniPath(QStringLiteral("KES1995.INI")));
+    const QByteArray current = ReadAll(f.iniPath());
+    const QByteArray archived = ReadAll(f.iniPath(QStringLiteral("KES1995.INI")));
     f.state.CurrentWeek = 7;
     f.window->close();
-    QCOMPARE(ReadFile(f.iniPath()), current);
-    QCOMPARE(ReadFile(f.iniPath(QStringLiteral("KES1995.INI"))), archived);
+    QCOMPARE(ReadAll(f.iniPath()), current);
+    QCOMPARE(ReadAll(f.iniPath(QStringLiteral("KES1995.INI"))), archived);
 }
 
 } // namespace kestrel::test

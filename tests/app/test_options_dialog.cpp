@@ -2,11 +2,8 @@
 #include "options_dialog.h"
 
 #include "dialog_test_kit.h"
-#include "file_bytes.h"
 #include "file_size_limit.h"
-#include "loaders.h"
-#include "scripted_platform.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,39 +12,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 using namespace kestrel;
-using kestrel::test::child;
-using kestrel::test::ReadAll;
-using kestrel::test::WriteAll;
-using kestrel::test::ScriptedPlatform;
+using namespace kestrel::test;
 
 namespace {
-
-QByteArray Crlf(QByteArray text)
-{
-    return text.replace("\n", "\r\n");
-}
 
 const QByteArray Original = Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\n\n[TEAM]\nHelmet6=0\n");
 
 const QString Question = QStringLiteral("Options have been changed.\r\n\r\nDo you want to save the changes?");
-
-void Click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void Type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
 
 const char* const Controls[] = {
     "opt3dPoolSort_0", "opt3dPoolSort_1", "opt3dPoolSort_2", "opt3dPoolSort_3", "txtMinGames", "txtMinWeeks",
@@ -57,7 +31,7 @@ const char* const Controls[] = {
 
 } // namespace
 
-class TestOptionsDialog : public QObject {
+class TestOptionsDialog : public QObject, private kestrel::test::DialogFixture<frmOptions> {
     Q_OBJECT
 
 private slots:
@@ -80,32 +54,18 @@ private slots:
     void failedSave_keepsDialogAndFile();
 
 private:
-    std::unique_ptr<frmOptions> open();
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    std::unique_ptr<frmOptions> dialog_;
 };
 
 void TestOptionsDialog::init()
 {
-    dialog_.reset();
-    dir_ = std::make_unique<QTemporaryDir>();
-    platform_ = ScriptedPlatform();
-    test::StartSeason(app_, *dir_, Original);
-}
-
-std::unique_ptr<frmOptions> TestOptionsDialog::open()
-{
-    return test::ShowDialog<frmOptions>(app_, platform_);
+    startSeason(Original);
 }
 
 void TestOptionsDialog::opening()
 {
     // SpreadEntry and ConvertHalves are shown as the program holds them.
-    app_.season.SpreadEntry = 1;
-    app_.season.ConvertHalves = true;
+    f_.app.season.SpreadEntry = 1;
+    f_.app.season.ConvertHalves = true;
     dialog_ = open();
     QCOMPARE(dialog_->windowTitle(), QString("Options"));
     QVERIFY(child<QRadioButton>(*dialog_, "opt3dPoolSort_1")->isChecked());
@@ -118,8 +78,8 @@ void TestOptionsDialog::opening()
     QVERIFY(child<QCheckBox>(*dialog_, "chk3dConvertHalves")->isChecked());
     QVERIFY(!child<QCheckBox>(*dialog_, "chk3dIncludeTearoff")->isChecked());
     QVERIFY(!child<QCheckBox>(*dialog_, "chk3dConfidenceAlways")->isChecked());
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.beeps, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
+    QCOMPARE(f_.platform.beeps, 0);
 }
 
 void TestOptionsDialog::captions_data()
@@ -187,9 +147,9 @@ void TestOptionsDialog::numberBoxes()
     QFETCH(QString, shown);
     QFETCH(int, beeps);
     dialog_ = open();
-    Type(child<QLineEdit>(*dialog_, box), typed);
+    type(child<QLineEdit>(*dialog_, box), typed);
     QCOMPARE(child<QLineEdit>(*dialog_, box)->text(), shown);
-    QCOMPARE(platform_.beeps, beeps);
+    QCOMPARE(f_.platform.beeps, beeps);
 }
 
 void TestOptionsDialog::focusingNumberBox_selectsAll()
@@ -205,34 +165,34 @@ void TestOptionsDialog::focusingNumberBox_selectsAll()
 void TestOptionsDialog::clickingBack_clearsChange()
 {
     dialog_ = open();
-    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_2"));
-    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_1"));
-    Click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
-    Click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
-    Type(child<QLineEdit>(*dialog_, "txtMinGames"), "040");
-    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    click(child<QRadioButton>(*dialog_, "opt3dPoolSort_2"));
+    click(child<QRadioButton>(*dialog_, "opt3dPoolSort_1"));
+    click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
+    click(child<QCheckBox>(*dialog_, "chk3dTieBreakBust"));
+    type(child<QLineEdit>(*dialog_, "txtMinGames"), "040");
+    click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
-    QVERIFY(platform_.messages.empty());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
+    QVERIFY(f_.platform.messages.empty());
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
 }
 
 void TestOptionsDialog::tearoffOnly_writesOnlyTearoff()
 {
     dialog_ = open();
-    Click(child<QCheckBox>(*dialog_, "chk3dIncludeTearoff"));
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QCheckBox>(*dialog_, "chk3dIncludeTearoff"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile),
+    QCOMPARE(ReadAll(f_.app.IniFile),
              Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nTearoff=1\n\n[TEAM]\nHelmet6=0\n"));
 }
 
 void TestOptionsDialog::unchanged_writesNothing()
 {
     dialog_ = open();
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QVERIFY(platform_.messages.empty());
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QVERIFY(f_.platform.messages.empty());
 }
 
 void TestOptionsDialog::everyRule_writtenInOrderAndHeld()
@@ -240,34 +200,29 @@ void TestOptionsDialog::everyRule_writtenInOrderAndHeld()
     dialog_ = open();
     for (const char* name : {"chk3dConfidenceAlways", "chk3dIncludeTearoff", "chk3dConvertHalves", "chk3dIgnoreSpread",
                              "chk3dTieBreakBust"})
-        Click(child<QCheckBox>(*dialog_, name));
+        click(child<QCheckBox>(*dialog_, name));
     for (const char* name : {"opt3dSpreadEntry_1", "opt3dTieBreak_1", "opt3dPoolSort_3"})
-        Click(child<QRadioButton>(*dialog_, name));
-    Type(child<QLineEdit>(*dialog_, "txtMinWeeks"), "9");
-    Type(child<QLineEdit>(*dialog_, "txtMinGames"), "120");
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+        click(child<QRadioButton>(*dialog_, name));
+    type(child<QLineEdit>(*dialog_, "txtMinWeeks"), "9");
+    type(child<QLineEdit>(*dialog_, "txtMinGames"), "120");
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile),
+    QCOMPARE(ReadAll(f_.app.IniFile),
              Crlf("[GENERAL]\nPoolSort=3\nTieBust=0\nMinPoolGames=120\nMaxWeeks=3\nMinPoolWeeks=9\nTieBreak=1\n"
                   "SpreadEntry=1\nIgnoreSpread=1\nConvertHalves=1\nTearoff=1\nConfidenceAlways=1\n\n[TEAM]\nHelmet6=0\n"));
-    const Season& s = app_.season;
+    const Season& s = f_.app.season;
     QCOMPARE(s.PoolSort, 3);
     QCOMPARE(s.TieBreak, 1);
     QVERIFY(!s.TieBust);
     QCOMPARE(s.SpreadEntry, 1);
     QVERIFY(s.IgnoreSpread);
     QVERIFY(s.ConvertHalves);
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 }
 
 void TestOptionsDialog::closeQuestion_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("Yes") << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("No") << int(MsgAnswer::No) << true << false;
-    QTest::newRow("Cancel") << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData(false);
 }
 
 void TestOptionsDialog::closeQuestion()
@@ -276,17 +231,13 @@ void TestOptionsDialog::closeQuestion()
     QFETCH(bool, closed);
     QFETCH(bool, saved);
     dialog_ = open();
-    Click(child<QRadioButton>(*dialog_, "opt3dTieBreak_1"));
-    platform_.answerNext(MsgAnswer(answer));
+    click(child<QRadioButton>(*dialog_, "opt3dTieBreak_1"));
+    f_.platform.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text, Question);
-    QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(platform_.messages[0].shownTitle(), QString("Kestrel"));
+    VerifyChangedQuestion(f_.platform, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
-    QCOMPARE(app_.season.TieBreak, saved ? 1 : 0);
-    QCOMPARE(ReadAll(app_.IniFile),
+    QCOMPARE(f_.app.season.TieBreak, saved ? 1 : 0);
+    QCOMPARE(ReadAll(f_.app.IniFile),
              saved ? Crlf("[GENERAL]\nPoolSort=1\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nTieBreak=1\n\n[TEAM]\nHelmet6=0\n")
                    : Original);
 }
@@ -302,35 +253,31 @@ void TestOptionsDialog::failedSave_keepsDialogAndFile()
 {
     QFETCH(bool, viaQuestion);
     dialog_ = open();
-    Click(child<QRadioButton>(*dialog_, "opt3dPoolSort_0"));
-    Click(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread"));
+    click(child<QRadioButton>(*dialog_, "opt3dPoolSort_0"));
+    click(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread"));
     {
         const kestrel::test::FileSizeLimit full(16);
         QVERIFY(full.active());
         if (viaQuestion)
-            platform_.answerNext(MsgAnswer::Yes);
-        Click(child<QPushButton>(*dialog_, viaQuestion ? "cmdCancel" : "cmdOK"));
+            f_.platform.answerNext(MsgAnswer::Yes);
+        click(child<QPushButton>(*dialog_, viaQuestion ? "cmdCancel" : "cmdOK"));
     }
     QVERIFY(dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
-    QCOMPARE(platform_.messages.size(), std::size_t(viaQuestion ? 2 : 1));
-    const auto* m = platform_.lastMessage();
-    QCOMPARE(m->icon, MsgIcon::Exclamation);
-    QVERIFY2(m->text.startsWith("The Options could not be saved to " + QDir::toNativeSeparators(app_.IniFile)
-                                + ".\r\n\r\n"),
-             qPrintable(m->text));
-    QCOMPARE(app_.season.PoolSort, 1);
-    QVERIFY(!app_.season.IgnoreSpread);
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QCOMPARE(QDir(f_.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
+    QCOMPARE(f_.platform.messages.size(), std::size_t(viaQuestion ? 2 : 1));
+    VerifySaveFailure(f_.platform, "The Options", f_.app.IniFile);
+    QCOMPARE(f_.app.season.PoolSort, 1);
+    QVERIFY(!f_.app.season.IgnoreSpread);
     QVERIFY(child<QRadioButton>(*dialog_, "opt3dPoolSort_0")->isChecked());
     QVERIFY(child<QCheckBox>(*dialog_, "chk3dIgnoreSpread")->isChecked());
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nPoolSort=0\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nIgnoreSpread=1\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nPoolSort=0\nTieBust=yes\nMinPoolGames=40\nMaxWeeks=3\nIgnoreSpread=1\n\n"
                                          "[TEAM]\nHelmet6=0\n"));
-    QCOMPARE(app_.season.PoolSort, 0);
+    QCOMPARE(f_.app.season.PoolSort, 0);
 }
 
 QTEST_MAIN(TestOptionsDialog)

@@ -1,11 +1,10 @@
 // File > Print Pick Sheets on the 1995 season: the print dialog in its
 // pick-sheet mode, then the sheets on the clipboard.
-#include "main_window.h"
+#include "main_window_kit.h"
 #include "pick_sheets.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
-#include "window_openers.h"
-#include "window_test_kit.h"
+#include "season_window_kit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,12 +23,6 @@
 using namespace kestrel;
 using namespace kestrel::test;
 using kestrel::test::ScriptedPlatform;
-
-namespace {
-
-const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
-
-} // namespace
 
 class TestPickSheetJob : public QObject {
     Q_OBJECT
@@ -68,22 +61,14 @@ void TestPickSheetJob::cleanup()
 
 void TestPickSheetJob::start(const QByteArray& text)
 {
-    QFile f(dir_->filePath(QStringLiteral("KESTREL.INI")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    window_ = std::make_unique<frmKestrel>(state_, platform_);
-    RegisterWindows(*window_);
-    window_->Startup(dir_->path(), dir_->path());
+    WriteAll(dir_->filePath(QStringLiteral("KESTREL.INI")), text);
+    window_ = StartMainWindow(state_, platform_, dir_->path());
     QVERIFY(platform_.messages.empty());
 }
 
 QAction* TestPickSheetJob::printItem() const
 {
-    QAction* item = window_->findChild<QAction*>(QStringLiteral("mnuFilePrint"));
-    if (!item)
-        qWarning("no mnuFilePrint");
-    return item;
+    return child<QAction>(*window_, "mnuFilePrint");
 }
 
 void TestPickSheetJob::clipboardMatchesCli()

@@ -1,57 +1,22 @@
 // The schedule, spread and results dialogs as the Edit menu opens them: each
 // saves into the season the main window owns, so what opens next sees it.
-#include "main_window.h"
-#include "window_openers.h"
+#include "main_window_kit.h"
 
 #include "file_bytes.h"
 #include "scripted_platform.h"
-#include "widget_lookup.h"
 #include "settings_access.h"
+#include "window_test_kit.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using namespace kestrel;
-using kestrel::test::ScriptedPlatform;
-using kestrel::test::child;
-
-namespace {
-
-// Acts in the next modal window once it is showing.
-class NextModal {
-public:
-    explicit NextModal(std::function<void(QWidget&)> act) : act_(std::move(act))
-    {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
-            ran_ = true;
-            act_(*modal);
-            // Whatever the script did, the window must not stay open.
-            if (modal->isVisible())
-                modal->close();
-        });
-        timer_.start(0);
-    }
-    bool ran() const { return ran_; }
-
-private:
-    std::function<void(QWidget&)> act_;
-    QTimer timer_;
-    bool ran_ = false;
-};
-
-} // namespace
+using namespace kestrel::test;
 
 class TestWeekEntryMenus : public QObject {
     Q_OBJECT
@@ -67,10 +32,8 @@ void TestWeekEntryMenus::enteringAWeekByHand()
     kestrel::test::WriteAll(ini, "[GENERAL]\r\nMaxWeeks=4\r\nCurrentWeek=2\r\n");
     ScriptedPlatform platform;
     AppState state;
-    frmKestrel window(state, platform);
-    RegisterWindows(window);
-    window.Startup(dir.path(), dir.path());
-    auto action = [&window](const char* name) { return window.findChild<QAction*>(QLatin1String(name)); };
+    const auto window = StartMainWindow(state, platform, dir.path());
+    auto action = [&window](const char* name) { return window->findChild<QAction*>(QLatin1String(name)); };
     for (const char* name : {"mnuEditSchedule", "mnuEditSpread", "mnuEditResults"}) {
         QVERIFY2(action(name), name);
         QVERIFY2(action(name)->isEnabled(), name);
@@ -116,9 +79,7 @@ void TestWeekEntryMenus::enteringAWeekByHand()
         const NextModal results([&](QWidget& d) {
             caption = d.windowTitle();
             QLineEdit* box = child<QLineEdit>(d, "txtPoints_0");
-            box->setFocus();
-            box->selectAll();
-            QTest::keyClicks(box, "24");
+            type(box, "24");
             QTest::keyClick(box, Qt::Key_Return);
         });
         action("mnuEditResults")->trigger();

@@ -1,12 +1,11 @@
 // The player list, team details, options and season selection as the
 // main window's menus open them.
-#include "main_window.h"
+#include "file_bytes.h"
+#include "main_window_kit.h"
 #include "window_test_kit.h"
 #include "open_season_dialog.h"
 #include "scripted_platform.h"
 #include "settings_access.h"
-#include "widget_lookup.h"
-#include "window_openers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,47 +21,9 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::test::child;
-using kestrel::test::ScriptedPlatform;
-using kestrel::test::NextModal;
+using namespace kestrel::test;
 
 namespace {
-
-void WriteFile(const QString& path, const QString& text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QTest::qFail(qPrintable("cannot write " + path), __FILE__, __LINE__);
-        return;
-    }
-    QString crlf = text;
-    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    f.write(crlf.toUtf8());
-}
-
-
-void Click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-QStringList Lines(QListWidget& list)
-{
-    QStringList out;
-    for (int row = 0; row < list.count(); ++row)
-        out << list.item(row)->text();
-    return out;
-}
-
-void ChooseLine(QListWidget& list, const QString& text)
-{
-    const auto found = list.findItems(text, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        QTest::qFail(qPrintable("no line " + text), __FILE__, __LINE__);
-        return;
-    }
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
-}
 
 // Records what the main window shows whenever a message comes up during a load.
 class WatchingPlatform : public ScriptedPlatform {
@@ -113,13 +74,13 @@ private:
 void TestWindowOpeners::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
-    WriteFile(path("KESTREL.INI"), "[GENERAL]\nCurrentWeek=4\nMaxPlayers=2\n[TEAM]\nLocation7=Big D\n"
+    WriteCrlf(path("KESTREL.INI"), "[GENERAL]\nCurrentWeek=4\nMaxPlayers=2\n[TEAM]\nLocation7=Big D\n"
                                    "[PLAYER1]\nName=Ann\n[PLAYER3]\nName=Old\nWeek1=22200000000000099\n");
-    WriteFile(path("KES1996.INI"), "[GENERAL]\nLastRegularWeek=17\n");
-    WriteFile(path("KES1995.INI"), Archived1995);
-    WriteFile(path("KESTEST.INI"), "[GENERAL]\n");
-    WriteFile(path("kesold.ini"), "[GENERAL]\n");
-    WriteFile(path("NOTES.TXT"), "notes\n");
+    WriteCrlf(path("KES1996.INI"), "[GENERAL]\nLastRegularWeek=17\n");
+    WriteCrlf(path("KES1995.INI"), Archived1995);
+    WriteCrlf(path("KESTEST.INI"), "[GENERAL]\n");
+    WriteCrlf(path("kesold.ini"), "[GENERAL]\n");
+    WriteCrlf(path("NOTES.TXT"), "notes\n");
 }
 
 void TestWindowOpeners::cleanup()
@@ -132,9 +93,7 @@ void TestWindowOpeners::cleanup()
 
 void TestWindowOpeners::start()
 {
-    window_ = std::make_unique<frmKestrel>(state_, platform_);
-    RegisterWindows(*window_);
-    window_->Startup(dir_->path(), dir_->path());
+    window_ = StartMainWindow(state_, platform_, dir_->path());
 }
 
 void TestWindowOpeners::menus_openTheirWindows_data()
@@ -161,7 +120,7 @@ void TestWindowOpeners::menus_openTheirWindows()
     const NextModal look([&](QWidget& w) {
         seen = w.objectName() + u'|' + w.windowTitle();
         QVERIFY(platform_.busyDepth == 0); // the window waits for the user with the normal pointer
-        Click(child<QPushButton>(w, "cmdCancel"));
+        click(child<QPushButton>(w, "cmdCancel"));
     });
     action->trigger();
     QVERIFY(look.ran());
@@ -175,7 +134,7 @@ void TestWindowOpeners::seasonList_linesAndSelection()
     {
         frmOpenSeason dialog(state_, platform_);
         auto& list = *child<QListWidget>(dialog, "lbxSeason");
-        QCOMPARE(Lines(list), (QStringList{"[current]", "1995", "1996"}));
+        QCOMPARE(ListTexts(list), (QStringList{"[current]", "1995", "1996"}));
         QCOMPARE(list.currentRow(), 0);
         QCOMPARE(list.item(1)->data(Qt::UserRole).toInt(), 1995);
         QCOMPARE(list.item(0)->data(Qt::UserRole).toInt(), 0);
@@ -199,8 +158,8 @@ void TestWindowOpeners::choosing1995_reloadsWithItsCaption()
                       + (child<QAction>(*window_, "mnuHelpAbout")->isEnabled() ? " help" : "");
     };
     const NextModal choose([&](QWidget& w) {
-        ChooseLine(*child<QListWidget>(w, "lbxSeason"), "1995");
-        Click(child<QPushButton>(w, "cmdOk"));
+        ClickRow(*child<QListWidget>(w, "lbxSeason"), "1995");
+        click(child<QPushButton>(w, "cmdOk"));
     });
     child<QAction>(*window_, "mnuFileOpen")->trigger();
     QVERIFY(choose.ran());
@@ -223,8 +182,8 @@ void TestWindowOpeners::choosingCurrent_restoresItsWeek()
     window_->ReloadSeason();
     QCOMPARE(state_.CurrentWeek, 16);
     const NextModal choose([&](QWidget& w) {
-        ChooseLine(*child<QListWidget>(w, "lbxSeason"), "[current]");
-        Click(child<QPushButton>(w, "cmdOk"));
+        ClickRow(*child<QListWidget>(w, "lbxSeason"), "[current]");
+        click(child<QPushButton>(w, "cmdOk"));
     });
     child<QAction>(*window_, "mnuFileOpen")->trigger();
     QVERIFY(choose.ran());
@@ -265,10 +224,10 @@ void TestWindowOpeners::cancelOrNothingChosen_keepsSeason()
     state_.CurrentWeek = 7;
     const NextModal act([&](QWidget& w) {
         auto& list = *child<QListWidget>(w, "lbxSeason");
-        ChooseLine(list, "1995");
+        ClickRow(list, "1995");
         if (clearSelection)
             list.setCurrentRow(-1);
-        Click(child<QPushButton>(w, button));
+        click(child<QPushButton>(w, button));
         QVERIFY(!w.isVisible());
     });
     child<QAction>(*window_, "mnuFileOpen")->trigger();
@@ -284,11 +243,11 @@ void TestWindowOpeners::unreadableSeason_isReportedAndSeasonStays()
     start();
     bool stayedOpen = false;
     const NextModal act([&](QWidget& w) {
-        ChooseLine(*child<QListWidget>(w, "lbxSeason"), "1995");
+        ClickRow(*child<QListWidget>(w, "lbxSeason"), "1995");
         QVERIFY(QFile::remove(path("KES1995.INI")));
-        Click(child<QPushButton>(w, "cmdOk"));
+        click(child<QPushButton>(w, "cmdOk"));
         stayedOpen = w.isVisible();
-        Click(child<QPushButton>(w, "cmdCancel"));
+        click(child<QPushButton>(w, "cmdCancel"));
     });
     child<QAction>(*window_, "mnuFileOpen")->trigger();
     QVERIFY(act.ran());
@@ -309,12 +268,9 @@ void TestWindowOpeners::teamDetailsOk_renamesHelmetLabels()
     platform_.replyNext("Lone Star");
     platform_.replyNext("");
     const NextModal edit([&](QWidget& w) {
-        auto& list = *child<QListWidget>(w, "lbxTeamNames");
-        const auto found = list.findItems("Big D (Dal)", Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        list.setCurrentItem(found.first());
-        Click(child<QPushButton>(w, "cmdEdit"));
-        Click(child<QPushButton>(w, "cmdOK"));
+        ClickRow(*child<QListWidget>(w, "lbxTeamNames"), "Big D (Dal)");
+        click(child<QPushButton>(w, "cmdEdit"));
+        click(child<QPushButton>(w, "cmdOK"));
     });
     child<QAction>(*window_, "mnuEditTeamdetails")->trigger();
     QVERIFY(edit.ran());
@@ -332,9 +288,9 @@ void TestWindowOpeners::playerList_raisingCount_reloadsPicks()
     platform_.replyNext("Bob");
     platform_.replyNext("Cy");
     const NextModal add([&](QWidget& w) {
-        Click(child<QPushButton>(w, "cmdAdd"));
-        Click(child<QPushButton>(w, "cmdAdd"));
-        Click(child<QPushButton>(w, "cmdOK"));
+        click(child<QPushButton>(w, "cmdAdd"));
+        click(child<QPushButton>(w, "cmdAdd"));
+        click(child<QPushButton>(w, "cmdOK"));
     });
     child<QAction>(*window_, "mnuEditPlayerlist")->trigger();
     QVERIFY(add.ran());

@@ -28,20 +28,15 @@ class TestModernDialogs : public QObject {
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        app_ = AppState();
-        platform_ = ScriptedPlatform();
-        app_.DefaultIniFile = app_.IniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
-        original_ = ReadAll(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI"));
-        WriteAll(app_.IniFile, original_);
-        app_.season = reloaded();
-        app_.CurrentWeek = 1;
-        app_.CurrentPlayer = 1;
+        f_.start(ReadAll(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI")));
+        QVERIFY(!f_.original.isEmpty());
+        f_.app.CurrentWeek = 1;
+        f_.app.CurrentPlayer = 1;
     }
 
     void scheduleShowsSixteenGames()
     {
-        frmSchedule dialog(app_, platform_);
+        frmSchedule dialog(f_.app, f_.platform);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* last = child<QComboBox>(dialog, Indexed("ddlTeam", 31));
@@ -55,32 +50,32 @@ private slots:
         last->setCurrentIndex(last->findData(32));
         click(child<QPushButton>(dialog, "cmdOK"));
         QVERIFY(!dialog.isVisible());
-        QByteArray expected = original_;
+        QByteArray expected = f_.original;
         expected.replace(Week1Schedule.toLatin1(), Week1Schedule.left(62).toLatin1() + "32");
-        QCOMPARE(ReadAll(app_.IniFile), expected);
-        QCOMPARE(app_.season.Schedule[1][31], std::int16_t(32));
+        QCOMPARE(ReadAll(f_.app.IniFile), expected);
+        QCOMPARE(f_.app.season.Schedule[1][31], std::int16_t(32));
     }
 
     void resultsWriteSixteenGames()
     {
-        frmResults dialog(app_, platform_);
+        frmResults dialog(f_.app, f_.platform);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(child<QLineEdit>(dialog, Indexed("txtPoints", 31))->isVisible());
+        QVERIFY(points(dialog, 31)->isVisible());
         QVERIFY(child<QWidget>(dialog, Indexed("chk3DOvertime", 16))->isVisible());
-        type(child<QLineEdit>(dialog, Indexed("txtPoints", 31)), "33");
+        type(points(dialog, 31), "33");
         click(child<QCheckBox>(dialog, Indexed("chk3DOvertime", 16)));
         click(child<QPushButton>(dialog, "cmdOK"));
         QVERIFY(!dialog.isVisible());
-        QByteArray expected = original_;
+        QByteArray expected = f_.original;
         expected.replace(Week1Results.toLatin1(), Week1Results.left(62).toLatin1() + "33");
         expected.replace("Week1=0000000000000010", "Week1=0000000000000011");
-        QCOMPARE(ReadAll(app_.IniFile), expected);
+        QCOMPARE(ReadAll(f_.app.IniFile), expected);
     }
 
     void picksOfTheSixteenthGame()
     {
-        frmPicks dialog(app_, platform_);
+        frmPicks dialog(f_.app, f_.platform);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(child<QComboBox>(dialog, "lbxPlayers")->currentText(), QStringLiteral("Ann Arbor"));
@@ -93,26 +88,15 @@ private slots:
         type(child<QLineEdit>(dialog, "txtMondayPts"), "51");
         click(child<QPushButton>(dialog, "cmdOK"));
         QVERIFY(!dialog.isVisible());
-        QByteArray expected = original_;
+        QByteArray expected = f_.original;
         expected.replace("Week1=212121212121212248", "Week1=212121212121212151");
-        QCOMPARE(ReadAll(app_.IniFile), expected);
-        QCOMPARE(app_.season.Picks[1][1][16], std::int16_t(1));
-        QCOMPARE(app_.season.Picks[1][1][app_.season.League.TieBreakIndex], std::int16_t(51));
+        QCOMPARE(ReadAll(f_.app.IniFile), expected);
+        QCOMPARE(f_.app.season.Picks[1][1][16], std::int16_t(1));
+        QCOMPARE(f_.app.season.Picks[1][1][f_.app.season.League.TieBreakIndex], std::int16_t(51));
     }
 
 private:
-    Season reloaded() const
-    {
-        Season s;
-        SilentSink sink;
-        LoadWholeSeason(s, IniFile::load(app_.IniFile), true, sink);
-        return s;
-    }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    QByteArray original_;
+    SeasonFolder f_;
 };
 
 QTEST_MAIN(TestModernDialogs)

@@ -1,32 +1,25 @@
 // The Enter Picks dialog, driven through its widgets on a small season.
 #include "picks_dialog.h"
 
-#include "loaders.h"
-#include "file_bytes.h"
-#include "scripted_platform.h"
-#include "widget_lookup.h"
-#include "settings_access.h"
+#include "dialog_test_kit.h"
 #include "spread_text.h"
+#include "window_test_kit.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 #include <algorithm>
-#include <memory>
+#include <initializer_list>
+#include <utility>
 
 using namespace kestrel;
-using kestrel::test::RecordedMessage;
-using kestrel::test::ScriptedPlatform;
 
 namespace kestrel::test {
 
@@ -57,16 +50,6 @@ QByteArray SeasonText(int poolSort, bool confidenceAlways, int tieBreak)
                            "[PLAYER5]\nName=Eve\nWeek3=11111111111111101\nConf3=771111111111111\n");
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return text.toUtf8();
-}
-
-using kestrel::test::ReadAll;
-using kestrel::test::WriteAll;
-
-// Expected files are written out here line by line, with "\n" for the
-// file's "\r\n".
-QByteArray Crlf(const char* text)
-{
-    return QByteArray(text).replace("\n", "\r\n");
 }
 
 // SeasonText() as it stands in the file: the head the saving tests leave
@@ -109,31 +92,23 @@ Week3=11111111111111101
 Conf3=771111111111111
 )";
 
-using kestrel::test::child;
-
 QRadioButton* option(QWidget& d, int i) { return child<QRadioButton>(d, QStringLiteral("optGame_%1").arg(i)); }
 QLineEdit* points(QWidget& d, int game) { return child<QLineEdit>(d, QStringLiteral("txtPoints_%1").arg(game)); }
 QLabel* verdict(QWidget& d, int game) { return child<QLabel>(d, QStringLiteral("lblConfValid_%1").arg(game)); }
 QLabel* unused(QWidget& d, int value) { return child<QLabel>(d, QStringLiteral("lblUnused_%1").arg(value)); }
 QWidget* frame(QWidget& d, int game) { return child<QWidget>(d, QStringLiteral("fraGame_%1").arg(game)); }
 
-// Clicks as a user does; a disabled control ignores the click.
-void click(QAbstractButton* b)
+// The file after a save: OriginalPlayers with each text replaced by its
+// new text; each text stands in it once.
+QByteArray PlayersWith(std::initializer_list<std::pair<const char*, const char*>> changes)
 {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void clickSpin(QWidget& dialog, const char* arrow)
-{
-    QTest::mouseClick(child<QToolButton>(*child<QWidget>(dialog, "spnWeek"), QLatin1String(arrow)), Qt::LeftButton);
-}
-
-// Replaces a box's text keystroke by keystroke.
-void type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
+    QByteArray players = OriginalPlayers;
+    for (const auto& [from, to] : changes) {
+        if (players.count(from) != 1)
+            qFatal("\"%s\" does not stand once in the players", from);
+        players.replace(from, to);
+    }
+    return SeasonFile(players.constData());
 }
 
 QList<int> BoxValues(QWidget& d, const QList<int>& games)
@@ -182,42 +157,19 @@ private slots:
 
 private:
     void startSeason(int poolSort = 3, bool confidenceAlways = false, int tieBreak = 0);
-    // A season freshly loaded from the file, to compare with the model.
-    Season reloaded() const;
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString folder_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    QByteArray original_;
+    SeasonFolder f_;
 };
 
 void TestPicks::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    folder_ = dir_->filePath(QStringLiteral("season"));
-    QVERIFY(QDir().mkpath(folder_));
-    platform_ = ScriptedPlatform();
     startSeason();
 }
 
 void TestPicks::startSeason(int poolSort, bool confidenceAlways, int tieBreak)
 {
-    app_ = AppState();
-    app_.DefaultIniFile = app_.IniFile = folder_ + QStringLiteral("/KESTREL.INI");
-    original_ = SeasonText(poolSort, confidenceAlways, tieBreak);
-    WriteAll(app_.IniFile, original_);
-    SilentSink sink;
-    LoadWholeSeason(app_.season, IniFile::load(app_.IniFile), true, sink);
-    app_.CurrentWeek = 3;
-}
-
-Season TestPicks::reloaded() const
-{
-    Season s;
-    SilentSink sink;
-    LoadWholeSeason(s, IniFile::load(app_.IniFile), true, sink);
-    return s;
+    f_.start(SeasonText(poolSort, confidenceAlways, tieBreak));
+    f_.app.CurrentWeek = 3;
 }
 
 void TestPicks::opening_data()
@@ -243,8 +195,8 @@ void TestPicks::opening()
     QFETCH(QString, mondayCaption);
 
     startSeason(poolSort, confidenceAlways, tieBreak);
-    app_.CurrentPlayer = 5; // Eve, whose week 3 holds duplicates
-    frmPicks dialog(app_, platform_);
+    f_.app.CurrentPlayer = 5; // Eve, whose week 3 holds duplicates
+    frmPicks dialog(f_.app, f_.platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
@@ -275,12 +227,12 @@ void TestPicks::opening()
     QCOMPARE(verdict(dialog, 1)->text(), wide ? QString("Duplicate") : QString());
     QCOMPARE(verdict(dialog, 3)->text(), wide ? QString("Duplicate") : QString());
     QCOMPARE(unused(dialog, 15)->isVisible(), wide);
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 }
 
 void TestPicks::weekSetup()
 {
-    frmPicks dialog(app_, platform_);
+    frmPicks dialog(f_.app, f_.platform);
     QCOMPARE(option(dialog, 0)->text(), QString("Arizona"));
     QCOMPARE(option(dialog, 1)->text(), QString("Atlanta+3") + Half);
     QCOMPARE(option(dialog, 2)->text(), QString("None"));
@@ -298,7 +250,7 @@ void TestPicks::weekSetup()
     QCOMPARE(verdict(dialog, 15)->text(), QString("OK"));
 
     clickSpin(dialog, "up");
-    QCOMPARE(app_.CurrentWeek, 4);
+    QCOMPARE(f_.app.CurrentWeek, 4);
     QVERIFY(frame(dialog, 14)->isHidden());
     QVERIFY(points(dialog, 14)->isHidden());
     QVERIFY(verdict(dialog, 14)->isHidden());
@@ -329,9 +281,9 @@ void TestPicks::playerSelection()
     QFETCH(int, currentPlayer);
     QFETCH(QString, selected);
 
-    app_.CurrentPlayer = currentPlayer;
-    const Season before = app_.season;
-    frmPicks dialog(app_, platform_);
+    f_.app.CurrentPlayer = currentPlayer;
+    const Season before = f_.app.season;
+    frmPicks dialog(f_.app, f_.platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* players = child<QComboBox>(dialog, "lbxPlayers");
@@ -350,21 +302,21 @@ void TestPicks::playerSelection()
     QVERIFY(!dialog.isVisible());
     if (editable) {
         const int p = players->currentData().toInt();
-        QCOMPARE(app_.season.Picks[p][3][2], std::int16_t(PickNone));
-        QCOMPARE(app_.season.Picks[p][3][TieBreakIndex], std::int16_t(9));
-        QCOMPARE(app_.season.Confidence[p][3][1], std::int16_t(15));
-        QCOMPARE(reloaded().Picks, app_.season.Picks);
+        QCOMPARE(f_.app.season.Picks[p][3][2], std::int16_t(PickNone));
+        QCOMPARE(f_.app.season.Picks[p][3][TieBreakIndex], std::int16_t(9));
+        QCOMPARE(f_.app.season.Confidence[p][3][1], std::int16_t(15));
+        QCOMPARE(f_.reloaded().Picks, f_.app.season.Picks);
     } else {
-        QCOMPARE(ReadAll(app_.IniFile), original_);
-        QCOMPARE(app_.season.Picks, before.Picks);
-        QCOMPARE(app_.season.Confidence, before.Confidence);
+        QCOMPARE(ReadAll(f_.app.IniFile), f_.original);
+        QCOMPARE(f_.app.season.Picks, before.Picks);
+        QCOMPARE(f_.app.season.Confidence, before.Confidence);
         QVERIFY(child<QLineEdit>(dialog, "txtMondayPts")->text().isEmpty());
     }
 }
 
 void TestPicks::duplicatesAndUnused()
 {
-    frmPicks dialog(app_, platform_);
+    frmPicks dialog(f_.app, f_.platform);
     auto* error = child<QLabel>(dialog, "lblConfPrompt");
     auto* prompt = child<QLabel>(dialog, "lblUnusedPrompt");
     QVERIFY(error->isHidden() && prompt->isHidden());
@@ -417,8 +369,8 @@ void TestPicks::fills()
     QFETCH(QList<int>, expected);
     QFETCH(QString, record);
 
-    app_.CurrentWeek = week;
-    frmPicks dialog(app_, platform_);
+    f_.app.CurrentWeek = week;
+    frmPicks dialog(f_.app, f_.platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     // Something to overwrite: Alice's week 3 or the default 1s of week 4.
@@ -439,7 +391,7 @@ void TestPicks::fills()
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
-    const QString stored = ReadIniString("PLAYER1", QStringLiteral("Conf%1").arg(week), "", app_.IniFile);
+    const QString stored = ReadIniString("PLAYER1", QStringLiteral("Conf%1").arg(week), "", f_.app.IniFile);
     if (!record.isEmpty())
         QCOMPARE(stored, record);
     for (int i = 0; i < shownGames.size(); ++i)
@@ -454,81 +406,25 @@ void TestPicks::saving_data()
     QTest::newRow("nothing edited") << "none" << SeasonFile(OriginalPlayers);
     QTest::newRow("weeks and players looked at") << "browse" << SeasonFile(OriginalPlayers);
     QTest::newRow("a pick changed and changed back") << "back" << SeasonFile(OriginalPlayers);
-    QTest::newRow("one pick in week 3") << "pick" << SeasonFile(R"([PLAYER1]
-Name=  Alice  
-Week3=01222112122211244
-Conf3=123456789ABCDEF
-
-[PLAYER2]
-Name=
-
-[PLAYER3]
-Name=Carol
-
-[PLAYER5]
-Name=Eve
-Week3=11111111111111101
-Conf3=771111111111111
-)");
-    QTest::newRow("one confidence value") << "confidence" << SeasonFile(R"([PLAYER1]
-Name=  Alice  
-Week3=21222112122211244
-Conf3=F23456789ABCDEF
-
-[PLAYER2]
-Name=
-
-[PLAYER3]
-Name=Carol
-
-[PLAYER5]
-Name=Eve
-Week3=11111111111111101
-Conf3=771111111111111
-)");
-    QTest::newRow("the guess of a player who never picked") << "carol guess" << SeasonFile(R"([PLAYER1]
-Name=  Alice  
-Week3=21222112122211244
-Conf3=123456789ABCDEF
-
-[PLAYER2]
-Name=
-
-[PLAYER3]
-Name=Carol
-Week3=00000000000000012
-
-[PLAYER5]
-Name=Eve
-Week3=11111111111111101
-Conf3=771111111111111
-)");
-    QTest::newRow("two weeks of two players") << "two" << SeasonFile(R"([PLAYER1]
-Name=  Alice  
-Week3=21222112122211244
-Conf3=123456789ABCDEF
-Week4=20000000000000000
-
-[PLAYER2]
-Name=
-
-[PLAYER3]
-Name=Carol
-
-[PLAYER5]
-Name=Eve
-Week3=21111111111111101
-Conf3=771111111111111
-)");
+    QTest::newRow("one pick in week 3")
+        << "pick" << PlayersWith({{"Week3=21222112122211244", "Week3=01222112122211244"}});
+    QTest::newRow("one confidence value")
+        << "confidence" << PlayersWith({{"Conf3=123456789ABCDEF", "Conf3=F23456789ABCDEF"}});
+    QTest::newRow("the guess of a player who never picked")
+        << "carol guess" << PlayersWith({{"Name=Carol\n", "Name=Carol\nWeek3=00000000000000012\n"}});
+    QTest::newRow("two weeks of two players")
+        << "two"
+        << PlayersWith({{"Conf3=123456789ABCDEF\n", "Conf3=123456789ABCDEF\nWeek4=20000000000000000\n"},
+                        {"Week3=11111111111111101", "Week3=21111111111111101"}});
 }
 
 void TestPicks::saving()
 {
     QFETCH(QString, edit);
     QFETCH(QByteArray, expected);
-    QCOMPARE(original_, SeasonFile(OriginalPlayers));
+    QCOMPARE(f_.original, SeasonFile(OriginalPlayers));
 
-    frmPicks dialog(app_, platform_);
+    frmPicks dialog(f_.app, f_.platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* players = child<QComboBox>(dialog, "lbxPlayers");
@@ -558,36 +454,28 @@ void TestPicks::saving()
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(ReadAll(app_.IniFile), expected);
-    const Season fromFile = reloaded();
-    QCOMPARE(app_.season.Picks, fromFile.Picks);
-    QCOMPARE(app_.season.Confidence, fromFile.Confidence);
-    QVERIFY(platform_.messages.empty());
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(ReadAll(f_.app.IniFile), expected);
+    const Season fromFile = f_.reloaded();
+    QCOMPARE(f_.app.season.Picks, fromFile.Picks);
+    QCOMPARE(f_.app.season.Confidence, fromFile.Confidence);
+    QVERIFY(f_.platform.messages.empty());
+    QCOMPARE(f_.platform.busyDepth, 0);
 }
 
 void TestPicks::closeQuestion_data()
 {
-    QTest::addColumn<bool>("edited");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("unchanged closes at once") << false << -1 << true << false;
-    QTest::newRow("changed, Yes saves") << true << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("changed, No discards") << true << int(MsgAnswer::No) << true << false;
-    QTest::newRow("changed, Cancel stays") << true << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData();
 }
 
 void TestPicks::closeQuestion()
 {
-    QFETCH(bool, edited);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, saved);
+    const bool edited = answer >= 0;
 
-    const Season before = app_.season;
-    frmPicks dialog(app_, platform_);
+    const Season before = f_.app.season;
+    frmPicks dialog(f_.app, f_.platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     // Looking around is no edit.
@@ -597,25 +485,17 @@ void TestPicks::closeQuestion()
     if (edited)
         type(points(dialog, 2), "5");
     if (answer >= 0)
-        platform_.answerNext(MsgAnswer(answer));
+        f_.platform.answerNext(MsgAnswer(answer));
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QCOMPARE(!dialog.isVisible(), closed);
-    if (edited) {
-        QCOMPARE(platform_.messages.size(), std::size_t(1));
-        QCOMPARE(platform_.messages[0].text, Question);
-        QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
-        QCOMPARE(platform_.messages[0].shownTitle(), QString("Kestrel"));
-    } else {
-        QVERIFY(platform_.messages.empty());
-    }
+    VerifyChangedQuestion(f_.platform, Question, edited);
     if (saved) {
-        QCOMPARE(ReadIniString("PLAYER3", "Conf3", "", app_.IniFile), QString("151111111111111"));
-        QCOMPARE(app_.season.Confidence[3][3][2], std::int16_t(5));
+        QCOMPARE(ReadIniString("PLAYER3", "Conf3", "", f_.app.IniFile), QString("151111111111111"));
+        QCOMPARE(f_.app.season.Confidence[3][3][2], std::int16_t(5));
     } else {
-        QCOMPARE(ReadAll(app_.IniFile), original_);
-        QCOMPARE(app_.season.Confidence, before.Confidence);
+        QCOMPARE(ReadAll(f_.app.IniFile), f_.original);
+        QCOMPARE(f_.app.season.Confidence, before.Confidence);
     }
 }
 
@@ -638,17 +518,17 @@ void TestPicks::tieBreakNormalised()
     QFETCH(QString, shown);
     QFETCH(int, beeps);
 
-    frmPicks dialog(app_, platform_);
+    frmPicks dialog(f_.app, f_.platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* box = child<QLineEdit>(dialog, "txtMondayPts");
     type(box, typed);
     QCOMPARE(box->text(), shown);
     QCOMPARE(box->cursorPosition(), int(shown.size()));
-    QCOMPARE(platform_.beeps, beeps);
+    QCOMPARE(f_.platform.beeps, beeps);
     click(child<QPushButton>(dialog, "cmdOK"));
-    QCOMPARE(app_.season.Picks[1][3][TieBreakIndex], std::int16_t(shown.toInt()));
-    QCOMPARE(ReadIniString("PLAYER1", "Week3", "", app_.IniFile),
+    QCOMPARE(f_.app.season.Picks[1][3][TieBreakIndex], std::int16_t(shown.toInt()));
+    QCOMPARE(ReadIniString("PLAYER1", "Week3", "", f_.app.IniFile),
              QString("212221121222112") + shown.rightJustified(2, u'0'));
 }
 
@@ -656,70 +536,45 @@ void TestPicks::tieBreakNormalised()
 // keeps everything typed; once the folder is back, OK saves it.
 void TestPicks::failedSaveKeepsEdits()
 {
-    const Season before = app_.season;
-    frmPicks dialog(app_, platform_);
+    const Season before = f_.app.season;
+    frmPicks dialog(f_.app, f_.platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     click(option(dialog, 2));
     type(points(dialog, 3), "1");
-    QVERIFY(QDir(folder_).removeRecursively());
+    f_.removeFolder();
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    const RecordedMessage& m = platform_.messages[0];
-    QCOMPARE(m.icon, MsgIcon::Exclamation);
-    QCOMPARE(m.buttons, MsgButtons::Ok);
-    QVERIFY2(m.text.contains(QDir::toNativeSeparators(app_.IniFile)), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QLatin1String("does not exist")), qPrintable(m.text));
-    QCOMPARE(app_.season.Picks, before.Picks);
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    VerifySaveFailure(f_.platform, "The Picks", f_.app.IniFile, "does not exist");
+    QCOMPARE(f_.app.season.Picks, before.Picks);
     QVERIFY(option(dialog, 2)->isChecked());
     QCOMPARE(verdict(dialog, 3)->text(), QString("Duplicate"));
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 
-    // Yes on the changed question fails the same way and keeps the dialog.
-    platform_.answerNext(MsgAnswer::Yes);
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(platform_.messages.size(), std::size_t(3));
-    QCOMPARE(platform_.messages[1].text, Question);
-    QCOMPARE(platform_.messages[2].icon, MsgIcon::Exclamation);
+    VerifyYesFailsAgain(dialog, f_.platform, Question);
 
-    QVERIFY(QDir().mkpath(folder_));
-    WriteAll(app_.IniFile, original_);
+    f_.restoreFolder();
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), SeasonFile(R"([PLAYER1]
-Name=  Alice  
-Week3=01222112122211244
-Conf3=121456789ABCDEF
-
-[PLAYER2]
-Name=
-
-[PLAYER3]
-Name=Carol
-
-[PLAYER5]
-Name=Eve
-Week3=11111111111111101
-Conf3=771111111111111
-)"));
-    QCOMPARE(app_.season.Picks[1][3][1], std::int16_t(PickNone));
-    QCOMPARE(app_.season.Confidence[1][3][3], std::int16_t(1));
+    QCOMPARE(ReadAll(f_.app.IniFile), PlayersWith({{"Week3=21222112122211244", "Week3=01222112122211244"},
+                                                   {"Conf3=123456789ABCDEF", "Conf3=121456789ABCDEF"}}));
+    QCOMPARE(f_.app.season.Picks[1][3][1], std::int16_t(PickNone));
+    QCOMPARE(f_.app.season.Confidence[1][3][3], std::int16_t(1));
 }
 
 // Records another program changed while the dialog was open are kept: OK
 // writes only what the user changed here.
 void TestPicks::externalEditsKept()
 {
-    frmPicks dialog(app_, platform_);
+    frmPicks dialog(f_.app, f_.platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QByteArray outside = original_;
+    QByteArray outside = f_.original;
     outside.replace("Week3=11111111111111101", "Week3=22222222222222209");
     outside.replace("[PLAYER3]\r\nName=Carol\r\n", "[PLAYER3]\r\nName=Carol\r\nWeek1=10000000000000003\r\n");
-    WriteAll(app_.IniFile, outside);
+    WriteAll(f_.app.IniFile, outside);
 
     click(option(dialog, 2)); // Alice, week 3, game 1: no pick
     click(child<QPushButton>(dialog, "cmdOK"));
@@ -727,7 +582,7 @@ void TestPicks::externalEditsKept()
 
     QByteArray expected = outside;
     expected.replace("Week3=21222112122211244", "Week3=01222112122211244");
-    QCOMPARE(ReadAll(app_.IniFile), expected);
+    QCOMPARE(ReadAll(f_.app.IniFile), expected);
 }
 
 } // namespace kestrel::test

@@ -2,33 +2,19 @@
 #include "players_dialog.h"
 
 #include "dialog_test_kit.h"
-#include "file_bytes.h"
 #include "file_size_limit.h"
-#include "loaders.h"
-#include "scripted_platform.h"
 #include "settings_access.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 using namespace kestrel;
-using kestrel::test::child;
-using kestrel::test::ReadAll;
-using kestrel::test::WriteAll;
-using kestrel::test::ScriptedPlatform;
+using namespace kestrel::test;
 
 namespace {
-
-QByteArray Crlf(QByteArray text)
-{
-    return text.replace("\n", "\r\n");
-}
 
 // Ann 1, Bob 2, Cy 3; Bob and Cy have picks and confidence values.
 const QByteArray Original = Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
@@ -50,24 +36,9 @@ QStringList Shown(QListWidget& list)
     return out;
 }
 
-void Click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void ClickRow(QListWidget& list, const QString& text)
-{
-    const auto found = list.findItems(text, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        QTest::qFail(qPrintable("no line " + text), __FILE__, __LINE__);
-        return;
-    }
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
-}
-
 } // namespace
 
-class TestPlayersDialog : public QObject {
+class TestPlayersDialog : public QObject, private kestrel::test::DialogFixture<frmPlayers> {
     Q_OBJECT
 
 private slots:
@@ -95,41 +66,27 @@ private slots:
     void failedSave_keepsDialogAndFile();
 
 private:
-    std::unique_ptr<frmPlayers> open();
     QListWidget& list() { return *child<QListWidget>(*dialog_, "lbxPlayers"); }
     void remove(const QString& name);
     void add(const QString& name);
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    std::unique_ptr<frmPlayers> dialog_;
 };
 
 void TestPlayersDialog::init()
 {
-    dialog_.reset();
-    dir_ = std::make_unique<QTemporaryDir>();
-    platform_ = ScriptedPlatform();
-    test::StartSeason(app_, *dir_, Original);
-}
-
-std::unique_ptr<frmPlayers> TestPlayersDialog::open()
-{
-    return test::ShowDialog<frmPlayers>(app_, platform_);
+    startSeason(Original);
 }
 
 void TestPlayersDialog::remove(const QString& name)
 {
     ClickRow(list(), name);
-    platform_.answerNext(MsgAnswer::Yes);
-    Click(child<QPushButton>(*dialog_, "cmdRemove"));
+    f_.platform.answerNext(MsgAnswer::Yes);
+    click(child<QPushButton>(*dialog_, "cmdRemove"));
 }
 
 void TestPlayersDialog::add(const QString& name)
 {
-    platform_.replyNext(name);
-    Click(child<QPushButton>(*dialog_, "cmdAdd"));
+    f_.platform.replyNext(name);
+    click(child<QPushButton>(*dialog_, "cmdAdd"));
 }
 
 void TestPlayersDialog::opening()
@@ -140,8 +97,8 @@ void TestPlayersDialog::opening()
     QVERIFY(!child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     QVERIFY(!child<QPushButton>(*dialog_, "cmdRemove")->isEnabled());
     QCOMPARE(child<QPushButton>(*dialog_, "cmdAdd")->text(), QString("&Add"));
-    QCOMPARE(platform_.busyDepth, 0);
-    QVERIFY(platform_.messages.empty());
+    QCOMPARE(f_.platform.busyDepth, 0);
+    QVERIFY(f_.platform.messages.empty());
 }
 
 void TestPlayersDialog::selection_enablesEditAndRemove()
@@ -151,9 +108,9 @@ void TestPlayersDialog::selection_enablesEditAndRemove()
     QVERIFY(child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     QVERIFY(child<QPushButton>(*dialog_, "cmdRemove")->isEnabled());
     remove("Bob");
-    QCOMPARE(platform_.messages.back().text, QString("Are you sure you want to remove 'Bob' from the pool?"));
-    QCOMPARE(platform_.messages.back().buttons, MsgButtons::YesNo);
-    QCOMPARE(platform_.messages.back().shownTitle(), QString("Kestrel"));
+    QCOMPARE(f_.platform.messages.back().text, QString("Are you sure you want to remove 'Bob' from the pool?"));
+    QCOMPARE(f_.platform.messages.back().buttons, MsgButtons::YesNo);
+    QCOMPARE(f_.platform.messages.back().shownTitle(), QString("Kestrel"));
     QVERIFY(!child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     QVERIFY(!child<QPushButton>(*dialog_, "cmdRemove")->isEnabled());
 }
@@ -165,46 +122,46 @@ void TestPlayersDialog::reusedNumber_exactFile()
     dialog_ = open();
     remove("Bob");
     add("Dee");
-    QCOMPARE(platform_.inputs.back().title, QString("Add Player"));
-    QCOMPARE(platform_.inputs.back().prompt, AddPrompt);
-    QCOMPARE(platform_.inputs.back().defaultText, QString());
+    QCOMPARE(f_.platform.inputs.back().title, QString("Add Player"));
+    QCOMPARE(f_.platform.inputs.back().prompt, AddPrompt);
+    QCOMPARE(f_.platform.inputs.back().defaultText, QString());
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "3:Cy", "2:Dee"}));
     QCOMPARE(list().currentItem()->text(), QString("Dee"));
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
 
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
                                          "[PLAYER2]\nName=Dee\n\n"
                                          "[PLAYER3]\nName=Cy\nConf2=FEDCBA987654321\n"));
-    QCOMPARE(app_.season.MaxPlayers, 3);
+    QCOMPARE(f_.app.season.MaxPlayers, 3);
     // Dee starts clean in memory too: no picks, no guess, confidence 1.
     for (int w = 1; w <= 2; ++w) {
         for (int g = FirstGame; g <= MaxGames; ++g) {
-            QCOMPARE(app_.season.Picks[2][w][g], std::int16_t(0));
-            QCOMPARE(app_.season.Confidence[2][w][g], std::int16_t(1));
+            QCOMPARE(f_.app.season.Picks[2][w][g], std::int16_t(0));
+            QCOMPARE(f_.app.season.Confidence[2][w][g], std::int16_t(1));
         }
-        QCOMPARE(app_.season.Picks[2][w][TieBreakIndex], std::int16_t(0));
+        QCOMPARE(f_.app.season.Picks[2][w][TieBreakIndex], std::int16_t(0));
     }
-    QCOMPARE(app_.season.Picks[1][1][1], std::int16_t(1)); // Ann keeps hers
-    QCOMPARE(app_.season.Confidence[3][2][1], std::int16_t(15));
+    QCOMPARE(f_.app.season.Picks[1][1][1], std::int16_t(1)); // Ann keeps hers
+    QCOMPARE(f_.app.season.Confidence[3][2][1], std::int16_t(15));
 }
 
 void TestPlayersDialog::removingHighest_lowersMaxPlayersAndReloads()
 {
     dialog_ = open();
     remove("Cy");
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=2\nMaxWeeks=2\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nMaxPlayers=2\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
                                          "[PLAYER2]\nName=Bob\nWeek1=21000000000000010\nConf1=123456789ABCDEF\nWeek2=11000000000000003\n\n"
                                          "[PLAYER3]\nName=\n"));
-    QCOMPARE(app_.season.MaxPlayers, 2);
-    QCOMPARE(app_.season.Picks.size(), std::size_t(3));
-    QCOMPARE(app_.season.Confidence.size(), std::size_t(3));
-    QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(2));
-    QCOMPARE(app_.season.Confidence[2][1][15], std::int16_t(15));
+    QCOMPARE(f_.app.season.MaxPlayers, 2);
+    QCOMPARE(f_.app.season.Picks.size(), std::size_t(3));
+    QCOMPARE(f_.app.season.Confidence.size(), std::size_t(3));
+    QCOMPARE(f_.app.season.Picks[2][1][1], std::int16_t(2));
+    QCOMPARE(f_.app.season.Confidence[2][1][15], std::int16_t(15));
 }
 
 // Bob's number is free now: nothing of his stays in the file or in memory.
@@ -212,38 +169,38 @@ void TestPlayersDialog::removingOther_clearsItsPicks()
 {
     dialog_ = open();
     remove("Bob");
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
+    click(child<QPushButton>(*dialog_, "cmdOK"));
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nMaxPlayers=3\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=Ann\nWeek1=12000000000000007\n\n"
                                          "[PLAYER2]\nName=\n\n"
                                          "[PLAYER3]\nName=Cy\nConf2=FEDCBA987654321\n"));
-    QCOMPARE(app_.season.MaxPlayers, 3);
+    QCOMPARE(f_.app.season.MaxPlayers, 3);
     for (int w = 1; w <= 2; ++w)
         for (int g = FirstGame; g <= MaxGames; ++g) {
-            QCOMPARE(app_.season.Picks[2][w][g], std::int16_t(0));
-            QCOMPARE(app_.season.Confidence[2][w][g], std::int16_t(0));
+            QCOMPARE(f_.app.season.Picks[2][w][g], std::int16_t(0));
+            QCOMPARE(f_.app.season.Confidence[2][w][g], std::int16_t(0));
         }
-    QCOMPARE(app_.season.Picks[2][1][TieBreakIndex], std::int16_t(0));
-    QCOMPARE(app_.season.Confidence[3][2][1], std::int16_t(15));
+    QCOMPARE(f_.app.season.Picks[2][1][TieBreakIndex], std::int16_t(0));
+    QCOMPARE(f_.app.season.Confidence[3][2][1], std::int16_t(15));
 }
 
 void TestPlayersDialog::addingBeyond_raisesMaxPlayers()
 {
     // An old section beyond the count still holds records; the new player must not get them.
-    WriteAll(app_.IniFile, Original + Crlf("\n[PLAYER4]\nName=\nWeek1=22200000000000099\n"));
+    WriteAll(f_.app.IniFile, Original + Crlf("\n[PLAYER4]\nName=\nWeek1=22200000000000099\n"));
     dialog_ = open();
     add("Dee");
     QCOMPARE(list().currentItem()->data(Qt::UserRole).toInt(), 4);
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", app_.IniFile), QString("4"));
-    QCOMPARE(ReadIniString("PLAYER4", "Name", "", app_.IniFile), QString("Dee"));
-    QCOMPARE(ReadIniString("PLAYER4", "Week1", "gone", app_.IniFile), QString("gone"));
-    QCOMPARE(app_.season.MaxPlayers, 4);
-    QCOMPARE(app_.season.Picks.size(), std::size_t(5));
-    QCOMPARE(app_.season.Picks[4][1][1], std::int16_t(0));
-    QCOMPARE(app_.season.Confidence[4][1][1], std::int16_t(1));
-    QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(2)); // reloaded from the file
+    QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", f_.app.IniFile), QString("4"));
+    QCOMPARE(ReadIniString("PLAYER4", "Name", "", f_.app.IniFile), QString("Dee"));
+    QCOMPARE(ReadIniString("PLAYER4", "Week1", "gone", f_.app.IniFile), QString("gone"));
+    QCOMPARE(f_.app.season.MaxPlayers, 4);
+    QCOMPARE(f_.app.season.Picks.size(), std::size_t(5));
+    QCOMPARE(f_.app.season.Picks[4][1][1], std::int16_t(0));
+    QCOMPARE(f_.app.season.Confidence[4][1][1], std::int16_t(1));
+    QCOMPARE(f_.app.season.Picks[2][1][1], std::int16_t(2)); // reloaded from the file
 }
 
 void TestPlayersDialog::removingEveryone_givesDefaultCount()
@@ -252,40 +209,38 @@ void TestPlayersDialog::removingEveryone_givesDefaultCount()
     for (const char* name : {"Ann", "Bob", "Cy"})
         remove(QString::fromLatin1(name));
     QCOMPARE(list().count(), 0);
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Crlf("[GENERAL]\nMaxPlayers=30\nMaxWeeks=2\n\n"
+    QCOMPARE(ReadAll(f_.app.IniFile), Crlf("[GENERAL]\nMaxPlayers=30\nMaxWeeks=2\n\n"
                                          "[PLAYER1]\nName=\n\n[PLAYER2]\nName=\n\n[PLAYER3]\nName=\n"));
-    QCOMPARE(app_.season.MaxPlayers, DefaultMaxPlayers);
-    QCOMPARE(app_.season.Picks.size(), std::size_t(DefaultMaxPlayers + 1));
-    QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(0));
+    QCOMPARE(f_.app.season.MaxPlayers, DefaultMaxPlayers);
+    QCOMPARE(f_.app.season.Picks.size(), std::size_t(DefaultMaxPlayers + 1));
+    QCOMPARE(f_.app.season.Picks[2][1][1], std::int16_t(0));
 }
 
 void TestPlayersDialog::editing_keepsNumberAndPicks()
 {
     dialog_ = open();
     ClickRow(list(), "Bob");
-    platform_.replyNext("  Robert ");
-    Click(child<QPushButton>(*dialog_, "cmdEdit"));
-    QCOMPARE(platform_.inputs.back().title, QString("Edit Player"));
-    QCOMPARE(platform_.inputs.back().prompt, EditPrompt);
-    QCOMPARE(platform_.inputs.back().defaultText, QString("Bob"));
+    f_.platform.replyNext("  Robert ");
+    click(child<QPushButton>(*dialog_, "cmdEdit"));
+    QCOMPARE(f_.platform.inputs.back().title, QString("Edit Player"));
+    QCOMPARE(f_.platform.inputs.back().prompt, EditPrompt);
+    QCOMPARE(f_.platform.inputs.back().defaultText, QString("Bob"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "3:Cy", "2:Robert"}));
     QCOMPARE(list().currentItem()->text(), QString("Robert"));
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
-    QCOMPARE(ReadAll(app_.IniFile), QByteArray(Original).replace("Name=Bob", "Name=Robert"));
-    QCOMPARE(app_.season.Picks[2][1][1], std::int16_t(2));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
+    QCOMPARE(ReadAll(f_.app.IniFile), QByteArray(Original).replace("Name=Bob", "Name=Robert"));
+    QCOMPARE(f_.app.season.Picks[2][1][1], std::int16_t(2));
 }
 
 void TestPlayersDialog::doubleClick_edits()
 {
     dialog_ = open();
-    const QRect at = list().visualItemRect(list().item(2));
-    platform_.replyNext("Cyd");
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at.center());
-    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, at.center());
-    QCOMPARE(platform_.inputs.size(), std::size_t(1));
-    QCOMPARE(platform_.inputs[0].defaultText, QString("Cy"));
+    f_.platform.replyNext("Cyd");
+    DoubleClick(list(), 2);
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(1));
+    QCOMPARE(f_.platform.inputs[0].defaultText, QString("Cy"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cyd"}));
 }
 
@@ -309,25 +264,25 @@ void TestPlayersDialog::emptyAnswers_changeNothing()
     QFETCH(QString, button);
     dialog_ = open();
     ClickRow(list(), "Ann");
-    platform_.replyNext("   "); // blanks only, like the input box's Cancel
-    Click(child<QPushButton>(*dialog_, button));
-    Click(child<QPushButton>(*dialog_, button)); // nothing scripted: Cancel
-    QCOMPARE(platform_.inputs.size(), std::size_t(2));
+    f_.platform.replyNext("   "); // blanks only, like the input box's Cancel
+    click(child<QPushButton>(*dialog_, button));
+    click(child<QPushButton>(*dialog_, button)); // nothing scripted: Cancel
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(2));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cy"}));
-    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
-    QVERIFY(platform_.messages.empty()); // not changed: no question
+    QVERIFY(f_.platform.messages.empty()); // not changed: no question
 }
 
 void TestPlayersDialog::removeNo_keepsPlayer()
 {
     dialog_ = open();
     ClickRow(list(), "Cy");
-    platform_.answerNext(MsgAnswer::No);
-    Click(child<QPushButton>(*dialog_, "cmdRemove"));
+    f_.platform.answerNext(MsgAnswer::No);
+    click(child<QPushButton>(*dialog_, "cmdRemove"));
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cy"}));
-    Click(child<QPushButton>(*dialog_, "cmdCancel"));
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    click(child<QPushButton>(*dialog_, "cmdCancel"));
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
 }
 
 void TestPlayersDialog::sameName_asks_data()
@@ -347,47 +302,42 @@ void TestPlayersDialog::sameName_asks()
     QFETCH(int, answer);
     QFETCH(QStringList, shown);
     dialog_ = open();
-    platform_.replyNext("ann");
-    platform_.answerNext(MsgAnswer(answer));
+    f_.platform.replyNext("ann");
+    f_.platform.answerNext(MsgAnswer(answer));
     if (renaming) {
         ClickRow(list(), "Cy");
-        Click(child<QPushButton>(*dialog_, "cmdEdit"));
+        click(child<QPushButton>(*dialog_, "cmdEdit"));
     } else {
-        Click(child<QPushButton>(*dialog_, "cmdAdd"));
+        click(child<QPushButton>(*dialog_, "cmdAdd"));
     }
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text, QString("There is already a player named Ann. Add anyway?"));
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages[0].text, QString("There is already a player named Ann. Add anyway?"));
+    QCOMPARE(f_.platform.messages[0].buttons, MsgButtons::YesNo);
     QCOMPARE(Shown(list()), shown);
 
     // Renaming a player to the name it has asks nothing.
     ClickRow(list(), "Bob");
-    platform_.replyNext("Bob");
-    Click(child<QPushButton>(*dialog_, "cmdEdit"));
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
+    f_.platform.replyNext("Bob");
+    click(child<QPushButton>(*dialog_, "cmdEdit"));
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
 }
 
 void TestPlayersDialog::okWithoutEdits_writesNothing()
 {
     // Numbers 4 and 5 exist only in MaxPlayers; without an edit it stays as it is.
     const QByteArray original = QByteArray(Original).replace("MaxPlayers=3", "MaxPlayers=5");
-    WriteAll(app_.IniFile, original);
-    app_.season.MaxPlayers = 5;
+    WriteAll(f_.app.IniFile, original);
+    f_.app.season.MaxPlayers = 5;
     dialog_ = open();
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), original);
-    QCOMPARE(app_.season.MaxPlayers, 5);
+    QCOMPARE(ReadAll(f_.app.IniFile), original);
+    QCOMPARE(f_.app.season.MaxPlayers, 5);
 }
 
 void TestPlayersDialog::closeQuestion_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("Yes") << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("No") << int(MsgAnswer::No) << true << false;
-    QTest::newRow("Cancel") << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData(false);
 }
 
 void TestPlayersDialog::closeQuestion()
@@ -397,16 +347,12 @@ void TestPlayersDialog::closeQuestion()
     QFETCH(bool, saved);
     dialog_ = open();
     add("Dee");
-    platform_.answerNext(MsgAnswer(answer));
+    f_.platform.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text, Question);
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
-    QCOMPARE(platform_.messages[0].shownTitle(), QString("Kestrel"));
+    VerifyChangedQuestion(f_.platform, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
-    QCOMPARE(ReadIniString("PLAYER4", "Name", "", app_.IniFile), saved ? QString("Dee") : QString());
-    QCOMPARE(app_.season.MaxPlayers, saved ? 4 : 3);
+    QCOMPARE(ReadIniString("PLAYER4", "Name", "", f_.app.IniFile), saved ? QString("Dee") : QString());
+    QCOMPARE(f_.app.season.MaxPlayers, saved ? 4 : 3);
     if (!closed)
         QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Cy", "4:Dee"}));
 }
@@ -423,7 +369,7 @@ void TestPlayersDialog::failedSave_keepsDialogAndFile_data()
 void TestPlayersDialog::failedSave_keepsDialogAndFile()
 {
     QFETCH(bool, viaQuestion);
-    const Season before = app_.season;
+    const Season before = f_.app.season;
     dialog_ = open();
     remove("Cy");
     add("Dee");
@@ -432,35 +378,29 @@ void TestPlayersDialog::failedSave_keepsDialogAndFile()
         const kestrel::test::FileSizeLimit full(16);
         QVERIFY(full.active());
         if (viaQuestion) {
-            platform_.answerNext(MsgAnswer::Yes);
-            Click(child<QPushButton>(*dialog_, "cmdCancel"));
+            f_.platform.answerNext(MsgAnswer::Yes);
+            click(child<QPushButton>(*dialog_, "cmdCancel"));
         } else {
-            Click(child<QPushButton>(*dialog_, "cmdOK"));
+            click(child<QPushButton>(*dialog_, "cmdOK"));
         }
     }
     QVERIFY(dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
-    const auto* m = platform_.lastMessage();
-    QVERIFY(m);
-    QCOMPARE(m->icon, MsgIcon::Exclamation);
-    QCOMPARE(m->buttons, MsgButtons::Ok);
-    QVERIFY2(m->text.startsWith("The Player list could not be saved to " + QDir::toNativeSeparators(app_.IniFile)
-                                + ".\r\n\r\n"),
-             qPrintable(m->text));
-    QCOMPARE(platform_.messages.size(), std::size_t(viaQuestion ? 3 : 2)); // the removal asked, the question, the failure
-    QCOMPARE(app_.season.MaxPlayers, before.MaxPlayers);
-    QCOMPARE(app_.season.Picks, before.Picks);
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QCOMPARE(QDir(f_.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
+    VerifySaveFailure(f_.platform, "The Player list", f_.app.IniFile);
+    QCOMPARE(f_.platform.messages.size(), std::size_t(viaQuestion ? 3 : 2)); // the removal asked, the question, the failure
+    QCOMPARE(f_.app.season.MaxPlayers, before.MaxPlayers);
+    QCOMPARE(f_.app.season.Picks, before.Picks);
     QCOMPARE(Shown(list()), (QStringList{"1:Ann", "2:Bob", "3:Dee", "4:Eve"}));
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 
     // With room again the same OK saves.
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadIniString("PLAYER3", "Name", "", app_.IniFile), QString("Dee"));
-    QCOMPARE(ReadIniString("PLAYER3", "Conf2", "gone", app_.IniFile), QString("gone"));
-    QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", app_.IniFile), QString("4"));
-    QCOMPARE(app_.season.MaxPlayers, 4);
+    QCOMPARE(ReadIniString("PLAYER3", "Name", "", f_.app.IniFile), QString("Dee"));
+    QCOMPARE(ReadIniString("PLAYER3", "Conf2", "gone", f_.app.IniFile), QString("gone"));
+    QCOMPARE(ReadIniString("GENERAL", "MaxPlayers", "", f_.app.IniFile), QString("4"));
+    QCOMPARE(f_.app.season.MaxPlayers, 4);
 }
 
 QTEST_MAIN(TestPlayersDialog)

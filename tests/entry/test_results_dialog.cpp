@@ -10,30 +10,14 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::RecordedMessage;
 
 namespace {
 
 const QString Question = QStringLiteral("The Results have been changed.\r\n\r\nDo you want to save the changes?");
 
-QLineEdit* points(QWidget& d, int slot)
-{
-    return child<QLineEdit>(d, Indexed("txtPoints", slot));
-}
-
-QLabel* team(QWidget& d, int slot)
-{
-    return child<QLabel>(d, Indexed("lblTeam", slot));
-}
-
 QCheckBox* overtime(QWidget& d, int game)
 {
     return child<QCheckBox>(d, Indexed("chk3DOvertime", game));
-}
-
-QString Zeros(int n)
-{
-    return QString(n, u'0');
 }
 
 } // namespace
@@ -208,14 +192,7 @@ void TestResultsDialog::tickUntickStaysArmed()
 
 void TestResultsDialog::closeQuestion_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("unchanged closes at once") << -1 << true << false;
-    QTest::newRow("changed, Yes saves") << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("changed, No discards") << int(MsgAnswer::No) << true << false;
-    QTest::newRow("changed, Cancel stays") << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData();
 }
 
 void TestResultsDialog::closeQuestion()
@@ -237,16 +214,7 @@ void TestResultsDialog::closeQuestion()
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QCOMPARE(!dialog.isVisible(), closed);
-    if (answer >= 0) {
-        QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-        const RecordedMessage& m = f_.platform.messages[0];
-        QCOMPARE(m.text, Question);
-        QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(m.shownTitle(), QString("Kestrel"));
-    } else {
-        QVERIFY(f_.platform.messages.empty());
-    }
+    VerifyChangedQuestion(f_.platform, Question, answer >= 0);
     if (saved) {
         QCOMPARE(ReadAll(f_.app.IniFile),
                  f_.expectedAfter({QStringLiteral("RESULTS/Week3=1013") + Zeros(6) + QStringLiteral("17") + Zeros(48)}));
@@ -311,24 +279,19 @@ void TestResultsDialog::failedSaveKeepsEdits()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     type(points(dialog, 0), "24");
     click(overtime(dialog, 1));
-    QVERIFY(QDir(f_.folder).removeRecursively());
+    f_.removeFolder();
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-    const RecordedMessage& m = f_.platform.messages[0];
-    QCOMPARE(m.icon, MsgIcon::Exclamation);
-    QVERIFY2(m.text.startsWith(QLatin1String("The Results could not be saved to ")), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QDir::toNativeSeparators(f_.app.IniFile)), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QLatin1String("does not exist")), qPrintable(m.text));
+    VerifySaveFailure(f_.platform, "The Results", f_.app.IniFile, "does not exist");
     QCOMPARE(f_.app.season.Scores, before.Scores);
     QCOMPARE(f_.app.season.Overtime, before.Overtime);
     QCOMPARE(points(dialog, 0)->text(), QString("24"));
     QVERIFY(overtime(dialog, 1)->isChecked());
     QCOMPARE(f_.platform.busyDepth, 0);
 
-    QVERIFY(QDir().mkpath(f_.folder));
-    WriteAll(f_.app.IniFile, f_.original);
+    f_.restoreFolder();
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile),

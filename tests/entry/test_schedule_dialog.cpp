@@ -9,7 +9,6 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::RecordedMessage;
 
 namespace {
 
@@ -32,11 +31,6 @@ void choose(QWidget& d, int slot, int team)
 int shownTeam(QWidget& d, int slot)
 {
     return list(d, slot)->currentData().toInt();
-}
-
-QString Zeros(int n)
-{
-    return QString(n, u'0');
 }
 
 } // namespace
@@ -179,25 +173,17 @@ void TestScheduleDialog::weekChangeKeepsEdits()
 
 void TestScheduleDialog::closeQuestion_data()
 {
-    QTest::addColumn<bool>("edited");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("unchanged closes at once") << false << -1 << true << false;
-    QTest::newRow("changed, Yes saves") << true << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("changed, No discards") << true << int(MsgAnswer::No) << true << false;
-    QTest::newRow("changed, Cancel stays") << true << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData();
 }
 
 // A choice reaches the working copy only when the week is stored, which
 // closing does first: the question is asked without a change of week.
 void TestScheduleDialog::closeQuestion()
 {
-    QFETCH(bool, edited);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, saved);
+    const bool edited = answer >= 0;
 
     const Season before = f_.app.season;
     frmSchedule dialog(f_.app, f_.platform);
@@ -212,16 +198,7 @@ void TestScheduleDialog::closeQuestion()
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QCOMPARE(!dialog.isVisible(), closed);
-    if (edited) {
-        QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-        const RecordedMessage& m = f_.platform.messages[0];
-        QCOMPARE(m.text, Question);
-        QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(m.shownTitle(), QString("Kestrel"));
-    } else {
-        QVERIFY(f_.platform.messages.empty());
-    }
+    VerifyChangedQuestion(f_.platform, Question, edited);
     if (saved) {
         QCOMPARE(ReadAll(f_.app.IniFile),
                  f_.expectedAfter({QStringLiteral("SCHEDULES/Week3=") + FullWeek().replace(58, 2, "03")}));
@@ -330,31 +307,19 @@ void TestScheduleDialog::failedSaveKeepsEdits()
     choose(dialog, 0, 30);
     clickSpin(dialog, "down");
     choose(dialog, 0, 29);
-    QVERIFY(QDir(f_.folder).removeRecursively());
+    f_.removeFolder();
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-    const RecordedMessage& m = f_.platform.messages[0];
-    QCOMPARE(m.icon, MsgIcon::Exclamation);
-    QCOMPARE(m.buttons, MsgButtons::Ok);
-    QVERIFY2(m.text.startsWith(QLatin1String("The Schedule could not be saved to ")), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QDir::toNativeSeparators(f_.app.IniFile)), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QLatin1String("does not exist")), qPrintable(m.text));
+    VerifySaveFailure(f_.platform, "The Schedule", f_.app.IniFile, "does not exist");
     QCOMPARE(f_.app.season.Schedule, before.Schedule);
     QCOMPARE(shownTeam(dialog, 0), 29);
     QCOMPARE(f_.platform.busyDepth, 0);
 
-    // Yes on the changed question fails the same way and keeps the dialog.
-    f_.platform.answerNext(MsgAnswer::Yes);
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(f_.platform.messages.size(), std::size_t(3));
-    QCOMPARE(f_.platform.messages[1].text, Question);
-    QCOMPARE(f_.platform.messages[2].icon, MsgIcon::Exclamation);
+    VerifyYesFailsAgain(dialog, f_.platform, Question);
 
-    QVERIFY(QDir().mkpath(f_.folder));
-    WriteAll(f_.app.IniFile, f_.original);
+    f_.restoreFolder();
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile),

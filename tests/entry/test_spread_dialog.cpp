@@ -9,26 +9,10 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::RecordedMessage;
 
 namespace {
 
 const QString Question = QStringLiteral("The Spread has been changed.\r\n\r\nDo you want to save the changes?");
-
-QLineEdit* points(QWidget& d, int slot)
-{
-    return child<QLineEdit>(d, Indexed("txtPoints", slot));
-}
-
-QLabel* team(QWidget& d, int slot)
-{
-    return child<QLabel>(d, Indexed("lblTeam", slot));
-}
-
-QString Zeros(int n)
-{
-    return QString(n, u'0');
-}
 
 QStringList BoxTexts(QWidget& d, int firstSlot, int lastSlot)
 {
@@ -260,16 +244,7 @@ void TestSpreadDialog::closeQuestion()
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QCOMPARE(!dialog.isVisible(), closed);
-    if (answer >= 0) {
-        QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-        const RecordedMessage& m = f_.platform.messages[0];
-        QCOMPARE(m.text, Question);
-        QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(m.icon, MsgIcon::Question);
-        QCOMPARE(m.shownTitle(), QString("Kestrel"));
-    } else {
-        QVERIFY(f_.platform.messages.empty());
-    }
+    VerifyChangedQuestion(f_.platform, Question, answer >= 0);
     if (saved) {
         QCOMPARE(ReadAll(f_.app.IniFile),
                  f_.expectedAfter({QStringLiteral("SPREAD/Week3=000035070000000065") + Zeros(72)}));
@@ -320,23 +295,18 @@ void TestSpreadDialog::failedSaveKeepsEdits()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     type(points(dialog, 0), "4.5");
-    QVERIFY(QDir(f_.folder).removeRecursively());
+    f_.removeFolder();
 
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-    const RecordedMessage& m = f_.platform.messages[0];
-    QCOMPARE(m.icon, MsgIcon::Exclamation);
-    QVERIFY2(m.text.startsWith(QLatin1String("The Spread could not be saved to ")), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QDir::toNativeSeparators(f_.app.IniFile)), qPrintable(m.text));
-    QVERIFY2(m.text.contains(QLatin1String("does not exist")), qPrintable(m.text));
+    VerifySaveFailure(f_.platform, "The Spread", f_.app.IniFile, "does not exist");
     QCOMPARE(f_.app.season.Spread, before.Spread);
     QCOMPARE(points(dialog, 0)->text(), QString("4.5"));
     QCOMPARE(f_.platform.busyDepth, 0);
 
     // A second try after a failure saves the same orientation, not a twice-exchanged one.
-    QVERIFY(QDir().mkpath(f_.folder));
-    WriteAll(f_.app.IniFile, f_.original);
+    f_.restoreFolder();
     click(child<QPushButton>(dialog, "cmdOK"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile), f_.expectedAfter({QStringLiteral("SPREAD/Week3=000045070") + Zeros(81)}));

@@ -2,33 +2,19 @@
 #include "team_names_dialog.h"
 
 #include "dialog_test_kit.h"
-#include "file_bytes.h"
 #include "file_size_limit.h"
-#include "loaders.h"
-#include "scripted_platform.h"
 #include "settings_access.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 using namespace kestrel;
-using kestrel::test::child;
-using kestrel::test::ReadAll;
-using kestrel::test::WriteAll;
-using kestrel::test::ScriptedPlatform;
+using namespace kestrel::test;
 
 namespace {
-
-QByteArray Crlf(QByteArray text)
-{
-    return text.replace("\n", "\r\n");
-}
 
 // Miami is not used; Dallas is renamed; Green Bay's abbreviation is stored short.
 const QByteArray Original = Crlf("[GENERAL]\nMaxWeeks=2\n\n"
@@ -38,33 +24,9 @@ const QString LocationPrompt = QStringLiteral(
     "Change the name of the Team Location below and press OK, or press Cancel to exit without any changes:");
 const QString Question = QStringLiteral("The Team list has been changed.\r\n\r\nDo you want to save the changes?");
 
-QStringList Shown(QListWidget& list)
-{
-    QStringList out;
-    for (int row = 0; row < list.count(); ++row)
-        out << list.item(row)->text();
-    return out;
-}
-
-void Click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void ClickRow(QListWidget& list, const QString& text)
-{
-    const auto found = list.findItems(text, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        QTest::qFail(qPrintable("no line " + text), __FILE__, __LINE__);
-        return;
-    }
-    list.scrollToItem(found.first());
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
-}
-
 } // namespace
 
-class TestTeamNamesDialog : public QObject {
+class TestTeamNamesDialog : public QObject, private kestrel::test::DialogFixture<frmTeamNames> {
     Q_OBJECT
 
 private slots:
@@ -87,45 +49,31 @@ private slots:
     void failedSave_keepsDialogAndFile();
 
 private:
-    std::unique_ptr<frmTeamNames> open();
     QListWidget& list() { return *child<QListWidget>(*dialog_, "lbxTeamNames"); }
     // Edits the entry shown as text with the two answers ("" = Cancel).
     void edit(const QString& text, const QString& location, const QString& shortName);
     QByteArray withTeamKeys(const QByteArray& keys) const { return Original + Crlf(keys); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
-    std::unique_ptr<frmTeamNames> dialog_;
 };
 
 void TestTeamNamesDialog::init()
 {
-    dialog_.reset();
-    dir_ = std::make_unique<QTemporaryDir>();
-    platform_ = ScriptedPlatform();
-    test::StartSeason(app_, *dir_, Original);
-}
-
-std::unique_ptr<frmTeamNames> TestTeamNamesDialog::open()
-{
-    return test::ShowDialog<frmTeamNames>(app_, platform_);
+    startSeason(Original);
 }
 
 void TestTeamNamesDialog::edit(const QString& text, const QString& location, const QString& shortName)
 {
     ClickRow(list(), text);
-    platform_.replyNext(location);
+    f_.platform.replyNext(location);
     if (!location.isEmpty())
-        platform_.replyNext(shortName);
-    Click(child<QPushButton>(*dialog_, "cmdEdit"));
+        f_.platform.replyNext(shortName);
+    click(child<QPushButton>(*dialog_, "cmdEdit"));
 }
 
 void TestTeamNamesDialog::opening()
 {
     dialog_ = open();
     QCOMPARE(dialog_->windowTitle(), QString("Edit Team Details - Current"));
-    const QStringList shown = Shown(list());
+    const QStringList shown = ListTexts(list());
     QCOMPARE(shown.size(), 29);
     QCOMPARE(shown.first(), QString("Arizona (Ari)"));
     QCOMPARE(shown[2], QString("Big D (Dal)"));
@@ -135,33 +83,33 @@ void TestTeamNamesDialog::opening()
     QVERIFY(!child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     ClickRow(list(), "Buffalo (Buf)");
     QVERIFY(child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 }
 
 void TestTeamNamesDialog::longLocation_isShortened()
 {
     dialog_ = open();
     edit("Arizona (Ari)", "  Winnipeg Blue Bombers ", "");
-    QCOMPARE(platform_.inputs.size(), std::size_t(2));
-    QCOMPARE(platform_.inputs[0].title, QString("Edit Team Location"));
-    QCOMPARE(platform_.inputs[0].prompt, LocationPrompt);
-    QCOMPARE(platform_.inputs[0].defaultText, QString("Arizona"));
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text,
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(2));
+    QCOMPARE(f_.platform.inputs[0].title, QString("Edit Team Location"));
+    QCOMPARE(f_.platform.inputs[0].prompt, LocationPrompt);
+    QCOMPARE(f_.platform.inputs[0].defaultText, QString("Arizona"));
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages[0].text,
              QString("Your entry of 'Winnipeg Blue Bombers' will have to be shortened to 'Winnipeg Blue' to ensure it "
                      "is displayed consistently throughout Kestrel."));
-    QCOMPARE(platform_.inputs[1].title, QString("Edit Team Abbreviation"));
-    QCOMPARE(platform_.inputs[1].prompt,
+    QCOMPARE(f_.platform.inputs[1].title, QString("Edit Team Abbreviation"));
+    QCOMPARE(f_.platform.inputs[1].prompt,
              QString("Change the abbreviated name of Winnipeg Blue (max 3 chars.) and press OK, or press Cancel to "
                      "exit without any changes:"));
-    QCOMPARE(platform_.inputs[1].defaultText, QString("Ari"));
+    QCOMPARE(f_.platform.inputs[1].defaultText, QString("Ari"));
     QCOMPARE(list().currentItem()->text(), QString("Winnipeg Blue (Ari)"));
 
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location1=Winnipeg Blue\n"));
-    QCOMPARE(app_.season.TeamLocation[1], QString("Winnipeg Blue"));
-    QCOMPARE(app_.season.TeamLocation[16], QString("<NotUsed>"));
+    QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("Location1=Winnipeg Blue\n"));
+    QCOMPARE(f_.app.season.TeamLocation[1], QString("Winnipeg Blue"));
+    QCOMPARE(f_.app.season.TeamLocation[16], QString("<NotUsed>"));
 }
 
 void TestTeamNamesDialog::abbreviationOnly_data()
@@ -183,22 +131,22 @@ void TestTeamNamesDialog::abbreviationOnly()
     QFETCH(int, messages);
     dialog_ = open();
     edit("Arizona (Ari)", "Arizona", answer);
-    QCOMPARE(int(platform_.messages.size()), messages);
+    QCOMPARE(int(f_.platform.messages.size()), messages);
     QCOMPARE(list().currentItem()->text(), shown);
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     // "Ariz" cut to the built-in "Ari" is no change at all.
-    QCOMPARE(ReadAll(app_.IniFile), messages ? Original : withTeamKeys(key));
-    QCOMPARE(app_.season.TeamShortName[1], shown.mid(9, 3));
+    QCOMPARE(ReadAll(f_.app.IniFile), messages ? Original : withTeamKeys(key));
+    QCOMPARE(f_.app.season.TeamShortName[1], shown.mid(9, 3));
 }
 
 void TestTeamNamesDialog::abbreviationBackToBuiltIn_removesKey()
 {
-    WriteAll(app_.IniFile, withTeamKeys("ShortName1=Phx\n"));
+    WriteAll(f_.app.IniFile, withTeamKeys("ShortName1=Phx\n"));
     dialog_ = open();
     edit("Arizona (Phx)", "Arizona", "Ari");
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QCOMPARE(app_.season.TeamShortName[1], QString("Ari"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QCOMPARE(f_.app.season.TeamShortName[1], QString("Ari"));
 }
 
 void TestTeamNamesDialog::bracketInLocation_keptApart()
@@ -207,40 +155,39 @@ void TestTeamNamesDialog::bracketInLocation_keptApart()
     edit("Arizona (Ari)", "Ari (West)", "");
     QCOMPARE(list().currentItem()->text(), QString("Ari (West) (Ari)"));
     edit("Ari (West) (Ari)", "", "");
-    QCOMPARE(platform_.inputs[2].defaultText, QString("Ari (West)"));
+    QCOMPARE(f_.platform.inputs[2].defaultText, QString("Ari (West)"));
     edit("Ari (West) (Ari)", "Ari (West)", "");
-    QCOMPARE(platform_.inputs[4].defaultText, QString("Ari"));
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
-    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location1=Ari (West)\n"));
-    QCOMPARE(app_.season.TeamLocation[1], QString("Ari (West)"));
-    QCOMPARE(app_.season.TeamShortName[1], QString("Ari"));
+    QCOMPARE(f_.platform.inputs[4].defaultText, QString("Ari"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
+    QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("Location1=Ari (West)\n"));
+    QCOMPARE(f_.app.season.TeamLocation[1], QString("Ari (West)"));
+    QCOMPARE(f_.app.season.TeamShortName[1], QString("Ari"));
 }
 
 void TestTeamNamesDialog::cancelledLocation_changesNothing()
 {
     dialog_ = open();
     edit("Buffalo (Buf)", "", "Bil");
-    QCOMPARE(platform_.inputs.size(), std::size_t(1));
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(1));
     QCOMPARE(list().currentItem()->text(), QString("Buffalo (Buf)"));
     QCOMPARE(list().count(), 29);
     // The same answers change nothing either.
     edit("Buffalo (Buf)", "Buffalo", "Buf");
-    Click(child<QPushButton>(*dialog_, "cmdCancel"));
+    click(child<QPushButton>(*dialog_, "cmdCancel"));
     QVERIFY(!dialog_->isVisible());
-    QVERIFY(platform_.messages.empty());
+    QVERIFY(f_.platform.messages.empty());
 }
 
 void TestTeamNamesDialog::doubleClick_edits()
 {
     dialog_ = open();
-    const QListWidgetItem* item = list().findItems("Chicago (Chi)", Qt::MatchExactly).first();
-    const QPoint at = list().visualItemRect(item).center();
-    platform_.replyNext("Chicago");
-    platform_.replyNext("CHI");
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(platform_.inputs.size(), std::size_t(2));
-    QVERIFY(Shown(list()).contains("Chicago (CHI)"));
+    const int row = ListTexts(list()).indexOf("Chicago (Chi)");
+    QVERIFY(row >= 0);
+    f_.platform.replyNext("Chicago");
+    f_.platform.replyNext("CHI");
+    DoubleClick(list(), row);
+    QCOMPARE(f_.platform.inputs.size(), std::size_t(2));
+    QVERIFY(ListTexts(list()).contains("Chicago (CHI)"));
 }
 
 void TestTeamNamesDialog::defaults_data()
@@ -254,30 +201,30 @@ void TestTeamNamesDialog::defaults_data()
 void TestTeamNamesDialog::defaults()
 {
     QFETCH(int, answer);
-    WriteAll(app_.IniFile, withTeamKeys("ShortName30=Pan\n"));
+    WriteAll(f_.app.IniFile, withTeamKeys("ShortName30=Pan\n"));
     dialog_ = open();
     edit("Buffalo (Buf)", "Bills", ""); // an edit Defaults does away with
-    platform_.answerNext(MsgAnswer(answer));
-    Click(child<QPushButton>(*dialog_, "cmdDefaults"));
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text,
+    f_.platform.answerNext(MsgAnswer(answer));
+    click(child<QPushButton>(*dialog_, "cmdDefaults"));
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages[0].text,
              QString("This will reset all Team details to the built-in defaults.\r\n\r\nAre you sure?"));
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(f_.platform.messages[0].buttons, MsgButtons::YesNo);
     if (answer == int(MsgAnswer::No)) {
         QVERIFY(dialog_->isVisible());
-        QVERIFY(Shown(list()).contains("Bills (Buf)"));
-        QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("ShortName30=Pan\n"));
+        QVERIFY(ListTexts(list()).contains("Bills (Buf)"));
+        QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("ShortName30=Pan\n"));
         return;
     }
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile),
+    QCOMPARE(ReadAll(f_.app.IniFile),
              Crlf("[GENERAL]\nMaxWeeks=2\n\n[TEAM]\nLocation16=<NotUsed>\nShortName16=MIA\nHelmet6=0\n"));
-    QCOMPARE(app_.season.TeamLocation[7], QString("Dallas"));
-    QCOMPARE(app_.season.TeamShortName[30], QString("Car"));
-    QCOMPARE(app_.season.TeamLocation[16], QString("<NotUsed>"));
+    QCOMPARE(f_.app.season.TeamLocation[7], QString("Dallas"));
+    QCOMPARE(f_.app.season.TeamShortName[30], QString("Car"));
+    QCOMPARE(f_.app.season.TeamLocation[16], QString("<NotUsed>"));
 
     dialog_ = open();
-    const QStringList shown = Shown(list());
+    const QStringList shown = ListTexts(list());
     QCOMPARE(shown.size(), 29);
     QVERIFY(shown.contains("Dallas (Dal)"));
     QVERIFY(shown.contains("Buffalo (Buf)"));
@@ -286,19 +233,14 @@ void TestTeamNamesDialog::defaults()
 void TestTeamNamesDialog::okWithoutEdits_writesNothing()
 {
     dialog_ = open();
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
 }
 
 void TestTeamNamesDialog::closeQuestion_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("Yes") << int(MsgAnswer::Yes) << true << true;
-    QTest::newRow("No") << int(MsgAnswer::No) << true << false;
-    QTest::newRow("Cancel") << int(MsgAnswer::Cancel) << false << false;
+    CloseQuestionData(false);
 }
 
 void TestTeamNamesDialog::closeQuestion()
@@ -308,15 +250,12 @@ void TestTeamNamesDialog::closeQuestion()
     QFETCH(bool, saved);
     dialog_ = open();
     edit("Denver (Den)", "Mile High", "");
-    platform_.answerNext(MsgAnswer(answer));
+    f_.platform.answerNext(MsgAnswer(answer));
     QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QCOMPARE(platform_.messages[0].text, Question);
-    QCOMPARE(platform_.messages[0].icon, MsgIcon::Question);
-    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNoCancel);
+    VerifyChangedQuestion(f_.platform, Question);
     QCOMPARE(!dialog_->isVisible(), closed);
-    QCOMPARE(ReadAll(app_.IniFile), saved ? withTeamKeys("Location8=Mile High\n") : Original);
-    QCOMPARE(app_.season.TeamLocation[8], saved ? QString("Mile High") : QString("Denver"));
+    QCOMPARE(ReadAll(f_.app.IniFile), saved ? withTeamKeys("Location8=Mile High\n") : Original);
+    QCOMPARE(f_.app.season.TeamLocation[8], saved ? QString("Mile High") : QString("Denver"));
 }
 
 void TestTeamNamesDialog::failedSave_keepsDialogAndFile_data()
@@ -335,29 +274,24 @@ void TestTeamNamesDialog::failedSave_keepsDialogAndFile()
     {
         const kestrel::test::FileSizeLimit full(16);
         QVERIFY(full.active());
-        platform_.answerNext(MsgAnswer::Yes);
-        Click(child<QPushButton>(*dialog_, how == "question" ? QString("cmdCancel") : how));
+        f_.platform.answerNext(MsgAnswer::Yes);
+        click(child<QPushButton>(*dialog_, how == "question" ? QString("cmdCancel") : how));
     }
     QVERIFY(dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), Original);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
-    const auto* m = platform_.lastMessage();
-    QVERIFY(m);
-    QCOMPARE(m->icon, MsgIcon::Exclamation);
-    QVERIFY2(m->text.startsWith("The Team list could not be saved to " + QDir::toNativeSeparators(app_.IniFile)
-                                + ".\r\n\r\n"),
-             qPrintable(m->text));
-    QCOMPARE(app_.season.TeamLocation[8], QString("Denver"));
-    QCOMPARE(app_.season.TeamLocation[7], QString("Big D"));
+    QCOMPARE(ReadAll(f_.app.IniFile), Original);
+    QCOMPARE(QDir(f_.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"KESTREL.INI"});
+    VerifySaveFailure(f_.platform, "The Team list", f_.app.IniFile);
+    QCOMPARE(f_.app.season.TeamLocation[8], QString("Denver"));
+    QCOMPARE(f_.app.season.TeamLocation[7], QString("Big D"));
     // Every edit is still there, a failed Defaults included.
-    QVERIFY(Shown(list()).contains("Mile High (MH )"));
+    QVERIFY(ListTexts(list()).contains("Mile High (MH )"));
     QCOMPARE(list().count(), 29);
-    QCOMPARE(platform_.busyDepth, 0);
+    QCOMPARE(f_.platform.busyDepth, 0);
 
-    platform_.answers.clear();
-    Click(child<QPushButton>(*dialog_, "cmdOK"));
+    f_.platform.answers.clear();
+    click(child<QPushButton>(*dialog_, "cmdOK"));
     QVERIFY(!dialog_->isVisible());
-    QCOMPARE(ReadAll(app_.IniFile), withTeamKeys("Location8=Mile High\nShortName8=MH\n"));
+    QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("Location8=Mile High\nShortName8=MH\n"));
 }
 
 QTEST_MAIN(TestTeamNamesDialog)

@@ -1,24 +1,14 @@
 #pragma once
 
-// A small season and the widget helpers the schedule, spread and results
-// dialog tests share.
+// A small season and the controls the schedule, spread and results dialog
+// tests share.
 
-#include "app_state.h"
-#include "file_bytes.h"
-#include "loaders.h"
-#include "scripted_platform.h"
-#include "widget_lookup.h"
-#include "settings_access.h"
+#include "dialog_test_kit.h"
+#include "window_test_kit.h"
 
-#include <QAbstractButton>
-#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QToolButton>
-
-#include <memory>
 
 namespace kestrel::test {
 
@@ -53,56 +43,14 @@ inline QByteArray SeasonText(const SeasonOptions& o = {})
     return text.toUtf8();
 }
 
-// A season folder of its own for each test function.
-class SeasonFixture {
+// A season folder of its own for each test function, on week 3.
+class SeasonFixture : public SeasonFolder {
 public:
     void start(const SeasonOptions& options = {})
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        folder = dir_->filePath(QStringLiteral("season"));
-        QVERIFY(QDir().mkpath(folder));
-        platform = test::ScriptedPlatform();
-        app = AppState();
-        app.DefaultIniFile = app.IniFile = folder + QStringLiteral("/KESTREL.INI");
-        original = SeasonText(options);
-        WriteAll(app.IniFile, original);
-        app.season = reloaded();
+        SeasonFolder::start(SeasonText(options));
         app.CurrentWeek = 3;
     }
-
-    // The file before the dialog with the listed edits made one key at a
-    // time: "SECTION/Key=value" writes, "SECTION/Key" deletes.
-    QByteArray expectedAfter(const QStringList& edits) const
-    {
-        const QString path = dir_->filePath(QStringLiteral("expected.ini"));
-        WriteAll(path, original);
-        for (const QString& e : edits) {
-            const QString section = e.section(u'/', 0, 0);
-            const QString rest = e.section(u'/', 1);
-            const bool ok = rest.contains(u'=')
-                                ? WriteIniString(section, rest.section(u'=', 0, 0), rest.section(u'=', 1), path).ok
-                                : DeleteIniKey(section, rest, path).ok;
-            if (!ok)
-                qWarning("could not prepare the expected file");
-        }
-        return ReadAll(path);
-    }
-
-    Season reloaded() const
-    {
-        Season s;
-        SilentSink sink;
-        LoadWholeSeason(s, IniFile::load(app.IniFile), true, sink);
-        return s;
-    }
-
-    QString folder;
-    AppState app;
-    test::ScriptedPlatform platform;
-    QByteArray original;
-
-private:
-    std::unique_ptr<QTemporaryDir> dir_;
 };
 
 inline QString Indexed(const char* name, int index)
@@ -110,30 +58,24 @@ inline QString Indexed(const char* name, int index)
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
 }
 
-inline void click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-inline void clickSpin(QWidget& dialog, const char* arrow)
-{
-    QWidget* spin = child<QWidget>(dialog, QStringLiteral("spnWeek"));
-    QToolButton* button = spin->findChild<QToolButton*>(QLatin1String(arrow));
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 inline void chooseWeek(QWidget& dialog, int week)
 {
     child<QListWidget>(dialog, QStringLiteral("lbxWeek"))->setCurrentRow(week - 1);
 }
 
-// Replaces a box's text keystroke by keystroke, as a user who entered the box does.
-inline void type(QLineEdit* box, const QString& text)
+inline QLineEdit* points(QWidget& d, int slot)
 {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
+    return child<QLineEdit>(d, Indexed("txtPoints", slot));
+}
+
+inline QLabel* team(QWidget& d, int slot)
+{
+    return child<QLabel>(d, Indexed("lblTeam", slot));
+}
+
+inline QString Zeros(int n)
+{
+    return QString(n, u'0');
 }
 
 } // namespace kestrel::test

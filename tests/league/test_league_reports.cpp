@@ -1,15 +1,13 @@
 // The printouts of the three league views: the documents they write and their pages.
 #include "league_builder.h"
 
-#include "clipboard_access.h"
+#include "fake_clipboard.h"
 #include "division_tables_report.h"
 #include "league_stats_report.h"
+#include "pdf_tools.h"
 #include "report_output.h"
 #include "team_stats_report.h"
 
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,13 +17,6 @@ using namespace kestrel;
 using namespace kestrel::test;
 
 namespace {
-
-class FakeClipboard final : public ClipboardAccess {
-public:
-    QString text;
-    QString clipboardText() override { return text; }
-    void setClipboardText(const QString& t) override { text = t; }
-};
 
 const QDateTime When(QDate(2026, 12, 20), QTime(13, 5));
 const QLocale Us(QLocale::English, QLocale::UnitedStates);
@@ -64,25 +55,6 @@ QString Document(const std::function<void(ReportOutput&)>& print)
     ReportOutput out = ReportOutput::ToClipboard(clipboard, false);
     print(out);
     return clipboard.text;
-}
-
-int PdfPages(const QString& pdf)
-{
-    QProcess info;
-    info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
-    if (!info.waitForFinished())
-        return -1;
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(QString::fromUtf8(info.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString PdfText(const QString& pdf)
-{
-    QProcess text;
-    text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf,
-                                                                             QStringLiteral("-")});
-    return text.waitForFinished() ? QString::fromUtf8(text.readAllStandardOutput()).simplified() : QString();
 }
 
 } // namespace
@@ -191,8 +163,8 @@ void TestLeagueReports::printerPages()
         else
             PrintTeamStats(out, SmallTeamStats(), copies);
     }
-    QCOMPARE(PdfPages(pdf), copies);
-    const QString text = PdfText(pdf);
+    QCOMPARE(PdfPageCount(pdf), copies);
+    const QString text = PdfLayoutText(pdf).simplified();
     QVERIFY2(text.startsWith(firstWords), qPrintable(text));
 }
 

@@ -17,14 +17,13 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::ScriptedPlatform;
 
-class TestStatsWindow : public QObject {
+class TestStatsWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { reset(); loadInPlace(Season1995); }
+    void cleanup() { verifyIdle(); }
 
     void opensOnOverallForTheLeague();
     void choicesRecompute();
@@ -39,32 +38,12 @@ private:
     void chooseCategory(frmStats& w, int category);
     QStringList engineLines(int week, StatsCategory category, LeagueFilter filter, bool vsSpread) const;
 
-    AppState app_;
-    ScriptedPlatform platform_;
     WindowLinks links_{{}, ModalLink<frmTeamStats>()};
 };
 
-void TestStatsWindow::init()
-{
-    app_ = AppState();
-    platform_ = ScriptedPlatform();
-    Load1995(app_, platform_);
-    QVERIFY(platform_.messages.empty());
-}
-
-void TestStatsWindow::cleanup()
-{
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.unmatchedIdles, 0);
-}
-
 std::unique_ptr<frmStats> TestStatsWindow::open()
 {
-    auto w = std::make_unique<frmStats>(app_, platform_, links_);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qWarning("window not exposed");
-    return w;
+    return show<frmStats>(links_);
 }
 
 void TestStatsWindow::chooseCategory(frmStats& w, int category)
@@ -202,7 +181,7 @@ void TestStatsWindow::printToClipboardMatchesCli()
         click(child<QRadioButton>(*w, QStringLiteral("opt3dDivType_%1").arg(filter)));
     if (vsSpread)
         click(child<QCheckBox>(*w, "chk3dVsSpread"));
-    QCOMPARE(PrintToClipboard(*w, platform_, 2, ReportDateLine(platform_.time)), Golden(expected));
+    QCOMPARE(PrintedDocument(*w, platform_, 2, ReportDateLine(platform_.time)), Golden(expected));
 }
 
 QTEST_MAIN(TestStatsWindow)

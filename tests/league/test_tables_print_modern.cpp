@@ -2,31 +2,15 @@
 // four on one page, in division order, none left out.
 #include "division_tables_report.h"
 #include "loaders.h"
+#include "pdf_tools.h"
 #include "report_output.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kestrel;
-
-namespace {
-
-struct QuietSink final : MessageSink {
-    void showMessage(MsgIcon, const QString&) override {}
-};
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
+using kestrel::test::PdfLayoutText;
+using kestrel::test::PdfPageCount;
 
 class TestTablesPrintModern : public QObject {
     Q_OBJECT
@@ -35,7 +19,7 @@ private slots:
     void eightDivisionsPrinted()
     {
         Season s;
-        QuietSink sink;
+        SilentSink sink;
         LoadWholeSeason(s, IniFile::load(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI")), true, sink);
         const TablesReport report = BuildTablesReport(s, 2, QStringLiteral("Current"), QDateTime::currentDateTime(), sink);
         QCOMPARE(report.DivisionCount, 8);
@@ -45,12 +29,11 @@ private slots:
             ReportOutput out = ReportOutput::ToPdfFile(pdf);
             PrintTables(out, report, 1);
         }
-        const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-                               .match(run(QStringLiteral("pdfinfo"), {pdf}));
-        QVERIFY2(pages.hasMatch(), "pdfinfo could not read the document");
+        const int pages = PdfPageCount(pdf);
+        QVERIFY2(pages >= 0, "pdfinfo could not read the document");
         // Eight divisions of four take the lines six of five take: one page.
-        QCOMPARE(pages.captured(1).toInt(), 1);
-        const QString text = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
+        QCOMPARE(pages, 1);
+        const QString text = PdfLayoutText(pdf);
         qsizetype at = 0;
         for (const char* name : {"AFC East", "AFC North", "AFC South", "AFC West", "NFC East", "NFC North", "NFC South",
                                  "NFC West"}) {

@@ -15,14 +15,13 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::ScriptedPlatform;
 
-class TestTablesWindow : public QObject {
+class TestTablesWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { reset(); loadInPlace(Season1995); }
+    void cleanup() { verifyIdle(); }
 
     void opensOnTheCurrentWeek();
     void divisionWinnersFirstAtWeek17();
@@ -39,32 +38,12 @@ private:
     std::unique_ptr<frmTables> open();
     QStringList engineLines(int week, int division) const;
 
-    AppState app_;
-    ScriptedPlatform platform_;
     WindowLinks links_{{}, ModalLink<frmTeamStats>()};
 };
 
-void TestTablesWindow::init()
-{
-    app_ = AppState();
-    platform_ = ScriptedPlatform();
-    Load1995(app_, platform_);
-    QVERIFY(platform_.messages.empty());
-}
-
-void TestTablesWindow::cleanup()
-{
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.unmatchedIdles, 0);
-}
-
 std::unique_ptr<frmTables> TestTablesWindow::open()
 {
-    auto w = std::make_unique<frmTables>(app_, platform_, links_);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qWarning("window not exposed");
-    return w;
+    return show<frmTables>(links_);
 }
 
 QStringList TestTablesWindow::engineLines(int week, int division) const
@@ -242,7 +221,7 @@ void TestTablesWindow::printToClipboardMatchesCli()
     auto w = open();
     if (layout)
         click(child<QRadioButton>(*w, QStringLiteral("opt3dDivType_%1").arg(layout)));
-    const QString doc = PrintToClipboard(*w, platform_, 1, ReportDateLine(platform_.time));
+    const QString doc = PrintedDocument(*w, platform_, 1, ReportDateLine(platform_.time));
     QVERIFY(!app_.PickSheetJob);
     QCOMPARE(doc, Golden(expected));
 }
@@ -250,15 +229,7 @@ void TestTablesWindow::printToClipboardMatchesCli()
 void TestTablesWindow::cancelledPrintPrintsNothing()
 {
     auto w = open();
-    platform_.clipboard = QStringLiteral("kept");
-    const NextModal cancel([](QWidget& panel) {
-        click(child<QRadioButton>(panel, "opt3dPrintDest_1"));
-        QTest::mouseClick(child<QPushButton>(panel, "cmdCancel"), Qt::LeftButton);
-    });
-    click(child<QPushButton>(*w, "cmdPrint"));
-    QVERIFY(cancel.ran());
-    QCOMPARE(platform_.clipboard, QString("kept"));
-    QCOMPARE(platform_.clipboardWrites, 0);
+    VerifyCancelledPrint(*w, platform_);
 }
 
 QTEST_MAIN(TestTablesWindow)

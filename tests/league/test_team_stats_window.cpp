@@ -13,7 +13,6 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::ScriptedPlatform;
 
 namespace {
 
@@ -27,12 +26,12 @@ QStringList EngineLines(const Season& s, int team)
 
 } // namespace
 
-class TestTeamStatsWindow : public QObject {
+class TestTeamStatsWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { reset(); loadInPlace(Season1995); }
+    void cleanup() { verifyIdle(); }
 
     void opensOnTheSelectedTeam();
     void opensOnTheFirstTeamWithoutOne();
@@ -46,32 +45,11 @@ private slots:
 
 private:
     std::unique_ptr<frmTeamStats> open();
-
-    AppState app_;
-    ScriptedPlatform platform_;
 };
-
-void TestTeamStatsWindow::init()
-{
-    app_ = AppState();
-    platform_ = ScriptedPlatform();
-    Load1995(app_, platform_);
-    QVERIFY(platform_.messages.empty());
-}
-
-void TestTeamStatsWindow::cleanup()
-{
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.unmatchedIdles, 0);
-}
 
 std::unique_ptr<frmTeamStats> TestTeamStatsWindow::open()
 {
-    auto w = std::make_unique<frmTeamStats>(app_, platform_);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qWarning("window not exposed");
-    return w;
+    return show<frmTeamStats>();
 }
 
 void TestTeamStatsWindow::opensOnTheSelectedTeam()
@@ -193,7 +171,7 @@ void TestTeamStatsWindow::printToClipboardMatchesCli()
     QFETCH(QString, expected);
     app_.SelectedTeam = team;
     auto w = open();
-    QCOMPARE(PrintToClipboard(*w, platform_, -1, {}), Golden(expected));
+    QCOMPARE(PrintedDocument(*w, platform_, -1, {}), Golden(expected));
 }
 
 QTEST_MAIN(TestTeamStatsWindow)

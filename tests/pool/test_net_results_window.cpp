@@ -1,35 +1,24 @@
 // The Net Results window, driven through its widgets on the 1995 season.
-#include "ini_file.h"
-#include "loaders.h"
 #include "net_results_window.h"
-#include "scripted_platform.h"
 #include "standings_report.h"
-#include "window_test_kit.h"
+#include "season_window_kit.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::ScriptedPlatform;
 
-namespace {
-
-const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
-
-} // namespace
-
-class TestNetResultsWindow : public QObject {
+class TestNetResultsWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { reset(); }
+    void cleanup() { verifyIdle(); }
 
     void labelsOfTheWeek();
     void winnersStandOut_data();
@@ -43,43 +32,18 @@ private slots:
 private:
     void load();
     std::unique_ptr<frmViewResults> open();
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
 };
-
-void TestNetResultsWindow::init()
-{
-    dir_ = std::make_unique<QTemporaryDir>();
-    app_ = AppState();
-    platform_ = ScriptedPlatform();
-}
-
-void TestNetResultsWindow::cleanup()
-{
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.unmatchedIdles, 0);
-}
 
 void TestNetResultsWindow::load()
 {
-    app_.DefaultIniFile = app_.IniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
-    QVERIFY(QFile::copy(Season1995, app_.IniFile));
-    ForgetIniFile(app_.IniFile);
-    LoadWholeSeason(app_.season, *CachedIniFile(app_.IniFile), true, platform_);
-    QVERIFY(platform_.messages.empty());
+    loadSeason(ReadAll(Season1995));
     // The week the file names, as the program opens on it.
     app_.CurrentWeek = 9;
 }
 
 std::unique_ptr<frmViewResults> TestNetResultsWindow::open()
 {
-    auto w = std::make_unique<frmViewResults>(app_, platform_);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qWarning("window not exposed");
-    return w;
+    return show<frmViewResults>();
 }
 
 void TestNetResultsWindow::labelsOfTheWeek()
@@ -148,7 +112,7 @@ void TestNetResultsWindow::weekChangeRedraws()
 {
     load();
     auto w = open();
-    QTest::mouseClick(child<QWidget>(*w, "spnWeek")->findChild<QToolButton*>("up"), Qt::LeftButton);
+    clickSpin(*w, "up");
     QCOMPARE(app_.CurrentWeek, 10);
     QCOMPARE(child<QLabel>(*w, "lblTeam_0")->text(), QString("Carolina+15"));
     QCOMPARE(child<QLabel>(*w, "lblPoints_0")->text(), QString("13"));
@@ -170,20 +134,8 @@ void TestNetResultsWindow::printToClipboardMatchesCli()
     app_.CurrentWeek = week;
     app_.PickSheetJob = true;
     auto w = open();
-    const NextModal panel([](QWidget& p) {
-        QCOMPARE(p.windowTitle(), QString("Print"));
-        click(child<QRadioButton>(p, "opt3dPrintDest_1"));
-        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
-    });
-    click(child<QPushButton>(*w, "cmdPrint"));
-    QVERIFY(panel.ran());
-    QString text = platform_.clipboard;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    QVERIFY(lines.size() > 2);
-    QCOMPARE(lines[1], StandingsDateLine(platform_.time));
-    lines[1] = QStringLiteral("<date>");
-    QCOMPARE(lines, ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    QCOMPARE(PrintedDocument(*w, platform_, 1, StandingsDateLine(platform_.time)).split(u'\n'),
+             ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
 }
 
 void TestNetResultsWindow::failedPrinterJobIsReported()
@@ -191,12 +143,7 @@ void TestNetResultsWindow::failedPrinterJobIsReported()
     load();
     platform_.printerName = QStringLiteral("Kestrel Test No Such Printer");
     auto w = open();
-    const NextModal panel([](QWidget& p) {
-        click(child<QRadioButton>(p, "opt3dPrintDest_0"));
-        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
-    });
-    click(child<QPushButton>(*w, "cmdPrint"));
-    QVERIFY(panel.ran());
+    PrintThroughPanel(*w, 0);
     QCOMPARE(platform_.messageTexts(),
              QStringList{"The report could not be printed.\r\n\r\nThe printer Kestrel Test No Such Printer could not be found "
                          "for \"Kestrel - Net Results - Week 9\"."});

@@ -1,13 +1,10 @@
 // The Pick Summary window, driven through its widgets on the 1995 season.
-#include "ini_file.h"
-#include "loaders.h"
 #include "pick_summary.h"
 #include "pick_summary_window.h"
 #include "picks_dialog.h"
-#include "scripted_platform.h"
 #include "season_keys.h"
 #include "standings_report.h"
-#include "window_test_kit.h"
+#include "season_window_kit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,27 +12,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
 
 using namespace kestrel;
 using namespace kestrel::test;
-using kestrel::test::ScriptedPlatform;
 
-namespace {
-
-const QString Season1995 = QStringLiteral(KESTREL_EXAMPLES "/season-1995/KESTREL.INI");
-
-} // namespace
-
-class TestPickSummaryWindow : public QObject {
+class TestPickSummaryWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { reset(); }
+    void cleanup() { verifyIdle(); }
 
     void opensOnTheCurrentWeek();
     void filterRememberedForTheRun_data();
@@ -53,50 +42,23 @@ private:
     std::unique_ptr<frmPickSummary> open();
     QStringList engineRows(int week, PickFilter filter, bool confidence) const;
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
     WindowLinks links_{ModalLink<frmPicks>(), {}};
 };
 
-void TestPickSummaryWindow::init()
-{
-    dir_ = std::make_unique<QTemporaryDir>();
-    app_ = AppState();
-    platform_ = ScriptedPlatform();
-}
-
-void TestPickSummaryWindow::cleanup()
-{
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.unmatchedIdles, 0);
-}
-
 void TestPickSummaryWindow::load(const QByteArray& from, const QByteArray& to)
 {
-    QByteArray text = ReadText(Season1995).toUtf8();
+    QByteArray text = ReadAll(Season1995);
     QVERIFY(!text.isEmpty());
     if (!from.isEmpty())
         text.replace(from, to);
-    app_.DefaultIniFile = app_.IniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
-    QFile f(app_.IniFile);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    ForgetIniFile(app_.IniFile);
-    LoadWholeSeason(app_.season, *CachedIniFile(app_.IniFile), true, platform_);
-    QVERIFY(platform_.messages.empty());
+    loadSeason(text);
     // The week the file names, as the program opens on it.
     app_.CurrentWeek = 9;
 }
 
 std::unique_ptr<frmPickSummary> TestPickSummaryWindow::open()
 {
-    auto w = std::make_unique<frmPickSummary>(app_, platform_, links_);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qWarning("window not exposed");
-    return w;
+    return show<frmPickSummary>(links_);
 }
 
 QStringList TestPickSummaryWindow::engineRows(int week, PickFilter filter, bool confidence) const
@@ -125,7 +87,7 @@ void TestPickSummaryWindow::opensOnTheCurrentWeek()
     QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(9, PickFilter::All, false));
 
     // Another week from the spin button rebuilds, and is the week for everyone.
-    QTest::mouseClick(child<QWidget>(*w, "spnWeek")->findChild<QToolButton*>("down"), Qt::LeftButton);
+    clickSpin(*w, "down");
     QCOMPARE(app_.CurrentWeek, 8);
     QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(8, PickFilter::All, false));
 }
@@ -270,22 +232,8 @@ void TestPickSummaryWindow::printToClipboardMatchesCli()
     app_.PickSheetJob = true;
     platform_.clipboard = QStringLiteral("earlier text");
     auto w = open();
-    const NextModal panel([](QWidget& p) {
-        // A report, not pick sheets, whatever the last job was.
-        QCOMPARE(p.windowTitle(), QString("Print"));
-        click(child<QRadioButton>(p, "opt3dPrintDest_1"));
-        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
-    });
-    click(child<QPushButton>(*w, "cmdPrint"));
-    QVERIFY(panel.ran());
-    QString text = platform_.clipboard;
-    QVERIFY(text.contains(QStringLiteral("\r\n")));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    QVERIFY(lines.size() > 3);
-    QCOMPARE(lines[3], "  Player Pick Matrix - " + StandingsDateLine(platform_.time));
-    lines[3] = QStringLiteral("  Player Pick Matrix - <date>");
-    QCOMPARE(lines, ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    QCOMPARE(PrintedDocument(*w, platform_, 3, StandingsDateLine(platform_.time)).split(u'\n'),
+             ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
 }
 
 QTEST_MAIN(TestPickSummaryWindow)

@@ -1,28 +1,23 @@
 #include "pool_builder.h"
 
-#include "clipboard_access.h"
+#include "fake_clipboard.h"
 #include "loaders.h"
+#include "pdf_tools.h"
 #include "report_output.h"
 #include "settings_access.h"
 #include "standings_report.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kestrel;
+using kestrel::test::PdfLayoutText;
+using kestrel::test::PdfPageCount;
 using kestrel::test::PoolBuilder;
 
 namespace kestrel::test {
 
 namespace {
-
-class FakeClipboard final : public ClipboardAccess {
-public:
-    QString text;
-    QString clipboardText() override { return text; }
-    void setClipboardText(const QString& t) override { text = t; }
-};
 
 const QString HeaderWithBust = QStringLiteral("Pos. Player               Wks   W   L   T     Pts   Pct%   T/B Bust");
 const QString HeaderPlain = QStringLiteral("Pos. Player               Wks   W   L   T     Pts   Pct%   T/B");
@@ -246,16 +241,10 @@ void TestStandingsReport::printerCopiesArePages()
         ReportOutput out = ReportOutput::ToPdfFile(pdf);
         PrintStandings(out, SampleReport(true, true), 2);
     }
-    QProcess info;
-    info.start(pdfinfo, {pdf});
-    QVERIFY(info.waitForFinished());
-    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    QCOMPARE(PdfPageCount(pdf), 2);
 
-    QProcess text;
-    text.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"), pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished());
     // The text extractor keeps the words and their order, not every blank.
-    const QString second = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString second = PdfLayoutText(pdf, {QStringLiteral("-f"), QStringLiteral("2")}).simplified();
     QVERIFY2(second.startsWith(QStringLiteral("Pool Standings - 1999 Week 3 - To Date Sun 12/20/26 1:05pm If the")),
              qPrintable(second));
     QVERIFY2(second.endsWith(QStringLiteral("2) Ann Arbor 3 4 2 2 5.0 .625 13.0 *")), qPrintable(second));

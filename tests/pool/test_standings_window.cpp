@@ -1,10 +1,7 @@
 // The Pool Standings window, driven through its widgets on the small 1999 pool.
-#include "ini_file.h"
-#include "window_test_kit.h"
-#include "loaders.h"
+#include "season_window_kit.h"
 #include "picks_dialog.h"
 #include "report_output.h"
-#include "scripted_platform.h"
 #include "widget_lookup.h"
 #include "settings_access.h"
 #include "standings_report.h"
@@ -18,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -27,7 +23,6 @@
 #include <memory>
 
 using namespace kestrel;
-using kestrel::test::ScriptedPlatform;
 
 namespace kestrel::test {
 
@@ -47,12 +42,12 @@ int RowOfPlayer(QListWidget& list, int player)
 
 } // namespace
 
-class TestStandingsWindow : public QObject {
+class TestStandingsWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { reset(); }
+    void cleanup() { verifyIdle(); }
 
     void possibilityOptions_data();
     void possibilityOptions();
@@ -80,47 +75,18 @@ private:
     std::unique_ptr<frmStandings> open();
     // What the engine lists for the week and choices, for comparison.
     QStringList engineLines(int week, StandingsPeriod period, Possibility possibility) const;
-    QString printToClipboard(frmStandings& w);
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
     WindowLinks links_{ModalLink<frmPicks>(), {}};
 };
 
-void TestStandingsWindow::init()
-{
-    dir_ = std::make_unique<QTemporaryDir>();
-    app_ = AppState();
-    platform_ = ScriptedPlatform();
-}
-
-void TestStandingsWindow::cleanup()
-{
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.unmatchedIdles, 0);
-}
-
 void TestStandingsWindow::load(const QByteArray& text)
 {
-    app_.DefaultIniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
-    app_.IniFile = dir_->filePath(QStringLiteral("KES1999.INI"));
-    QFile f(app_.IniFile);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    ForgetIniFile(app_.IniFile);
-    LoadWholeSeason(app_.season, *CachedIniFile(app_.IniFile), true, platform_);
-    QVERIFY(platform_.messages.empty());
+    loadSeason(text, QStringLiteral("KES1999.INI"));
 }
 
 std::unique_ptr<frmStandings> TestStandingsWindow::open()
 {
-    auto w = std::make_unique<frmStandings>(app_, platform_, links_);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qWarning("window not exposed");
-    return w;
+    return show<frmStandings>(links_);
 }
 
 QStringList TestStandingsWindow::engineLines(int week, StandingsPeriod period, Possibility possibility) const
@@ -134,20 +100,6 @@ QStringList TestStandingsWindow::engineLines(int week, StandingsPeriod period, P
     for (const StandingsLine& l : RankAndListStandings(app_.season, ComputeStandings(app_.season, names, week, o), o))
         lines << l.Text;
     return lines;
-}
-
-QString TestStandingsWindow::printToClipboard(frmStandings& w)
-{
-    const NextModal panel([](QWidget& p) {
-        // A report, not pick sheets, whatever the last job was.
-        QCOMPARE(p.windowTitle(), QString("Print"));
-        click(child<QRadioButton>(p, "opt3dPrintDest_1"));
-        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
-    });
-    click(child<QPushButton>(w, "cmdPrint"));
-    if (!panel.ran())
-        qWarning("the print dialog did not open");
-    return platform_.clipboard;
 }
 
 void TestStandingsWindow::possibilityOptions_data()
@@ -416,12 +368,7 @@ void TestStandingsWindow::printerThatCannotPrint_isReported()
     app_.CurrentWeek = 9;
     platform_.printerName = QStringLiteral("Kestrel No Such Printer 7f3c");
     auto w = open();
-    const NextModal panel([](QWidget& p) {
-        click(child<QRadioButton>(p, "opt3dPrintDest_0"));
-        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
-    });
-    click(child<QPushButton>(*w, "cmdPrint"));
-    QVERIFY(panel.ran());
+    PrintThroughPanel(*w, 0);
     QCOMPARE(platform_.messages.size(), std::size_t(1));
     const kestrel::test::RecordedMessage& m = platform_.messages[0];
     QCOMPARE(m.icon, MsgIcon::Exclamation);
@@ -452,7 +399,7 @@ void TestStandingsWindow::header()
     auto w = open();
     QCOMPARE(child<QGroupBox>(*w, "fraStandings")->title(), title);
 
-    const QStringList doc = printToClipboard(*w).split(QStringLiteral("\r\n"));
+    const QStringList doc = PrintToClipboard(*w, platform_).split(QStringLiteral("\r\n"));
     const int at = doc.indexOf(printed);
     QVERIFY2(at > 0, qPrintable(doc.join(u'\n')));
     const QStringList lines = ListTexts(*child<QListWidget>(*w, "lbxStandings"));
@@ -496,30 +443,16 @@ void TestStandingsWindow::printToClipboardMatchesCli()
         click(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(possibility)));
     QVERIFY(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(possibility))->isChecked());
 
-    QString text = printToClipboard(*w);
-    QVERIFY2(!text.contains(u'\n') || text.contains(QStringLiteral("\r\n")), "CR LF line breaks");
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    QVERIFY(lines.size() > 3);
-    QCOMPARE(lines[2], StandingsDateLine(platform_.time));
-    lines[2] = QStringLiteral("<date>");
-    QCOMPARE(lines.join(u'\n'), ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
+    QCOMPARE(PrintedDocument(*w, platform_, 2, StandingsDateLine(platform_.time)),
+             ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
 }
 
 void TestStandingsWindow::cancelledPrintPrintsNothing()
 {
     loadFixture();
     app_.CurrentWeek = 3;
-    platform_.clipboard = QStringLiteral("kept");
     auto w = open();
-    const NextModal cancel([](QWidget& panel) {
-        click(child<QRadioButton>(panel, "opt3dPrintDest_1"));
-        QTest::mouseClick(child<QPushButton>(panel, "cmdCancel"), Qt::LeftButton);
-    });
-    click(child<QPushButton>(*w, "cmdPrint"));
-    QVERIFY(cancel.ran());
-    QCOMPARE(platform_.clipboard, QString("kept"));
-    QCOMPARE(platform_.clipboardWrites, 0);
+    VerifyCancelledPrint(*w, platform_);
 }
 
 void TestStandingsWindow::wholeLinesWithoutHorizontalScrolling()

@@ -1,9 +1,7 @@
 // The Who Can Still Win window, opened from the Pool Standings window and
 // driven through its widgets.
-#include "ini_file.h"
-#include "window_test_kit.h"
-#include "loaders.h"
-#include "scripted_platform.h"
+#include "file_bytes.h"
+#include "season_window_kit.h"
 #include "settings_access.h"
 #include "standings_report.h"
 #include "standings_window.h"
@@ -16,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -30,61 +27,30 @@ namespace {
 
 const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
-class TestStillAliveWindow : public QObject {
+class TestStillAliveWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { reset(); }
+    void cleanup() { verifyIdle(); }
     void openedFromStandingsListsAndPrints();
     void tieBreakPoolIsRefused();
     void cancelStopsTheWalk();
 
 private:
     void load(const QByteArray& text);
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    AppState app_;
-    ScriptedPlatform platform_;
 };
-
-void TestStillAliveWindow::init()
-{
-    dir_ = std::make_unique<QTemporaryDir>();
-    app_ = AppState();
-    platform_ = ScriptedPlatform();
-}
-
-void TestStillAliveWindow::cleanup()
-{
-    QCOMPARE(platform_.busyDepth, 0);
-    QCOMPARE(platform_.unmatchedIdles, 0);
-}
 
 void TestStillAliveWindow::load(const QByteArray& text)
 {
-    app_.DefaultIniFile = dir_->filePath(QStringLiteral("KESTREL.INI"));
-    app_.IniFile = dir_->filePath(QStringLiteral("KES1999.INI"));
-    QFile f(app_.IniFile);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    ForgetIniFile(app_.IniFile);
-    LoadWholeSeason(app_.season, *CachedIniFile(app_.IniFile), true, platform_);
-    QVERIFY(platform_.messages.empty());
+    loadSeason(text, QStringLiteral("KES1999.INI"));
 }
 
 void TestStillAliveWindow::openedFromStandingsListsAndPrints()
 {
-    load(ReadBytes(Fixture));
+    load(ReadAll(Fixture));
     app_.CurrentWeek = 3;
     frmStandings standings(app_, platform_, WindowLinks{});
     standings.show();
@@ -132,7 +98,7 @@ void TestStillAliveWindow::openedFromStandingsListsAndPrints()
 
 void TestStillAliveWindow::tieBreakPoolIsRefused()
 {
-    load(ReadBytes(Fixture).replace("PoolSort=0", "PoolSort=2"));
+    load(ReadAll(Fixture).replace("PoolSort=0", "PoolSort=2"));
     frmStillAlive w(app_, platform_, 3, StandingsPeriod::ToDate);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

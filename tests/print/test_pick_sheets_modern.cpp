@@ -1,32 +1,16 @@
 // Pick sheets of a 32-team week: sixteen games (and the tear-off strip of all
 // sixteen) on one printed page.
 #include "loaders.h"
+#include "pdf_tools.h"
 #include "pick_sheets.h"
 #include "report_output.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kestrel;
-
-namespace {
-
-struct QuietSink final : MessageSink {
-    void showMessage(MsgIcon, const QString&) override {}
-};
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
+using kestrel::test::PdfLayoutText;
+using kestrel::test::PdfPageCount;
 
 class TestPickSheetsModern : public QObject {
     Q_OBJECT
@@ -45,7 +29,7 @@ private slots:
         QFETCH(bool, tearoff);
         QFETCH(int, sheets);
         Season s;
-        QuietSink sink;
+        SilentSink sink;
         LoadWholeSeason(s, IniFile::load(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI")), true, sink);
         QCOMPARE(s.League.MaxGames, 16);
         PickSheetJob job;
@@ -60,11 +44,10 @@ private slots:
             ReportOutput out = ReportOutput::ToPdfFile(pdf);
             PrintPickSheets(out, s, job);
         }
-        const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-                               .match(run(QStringLiteral("pdfinfo"), {pdf}));
-        QVERIFY2(pages.hasMatch(), "pdfinfo could not read the document");
-        QCOMPARE(pages.captured(1).toInt(), sheets);
-        const QString text = run(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", "-layout", pdf, "-"});
+        const int pages = PdfPageCount(pdf);
+        QVERIFY2(pages >= 0, "pdfinfo could not read the document");
+        QCOMPARE(pages, sheets);
+        const QString text = PdfLayoutText(pdf, {"-f", "1", "-l", "1"});
         // The first and the last (Monday) game, and the note under them, on the first page.
         QVERIFY2(text.contains(QStringLiteral("Baltimore")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("San Francisco")), qPrintable(text));

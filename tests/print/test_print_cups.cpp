@@ -9,7 +9,7 @@
 #include "print_panel.h"
 #include "report_output.h"
 #include "scripted_platform.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -76,12 +76,10 @@ int lastJob(const QString& queue)
 void answerPanel(int copies)
 {
     QTimer::singleShot(0, [copies] {
-        using kestrel::test::child;
         QWidget* panel = QApplication::activeModalWidget();
-        QTest::mouseClick(child<QRadioButton>(panel, "opt3dPrintDest_0"), Qt::LeftButton, {}, QPoint(6, 6));
-        auto* up = child<QToolButton>(*child<QWidget>(panel, "spnCopies"), "up");
+        click(child<QRadioButton>(panel, "opt3dPrintDest_0"));
         for (int i = 1; i < copies; ++i)
-            QTest::mouseClick(up, Qt::LeftButton);
+            clickSpin(*panel, "spnCopies", "up");
         QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
     });
 }
@@ -248,9 +246,9 @@ void TestPrintCups::pickSheetsOneForEachArriveAsOnePagePerPlayer()
         QWidget* panel = QApplication::activeModalWidget();
         QVERIFY(panel);
         QCOMPARE(panel->windowTitle(), QString("Print Pick Sheets"));
-        QTest::mouseClick(panel->findChild<QRadioButton*>("opt3dPrintDest_0"), Qt::LeftButton, {}, QPoint(6, 6));
-        QTest::mouseClick(panel->findChild<QCheckBox*>("chk3dOneForEach"), Qt::LeftButton, {}, QPoint(6, 6));
-        QTest::mouseClick(panel->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        click(child<QRadioButton>(panel, "opt3dPrintDest_0"));
+        click(child<QCheckBox>(panel, "chk3dOneForEach"));
+        QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
     });
     QVERIFY(PrinterReady(app, platform));
     QCOMPARE(app.PrintCopies, 0);

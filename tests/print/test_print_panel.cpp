@@ -1,8 +1,9 @@
 // The print dialog and PrinterReady, driven through their widgets.
 #include "print_panel.h"
 #include "scripted_platform.h"
-#include "widget_lookup.h"
+#include "file_bytes.h"
 #include "settings_access.h"
+#include "window_test_kit.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -25,20 +26,6 @@ namespace kestrel::test {
 
 namespace {
 
-using kestrel::test::child;
-
-void clickSpin(QWidget& dialog, const char* spin, const char* arrow)
-{
-    QWidget* s = child<QWidget>(dialog, spin);
-    QTest::mouseClick(child<QToolButton>(*s, QLatin1String(arrow)), Qt::LeftButton);
-}
-
-// Clicks as a user does; a disabled control ignores the click.
-void click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
 const QString Question = QStringLiteral("The Comment has been changed.\r\n\r\nDo you want to save the changes?");
 const QString Unset = QStringLiteral("<unset>");
 
@@ -58,14 +45,13 @@ void ShownWhole(QWidget& panel)
         if (!qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QToolButton*>(w))
             QVERIFY2(w->width() >= least.width() && w->height() >= least.height(), qPrintable(name));
     }
-    auto* copies = panel.findChild<QListWidget*>(QStringLiteral("lbxCopies"));
-    QVERIFY(copies);
+    auto* copies = child<QListWidget>(panel, "lbxCopies");
     const int inner = copies->height() - 2 * copies->frameWidth();
     const int row = copies->sizeHintForRow(0);
     QVERIFY(row > 0);
     QVERIFY2(inner % row == 0 && inner >= row, qPrintable(QStringLiteral("%1 / %2").arg(inner).arg(row)));
     // The spin button beside it is as tall as its two arrows.
-    auto* spin = panel.findChild<QWidget*>(QStringLiteral("spnCopies"));
+    auto* spin = child<QWidget>(panel, "spnCopies");
     QVERIFY(spin->height() >= spin->sizeHint().height());
 }
 
@@ -107,10 +93,7 @@ void TestPrintPanel::init()
     app_ = AppState();
     app_.DefaultIniFile = app_.IniFile = dir_.filePath("KESTREL.INI");
     QFile::remove(app_.IniFile);
-    QFile f(app_.IniFile);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[GENERAL]\r\nMaxWeeks=21\r\n");
-    f.close();
+    WriteAll(app_.IniFile, "[GENERAL]\r\nMaxWeeks=21\r\n");
     app_.season.MaxPlayers = 12;
     platform_ = ScriptedPlatform();
 }

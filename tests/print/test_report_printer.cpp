@@ -1,10 +1,10 @@
 // The printer code, writing through Qt's own PDF output and read back with
 // poppler's tools.
 #include "report_output.h"
+#include "pdf_tools.h"
 #include "report_script.h"
 
 #include <QFontDatabase>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,27 +16,11 @@ namespace kestrel::test {
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pageCount(const QString& pdf)
-{
-    const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-                       .match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
 // The text of the pages with the common left margin removed. Courier New is
 // 10 points here, so 6 points to a character column.
 QStringList layoutLines(const QString& pdf)
 {
-    const QString text = run(QStringLiteral("pdftotext"), {"-layout", "-fixed", "6", "-nopgbrk", pdf, "-"});
+    const QString text = RunTool(QStringLiteral("pdftotext"), {"-layout", "-fixed", "6", "-nopgbrk", pdf, "-"});
     QStringList lines = text.split('\n');
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
@@ -61,7 +45,7 @@ struct WordBox {
 // First occurrence of each word on the first page, in points.
 QHash<QString, WordBox> wordBoxes(const QString& pdf)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    const QString html = RunTool(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
     QHash<QString, WordBox> boxes;
     const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
     for (auto it = word.globalMatch(html); it.hasNext();) {
@@ -192,7 +176,7 @@ void TestReportPrinter::pages()
 {
     QFETCH(ReportScript, commands);
     QFETCH(int, expected);
-    QCOMPARE(pageCount(writePdf(Mono10 + commands)), expected);
+    QCOMPARE(PdfPageCount(writePdf(Mono10 + commands)), expected);
 }
 
 // Each row starts with the lines "A" and "N", one line spacing apart; the
@@ -267,7 +251,7 @@ void TestReportPrinter::styles()
     out.EndDocument();
 
     // The only font in the file is the styled one.
-    const QStringList fonts = run("pdffonts", {path}).split('\n').mid(2).filter(QRegularExpression("\\S"));
+    const QStringList fonts = RunTool("pdffonts", {path}).split('\n').mid(2).filter(QRegularExpression("\\S"));
     QCOMPARE(fonts.size(), 1);
     QCOMPARE(fonts.first().section(' ', 0, 0), pdfFont);
 }
@@ -279,7 +263,7 @@ void TestReportPrinter::longReportContinuesOnNextPage()
         commands.push_back(line(3, QStringLiteral("line %1").arg(i)));
     commands.push_back(end());
     const QString pdf = writePdf(commands);
-    QVERIFY(pageCount(pdf) >= 2);
+    QVERIFY(PdfPageCount(pdf) >= 2);
     const QStringList lines = layoutLines(pdf);
     QCOMPARE(lines.size(), 150);
     for (int i = 0; i < 150; ++i)
@@ -295,7 +279,7 @@ void TestReportPrinter::jobTitle_namesReportAndWeek()
     ReportOutput out = ReportOutput::ToPdfFile(path, QStringLiteral("Kestrel - Pool Standings - Week 9"));
     RunByCode(out, Mono10 + ReportScript{line(1, "a"), end()});
     QVERIFY(!out.failed());
-    QVERIFY(run(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Kestrel - Pool Standings - Week 9")));
+    QVERIFY(RunTool(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Kestrel - Pool Standings - Week 9")));
 }
 
 void TestReportPrinter::margins_atLeastTenMillimetres()

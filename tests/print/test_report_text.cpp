@@ -1,4 +1,5 @@
 // The clipboard document and the plain-text document of the command line.
+#include "fake_clipboard.h"
 #include "report_output.h"
 #include "report_script.h"
 
@@ -11,18 +12,6 @@ using namespace kestrel::test::script;
 namespace kestrel::test {
 
 namespace {
-
-class FakeClipboard : public ClipboardAccess {
-public:
-    QString text;
-    int sets = 0;
-    QString clipboardText() override { return text; }
-    void setClipboardText(const QString& t) override
-    {
-        text = t;
-        ++sets;
-    }
-};
 
 const QString M = QStringLiteral("\r\n[New Page]\r\n\r\n");
 

@@ -18,8 +18,20 @@ inline QByteArray ReadAll(const QString& path)
 inline void WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable("cannot write " + path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Season files end their lines in CR LF; tests write them with "\n".
+inline QByteArray Crlf(QByteArray text)
+{
+    return text.replace("\n", "\r\n");
+}
+
+// A season file written with "\n" for its CR LF line ends.
+inline void WriteCrlf(const QString& path, const QString& text)
+{
+    WriteAll(path, Crlf(text.toUtf8()));
 }
 
 } // namespace kestrel::test

@@ -3,7 +3,7 @@
 #include "help_window.h"
 #include "qt_platform.h"
 #include "scripted_platform.h"
-#include "widget_lookup.h"
+#include "window_test_kit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +19,8 @@
 using namespace kestrel;
 using kestrel::test::ScriptedPlatform;
 using kestrel::test::child;
+using kestrel::test::ClickRow;
+using kestrel::test::ListTexts;
 
 namespace {
 
@@ -27,14 +29,6 @@ const QString Guide = QStringLiteral(KESTREL_SOURCE_DIR "/resources/help");
 QString PageName(const frmHelp& help)
 {
     return QFileInfo(help.CurrentPage().toLocalFile()).fileName();
-}
-
-QStringList Items(QListWidget& list)
-{
-    QStringList out;
-    for (int i = 0; i < list.count(); ++i)
-        out << list.item(i)->text();
-    return out;
 }
 
 } // namespace
@@ -112,9 +106,8 @@ void TestHelpWindow::topicList_opensPage()
     help.show();
     QVERIFY(help.ShowTopic(HelpTopic::Contents));
     auto* topics = child<QListWidget>(help, "lbxTopics");
-    QVERIFY(Items(*topics).contains(QStringLiteral("Point spread")));
-    QListWidgetItem* spread = topics->findItems(QStringLiteral("Point spread"), Qt::MatchExactly).first();
-    QTest::mouseClick(topics->viewport(), Qt::LeftButton, {}, topics->visualItemRect(spread).center());
+    QVERIFY(ListTexts(*topics).contains(QStringLiteral("Point spread")));
+    ClickRow(*topics, QStringLiteral("Point spread"));
     QCOMPARE(PageName(help), QStringLiteral("entering.html"));
     QCOMPARE(help.CurrentPage().fragment(), QStringLiteral("spread"));
 }
@@ -127,7 +120,7 @@ void TestHelpWindow::search_findsTopicsAndPages()
     auto* search = child<QLineEdit>(help, "txtSearch");
     auto* topics = child<QListWidget>(help, "lbxTopics");
     QTest::keyClicks(search, QStringLiteral("tear-off"));
-    const QStringList found = Items(*topics);
+    const QStringList found = ListTexts(*topics);
     QCOMPARE(found.first(), QStringLiteral("Tear-off strip"));
     QVERIFY2(found.contains(QStringLiteral("Page: Printing pick sheets and reports")), qPrintable(found.join('|')));
     QTest::keyClick(search, Qt::Key_Return);
@@ -135,7 +128,7 @@ void TestHelpWindow::search_findsTopicsAndPages()
 
     search->clear();
     QTest::keyClicks(search, QStringLiteral("zebracorn"));
-    QCOMPARE(Items(*topics), QStringList{QStringLiteral("(nothing found)")});
+    QCOMPARE(ListTexts(*topics), QStringList{QStringLiteral("(nothing found)")});
 }
 
 void TestHelpWindow::missingPage_isReported()
