@@ -38,6 +38,7 @@ private slots:
     void openedFromStandingsListsAndPrints();
     void tieBreakPoolIsRefused();
     void cancelStopsTheWalk();
+    void failedPrinterJobIsReported();
 
 private:
     void load(const QByteArray& text);
@@ -135,6 +136,21 @@ void TestStillAliveWindow::cancelStopsTheWalk()
              QString("14 unplayed games, 4,782,969 scenarios: cancelled before every one was seen."));
     QCOMPARE(child<QListWidget>(w, "lbxStillAlive")->count(), 0);
     QVERIFY(!child<QPushButton>(w, "cmdPrint")->isEnabled());
+}
+
+void TestStillAliveWindow::failedPrinterJobIsReported()
+{
+    load(ReadAll(Fixture));
+    platform_.printerName = QStringLiteral("Kestrel Test No Such Printer");
+    frmStillAlive w(app_, platform_, 3, StandingsPeriod::OneWeek);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
+    PrintThroughPanel(w, 0);
+    QCOMPARE(platform_.messageTexts(),
+             QStringList{"The report could not be printed.\r\n\r\nThe printer Kestrel Test No Such Printer could not be found "
+                         "for \"Kestrel - Who Can Still Win - Week 3\"."});
+    QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
 }
 
 QTEST_MAIN(TestStillAliveWindow)
