@@ -59,11 +59,12 @@ bool isLineEnd(std::string_view s)
 // without a line end may gain one before what is added after it.
 bool onlyTheEditedLine(const QByteArray& before, const QByteArray& after)
 {
-    // A byte-order mark is no line; both files keep theirs.
+    // A byte-order mark is no line; both files keep theirs. Only the first:
+    // a second one is text of the first line.
     const QByteArray bom("\xEF\xBB\xBF");
-    if (before.startsWith(bom) && after.startsWith(bom))
-        return onlyTheEditedLine(before.mid(3), after.mid(3));
-    const auto a = linesOf(before), b = linesOf(after);
+    const qsizetype skip = before.startsWith(bom) && after.startsWith(bom) ? bom.size() : 0;
+    const QByteArray beforeText = before.mid(skip), afterText = after.mid(skip);
+    const auto a = linesOf(beforeText), b = linesOf(afterText);
     std::size_t head = 0;
     while (head < a.size() && head < b.size() && a[head] == b[head])
         ++head;
