@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -621,6 +622,12 @@ QString IniFile::decode(std::string_view bytes) const
 {
     if (encoding_ == Encoding::Windows1252)
         return fromCp1252(bytes);
+    // The plain UTF-8 reader drops EF BB BF at the start as a byte-order mark;
+    // inside the file those bytes are the character U+FEFF and are kept.
+    if (bytes.substr(0, 3) == Bom) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

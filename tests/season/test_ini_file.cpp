@@ -66,6 +66,12 @@ private slots:
         QTest::newRow("UTF-8 read as UTF-8") << QByteArray("[S]\r\nN=Zo\xc3\xab\r\n") << "S" << "N" << QString::fromUtf8("Zo\xc3\xab");
         QTest::newRow("other bytes as Windows-1252") << QByteArray("[S]\r\nN=Zo\xeb \x80\r\n") << "S" << "N" << QString::fromUtf8("Zo\xc3\xab \xe2\x82\xac");
         QTest::newRow("BOM file") << QByteArray("\xef\xbb\xbf[S]\r\nN=\xc3\xa9\r\n") << "S" << "N" << QString::fromUtf8("\xc3\xa9");
+        // Only the file's first three bytes are a byte-order mark; in a value
+        // or a name the same bytes are the character U+FEFF.
+        QTest::newRow("U+FEFF starting a value") << QByteArray("\xef\xbb\xbf[S]\r\nN=\xef\xbb\xbfx\r\n") << "S" << "N"
+                                                << QString(QChar(0xfeff)) + "x";
+        QTest::newRow("U+FEFF starting a section name")
+            << QByteArray("\xef\xbb\xbf[\xef\xbb\xbfS]\r\nN=1\r\n") << QString(QChar(0xfeff)) + "S" << "N" << "1";
     }
     void readString()
     {
