@@ -3,7 +3,9 @@
 #   share/kestrel/help/            the user guide
 #   share/kestrel/default/         the season a new season starts from
 #   share/kestrel/sample-1995/     the sample season
-#   share/applications, share/icons/hicolor/scalable/apps, share/metainfo
+#   share/applications, share/icons/hicolor/scalable/apps, share/metainfo,
+#   share/mime/packages            the season files' own MIME type
+#   share/doc/kestrel/             copyright and changelog (Debian's places)
 #   share/man/man1/kestrel-cli.1   (built with scdoc)
 # A build keeps help/, default/ and sample-1995/ beside the program, where
 # it looks first.
@@ -20,6 +22,8 @@ if(TARGET kestrel)
   install(FILES resources/desktop/${KESTREL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES resources/desktop/${KESTREL_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES resources/desktop/${KESTREL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES resources/desktop/${KESTREL_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+          RENAME ${KESTREL_APP_ID}.xml)
 endif()
 if(TARGET kestrel-cli)
   install(TARGETS kestrel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -27,6 +31,17 @@ endif()
 install(DIRECTORY resources/help/ DESTINATION ${kestrel_data}/help)
 install(FILES resources/default-season/KESTREL.INI DESTINATION ${kestrel_data}/default)
 install(FILES examples/season-1995/KESTREL.INI DESTINATION ${kestrel_data}/sample-1995)
+
+# Debian keeps a package's copyright and changelog (compressed, reproducibly)
+# under /usr/share/doc, and lintian's notes on it under /usr/share/lintian.
+set(kestrel_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${kestrel_changelog}
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/resources/debian/changelog > ${kestrel_changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/resources/debian/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(kestrel_changelog ALL DEPENDS ${kestrel_changelog})
+install(FILES resources/debian/copyright ${kestrel_changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrel)
+install(FILES resources/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kestrel)
 
 find_program(SCDOC scdoc)
 if(SCDOC)
@@ -46,8 +61,20 @@ endif()
 # The .deb: `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME kestrel)
 set(CPACK_PACKAGE_VENDOR "Kestrel")
-set(CPACK_PACKAGE_CONTACT "Kestrel maintainers <kestrel@localhost>")
+set(CPACK_PACKAGE_CONTACT "Kestrel Pool Developers <kestrel-pool@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Run an office NFL football pool over one season")
+# The long description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kestrel keeps one NFL season for an office football pool: the teams and
+divisions of the thirty-team league of the mid-1990s or of today's
+thirty-two, the weekly schedule, point spreads and scores (typed in or
+imported from the public games table), and the players' weekly picks with
+confidence points and a tie-break guess.
+
+From these it gives the pool standings with what-if outcomes, a pick
+summary, net results, division tables, league and team statistics, who can
+still win, and printed pick sheets. Each season is one plain INI-style file;
+kestrel-cli reads, changes and reports on the same files from the command
+line.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,14 +1,19 @@
 #!/bin/sh
 # Installs the Debian packages Kestrel needs; skips what is installed already.
-#   scripts/setup.sh          packages to build and run the program
-#   scripts/setup.sh test     also what the tests need (sanitizers, fuzzer, printing, PDF tools)
+#   scripts/setup.sh          packages to build and run the program and its benchmarks
+#   scripts/setup.sh test     also what the tests need (sanitizers, fuzzer, printing, PDF tools, lintian)
+#   scripts/setup.sh package  only what the Debian package's build needs, and lintian
 set -eu
 
-BUILD="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libinih-dev fonts-liberation xdg-utils scdoc dpkg-dev"
-TEST="clang libclang-rt-14-dev xvfb xauth imagemagick poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf desktop-file-utils appstream"
+PACKAGE="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev scdoc dpkg-dev"
+BUILD="$PACKAGE libinih-dev fonts-liberation xdg-utils"
+TEST="clang libclang-rt-14-dev xvfb xauth imagemagick poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf desktop-file-utils appstream shared-mime-info lintian"
 
-wanted=$BUILD
-[ "${1:-}" = "test" ] && wanted="$BUILD $TEST"
+case "${1:-}" in
+    test) wanted="$BUILD $TEST" ;;
+    package) wanted="$PACKAGE lintian" ;;
+    *) wanted=$BUILD ;;
+esac
 
 missing=""
 for pkg in $wanted; do

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -51,6 +52,8 @@ private slots:
     void installedCliReadsDefaultSeason();
     void desktopEntryValidates();
     void metainfoValidates();
+    void seasonFilesHaveTheirType_data();
+    void seasonFilesHaveTheirType();
 
 private:
     QString at(const QString& relative) const { return QDir(prefix_.path()).filePath(relative); }
@@ -90,6 +93,9 @@ void TestInstallTree::files_data()
                           << "resources/desktop/" + AppId + ".svg";
     QTest::newRow("metainfo") << data + "/metainfo/" + AppId + ".metainfo.xml"
                               << "resources/desktop/" + AppId + ".metainfo.xml";
+    QTest::newRow("MIME type") << data + "/mime/packages/" + AppId + ".xml" << "resources/desktop/" + AppId + ".mime.xml";
+    QTest::newRow("copyright") << data + "/doc/kestrel/copyright" << "resources/debian/copyright";
+    QTest::newRow("lintian notes") << data + "/lintian/overrides/kestrel" << "resources/debian/lintian-overrides";
 }
 
 void TestInstallTree::files()
@@ -170,6 +176,51 @@ void TestInstallTree::metainfoValidates()
     const Run r = Execute(validator, {"validate", "--no-net",
                                       at(QStringLiteral(KESTREL_DATADIR "/metainfo/") + AppId + ".metainfo.xml")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out));
+}
+
+void TestInstallTree::seasonFilesHaveTheirType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("season");
+    QTest::newRow("current season") << "KESTREL.INI" << QByteArray("[GENERAL]\nCurrentWeek=3\n") << true;
+    QTest::newRow("archive, any case, a comment first") << "kes1995.ini" << QByteArray("; the 1995 pool\n[GENERAL]\n") << true;
+    QTest::newRow("season without its name") << "pool-copy" << QByteArray("[GENERAL]\nTeams=32\n") << true;
+    QTest::newRow("season with a mark") << "pool-copy" << QByteArray("\xef\xbb\xbf[GENERAL]\n") << true;
+    QTest::newRow("another program's ini") << "settings.ini" << QByteArray("[Display]\nWidth=3\n") << false;
+    QTest::newRow("text named as text") << "notes.txt" << QByteArray("[GENERAL]\n") << false;
+}
+
+// Through the desktop's own MIME machinery: the installed type, compiled by
+// update-mime-database, claims season files and leaves other INI files alone.
+void TestInstallTree::seasonFilesHaveTheirType()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, season);
+    const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (updater.isEmpty())
+        QSKIP("update-mime-database is not installed (Debian package shared-mime-info)");
+    static QTemporaryDir dataHome;
+    static bool compiled = false;
+    if (!compiled) {
+        QVERIFY(QDir(dataHome.path()).mkpath(QStringLiteral("mime/packages")));
+        QVERIFY(QFile::copy(at(QStringLiteral(KESTREL_DATADIR "/mime/packages/") + AppId + ".xml"),
+                            dataHome.filePath(QStringLiteral("mime/packages/kestrel.xml"))));
+        const Run r = Execute(updater, {dataHome.filePath(QStringLiteral("mime"))});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.out));
+        // Read before the MIME database is first used in this process.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        compiled = true;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QCOMPARE(type == QLatin1String("application/x-kestrel-season"), season);
 }
 
 QTEST_GUILESS_MAIN(TestInstallTree)
