@@ -31,13 +31,14 @@ frmSchedule::frmSchedule(AppState& state, Platform& platform, QWidget* parent)
 {
     BusyGuard busy(platform_);
     BuildControls();
-    FixEntrySize(*this);
-    BeginOpening(*this, state_, platform_);
 
     CopyArray(state_.season.Schedule, opening_);
     CopyArray(state_.season.Schedule, schedule_);
     FillLists();
     week_->Start();
+    // Once the week list has its rows and its height; centred at that size.
+    FixEntrySize(*this);
+    BeginOpening(*this, state_, platform_);
 
     ScheduleChanged = false;
 }

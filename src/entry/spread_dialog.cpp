@@ -23,8 +23,6 @@ frmSpread::frmSpread(AppState& state, Platform& platform, QWidget* parent)
     BusyGuard busy(platform_);
     favourite_ = state_.season.SpreadEntry != SpreadEntryUnderdog;
     BuildControls();
-    FixEntrySize(*this);
-    BeginOpening(*this, state_, platform_);
     lblInstructions->setText(SpreadInstructions(state_.season.SpreadEntry));
 
     CopyArray(state_.season.Spread, opening_);
@@ -32,6 +30,9 @@ frmSpread::frmSpread(AppState& state, Platform& platform, QWidget* parent)
     if (favourite_)
         ExchangePairs(spread_);
     week_->Start();
+    // Once the week list has its rows and its height; centred at that size.
+    FixEntrySize(*this);
+    BeginOpening(*this, state_, platform_);
 
     SpreadChanged = false;
     Normalising = false;
