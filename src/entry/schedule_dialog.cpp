@@ -4,8 +4,10 @@
 #include "entry_rows.h"
 #include "week_picker.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -22,6 +24,33 @@ QColor WarningColour()
 {
     return QColor(0xc0, 0x00, 0x00);
 }
+
+// A team list that finds a team as its name is typed, blanks and all
+// ("NY J"): Space goes to the search instead of opening the list, which
+// Alt+Down and F4 still open.
+class TeamList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() != Qt::Key_Space || (e->modifiers() & ~Qt::KeypadModifier)) {
+            QComboBox::keyPressEvent(e);
+            return;
+        }
+        // The list's own search, so the blank joins the letters typed before it.
+        QAbstractItemView* items = view();
+        const int before = currentIndex();
+        items->setCurrentIndex(model()->index(before, modelColumn(), rootModelIndex()));
+        items->keyboardSearch(e->text().isEmpty() ? QStringLiteral(" ") : e->text());
+        const int found = items->currentIndex().row();
+        if (found >= 0 && found != before) {
+            setCurrentIndex(found);
+            emit activated(found);
+        }
+    }
+};
 
 } // namespace
 
@@ -60,7 +89,7 @@ void frmSchedule::BuildControls()
     const int listWidth = probe.sizeHint().width();
 
     for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
-        auto* list = new QComboBox(this);
+        auto* list = new TeamList(this);
         list->setObjectName(QStringLiteral("ddlTeam_%1").arg(slot));
         list->setMinimumWidth(listWidth);
         list->setMaxVisibleItems(static_cast<int>(std::min<std::size_t>(choices_.size() + 1, 32)));
