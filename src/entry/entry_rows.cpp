@@ -130,6 +130,18 @@ bool SelectOnEntry::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void MarkEntryWarning(QWidget& control, const QString& why)
+{
+    QPalette palette = control.window()->palette();
+    if (!why.isEmpty()) {
+        const QColor warning(0xc0, 0x00, 0x00);
+        palette.setColor(QPalette::ButtonText, warning);
+        palette.setColor(QPalette::Text, warning);
+    }
+    control.setPalette(palette);
+    control.setToolTip(why);
+}
+
 void FixEntrySize(QWidget& dialog)
 {
     const QSize full = dialog.sizeHint();
@@ -215,10 +227,12 @@ EntryFrame WeekEntryDialog::BuildFrame()
 
 bool WeekEntryDialog::Save()
 {
+    StoreWeek(week_->ShownWeek());
+    if (!MaySave())
+        return false;
     IniResult result;
     {
         BusyGuard busy(platform_);
-        StoreWeek(week_->ShownWeek());
         result = SaveEdits();
     }
     if (result.ok)

@@ -62,6 +62,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// Marks a control whose entry looks wrong: the warning colour, and why as
+// its tooltip. An empty why takes the mark off.
+void MarkEntryWarning(QWidget& control, const QString& why);
+
 // Fixes the dialog's size to what its layout needs; on a screen too small
 // for that, the dialog fits the screen and its rows scroll.
 void FixEntrySize(QWidget& dialog);
@@ -108,6 +112,10 @@ protected:
     // Writes the weeks that differ from the opening copy in one save; when
     // it holds, the season and the opening copy take the working copy.
     virtual IniResult SaveEdits() = 0;
+
+    // Asked after the shown week is stored and before every save; false
+    // keeps the dialog open with every edit.
+    virtual bool MaySave() { return true; }
 
     // Stores the shown week and saves; a failed save is reported and every edit stays.
     bool Save();

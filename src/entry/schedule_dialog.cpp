@@ -20,11 +20,6 @@ namespace {
 // A slot's list ends in this entry while it shows a stored team that is no longer offered.
 constexpr int ExtraRole = Qt::UserRole + 1;
 
-QColor WarningColour()
-{
-    return QColor(0xc0, 0x00, 0x00);
-}
-
 // A team list that finds a team as its name is typed, blanks and all
 // ("NY J"): Space goes to the search instead of opening the list, which
 // Alt+Down and F4 still open.
@@ -164,13 +159,7 @@ void frmSchedule::MarkWarnings()
     const std::array<int, MostSlots> warnings = ScheduleWarnings(chosen, maxGames_);
     for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         QComboBox* list = ddlTeam[slot];
-        QPalette palette = this->palette();
-        if (warnings[slot] != SlotFine) {
-            palette.setColor(QPalette::ButtonText, WarningColour());
-            palette.setColor(QPalette::Text, WarningColour());
-        }
-        list->setPalette(palette);
-        list->setToolTip(SlotWarningText(warnings[slot]));
+        MarkEntryWarning(*list, SlotWarningText(warnings[slot]));
         list->setProperty("warning", warnings[slot]);
     }
 }
