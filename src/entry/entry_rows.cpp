@@ -72,7 +72,8 @@ EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week, int maxGames)
     auto* pane = new QWidget;
     pane->setObjectName(QStringLiteral("gameRows"));
     auto* rowsLine = new QHBoxLayout(pane);
-    rowsLine->setContentsMargins(0, 0, 0, 0);
+    // A little room between the last column and a scroll bar.
+    rowsLine->setContentsMargins(0, 0, 4, 0);
     rowsLine->addLayout(f.rows);
     rowsLine->addStretch();
     f.scroll = new RowsScrollArea(&dialog);
