@@ -9,12 +9,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace kestrel {
+
+namespace {
+
+// Asks for the whole of its rows, so that the dialog opens as large as they
+// need; the dialog is held to the screen afterwards.
+class RowsScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+    // A few rows stay in view however small the dialog is made.
+    QSize minimumSizeHint() const override
+    {
+        const int rowHeight = fontMetrics().height() + 6;
+        return {QScrollArea::minimumSizeHint().width(), 3 * rowHeight};
+    }
+};
+
+} // namespace
 
 int GridRow(int game, int maxGames)
 {
@@ -41,10 +66,21 @@ EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week, int maxGames)
         f.rows->setRowMinimumHeight(GridRow(game, maxGames), rowHeight);
     f.rows->setRowMinimumHeight(maxGames, rowHeight / 2);
     // Extra width goes to the right of the rows, never into them.
-    auto* rowsLine = new QHBoxLayout;
+    // The rows scroll when the screen is too small for them; the week and
+    // the buttons stay in view.
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("gameRows"));
+    auto* rowsLine = new QHBoxLayout(pane);
+    // A little room between the last column and a scroll bar.
+    rowsLine->setContentsMargins(0, 0, 4, 0);
     rowsLine->addLayout(f.rows);
     rowsLine->addStretch();
-    f.outer->addLayout(rowsLine);
+    f.scroll = new RowsScrollArea(&dialog);
+    f.scroll->setObjectName(QStringLiteral("scrGames"));
+    f.scroll->setFrameShape(QFrame::NoFrame);
+    f.scroll->setWidgetResizable(true);
+    f.scroll->setWidget(pane);
+    f.outer->addWidget(f.scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -94,9 +130,44 @@ bool SelectOnEntry::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void MarkEntryWarning(QWidget& control, const QString& why)
+{
+    QPalette palette = control.window()->palette();
+    if (!why.isEmpty()) {
+        const QColor warning(0xc0, 0x00, 0x00);
+        palette.setColor(QPalette::ButtonText, warning);
+        palette.setColor(QPalette::Text, warning);
+    }
+    control.setPalette(palette);
+    control.setToolTip(why);
+}
+
 void FixEntrySize(QWidget& dialog)
 {
-    dialog.setFixedSize(dialog.sizeHint());
+    const QSize full = dialog.sizeHint();
+    const QScreen* screen = dialog.screen();
+    if (!screen) {
+        dialog.setFixedSize(full);
+        return;
+    }
+    // The window manager's title bar and borders are not known before the
+    // dialog is shown; leave room for them.
+    const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * dialog.fontMetrics().height();
+    const QSize room = screen->availableGeometry().size() - QSize(16, titleBar);
+    if (full.width() <= room.width() && full.height() <= room.height()) {
+        dialog.setFixedSize(full);
+        return;
+    }
+    // Too large: the dialog fits the screen, the rows scroll, and it may
+    // be made larger up to what the rows need.
+    const int bar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bool across = full.width() > room.width();
+    const bool down = full.height() + (across ? bar : 0) > room.height();
+    across = full.width() + (down ? bar : 0) > room.width();
+    const QSize largest = full + QSize(down ? bar : 0, across ? bar : 0);
+    dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(room));
+    dialog.setMaximumSize(largest);
+    dialog.resize(largest.boundedTo(room));
 }
 
 void AddSlotBoxes(QWidget& dialog, EntryFrame& frame, const Season& season, const QString& sample,
@@ -156,10 +227,12 @@ EntryFrame WeekEntryDialog::BuildFrame()
 
 bool WeekEntryDialog::Save()
 {
+    StoreWeek(week_->ShownWeek());
+    if (!MaySave())
+        return false;
     IniResult result;
     {
         BusyGuard busy(platform_);
-        StoreWeek(week_->ShownWeek());
         result = SaveEdits();
     }
     if (result.ok)

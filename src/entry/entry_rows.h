@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -34,12 +35,15 @@ struct EntryFrame {
     QVBoxLayout* outer = nullptr;
     QHBoxLayout* top = nullptr;   // the week picker
     QGridLayout* rows = nullptr;  // header row 0, game g in GridRow(g)
+    QScrollArea* scroll = nullptr; // holds the rows
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 };
 
 // Lays out dialog: week above the rows, buttons below. OK is the default
 // button. Every game row keeps its height when its widgets are hidden.
+// The rows sit in a scroll area, so that they can scroll where the screen
+// is too small for them.
 EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week, int maxGames = MaxGames);
 
 // The grid row of game g: the last game sits one row further down, after a gap.
@@ -58,7 +62,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Fixes the dialog's size to what its layout needs.
+// Marks a control whose entry looks wrong: the warning colour, and why as
+// its tooltip. An empty why takes the mark off.
+void MarkEntryWarning(QWidget& control, const QString& why);
+
+// Fixes the dialog's size to what its layout needs; on a screen too small
+// for that, the dialog fits the screen and its rows scroll.
 void FixEntrySize(QWidget& dialog);
 
 // The columns of a game row of slot boxes: the visitor's name and box, an
@@ -103,6 +112,10 @@ protected:
     // Writes the weeks that differ from the opening copy in one save; when
     // it holds, the season and the opening copy take the working copy.
     virtual IniResult SaveEdits() = 0;
+
+    // Asked after the shown week is stored and before every save; false
+    // keeps the dialog open with every edit.
+    virtual bool MaySave() { return true; }
 
     // Stores the shown week and saves; a failed save is reported and every edit stays.
     bool Save();

@@ -3,6 +3,7 @@
 #include "constants.h"
 #include "dialog_helpers.h"
 #include "ini_file.h"
+#include "players.h"
 #include "settings_access.h"
 #include "spread_text.h"
 #include "week_picker.h"
@@ -260,12 +261,16 @@ void frmPicks::FillPlayers()
 {
     const QSignalBlocker quiet(lbxPlayers);
     const auto doc = CachedIniFile(state_.IniFile);
+    std::vector<PlayerEntry> named;
     for (int player = FirstPlayer; player <= state_.season.MaxPlayers; ++player) {
         const QString name =
             ReadIniString(*doc, PlayerSection(player), QLatin1String(PlayerNameKey), QString()).trimmed();
         if (!name.isEmpty())
-            lbxPlayers->addItem(name, player);
+            named.push_back({name, player});
     }
+    const std::vector<QString> shown = ChooserNames(named);
+    for (std::size_t i = 0; i < named.size(); ++i)
+        lbxPlayers->addItem(shown[i], named[i].number);
     lbxPlayers->setCurrentIndex(-1);
 }
 

@@ -56,6 +56,19 @@ const PlayerEntry* PlayerList::SameName(const QString& name, int exceptNumber) c
     return nullptr;
 }
 
+std::vector<QString> ChooserNames(const std::vector<PlayerEntry>& players)
+{
+    std::vector<QString> names;
+    names.reserve(players.size());
+    for (const PlayerEntry& e : players) {
+        const bool shared = std::any_of(players.begin(), players.end(), [&e](const PlayerEntry& other) {
+            return other.number != e.number && QString::compare(other.name, e.name, Qt::CaseInsensitive) == 0;
+        });
+        names.push_back(shared ? QStringLiteral("%1 (%2)").arg(e.name, QString::number(e.number)) : e.name);
+    }
+    return names;
+}
+
 int PlayerList::NextFreeNumber()
 {
     for (int p = FirstPlayer; p <= WorkingMaxIndex_; ++p)

@@ -57,6 +57,12 @@ private:
     int WorkingMaxIndex_ = 0;
 };
 
+// The names a list the organiser chooses a player from shows, in the order
+// of players: a name that more than one player has (without regard to case)
+// gets the player's number beside it, "Pat (3)", so the two can be told
+// apart; other names stay as they are. Printed reports show plain names.
+std::vector<QString> ChooserNames(const std::vector<PlayerEntry>& players);
+
 struct PlayerSave {
     std::vector<BatchEdit> edits;
     int newMaxPlayers = 0;

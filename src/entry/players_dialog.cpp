@@ -64,8 +64,11 @@ void frmPlayers::ShowList(int selectNumber)
     {
         const QSignalBlocker quiet(lbxPlayers);
         lbxPlayers->clear();
-        for (const PlayerEntry& e : list_->Entries()) {
-            auto* item = new QListWidgetItem(e.name, lbxPlayers);
+        const std::vector<PlayerEntry>& entries = list_->Entries();
+        const std::vector<QString> names = ChooserNames(entries);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const PlayerEntry& e = entries[i];
+            auto* item = new QListWidgetItem(names[i], lbxPlayers);
             item->setData(Qt::UserRole, e.number);
             if (e.number == selectNumber)
                 lbxPlayers->setCurrentItem(item);
@@ -94,9 +97,13 @@ bool frmPlayers::NameMayBeUsed(const QString& name, int exceptNumber)
     const PlayerEntry* other = list_->SameName(name, exceptNumber);
     if (!other)
         return true;
-    return platform_.messageBox(QStringLiteral("There is already a player named ") + other->name
-                                    + QStringLiteral(". Add anyway?"),
-                                MsgButtons::YesNo, MsgIcon::Question)
+    // Two players of one name are told apart only by their numbers: Enter keeps the name unused.
+    const QString question = exceptNumber == 0 ? QStringLiteral("Add a second player named %1?").arg(name)
+                                               : QStringLiteral("Give player %1 the same name?").arg(exceptNumber);
+    return platform_.messageBox(QStringLiteral("There is already a player named %1 (player %2).")
+                                        .arg(other->name, QString::number(other->number))
+                                    + QLatin1String(CRLF) + QLatin1String(CRLF) + question,
+                                MsgButtons::YesNoDefaultNo, MsgIcon::Question)
         == MsgAnswer::Yes;
 }
 
@@ -132,8 +139,9 @@ void frmPlayers::OnRemove()
     const PlayerEntry* entry = list_->Find(number);
     if (!entry)
         return;
-    if (platform_.messageBox(QStringLiteral("Are you sure you want to remove '") + entry->name
-                                 + QStringLiteral("' from the pool?"),
+    if (platform_.messageBox(QStringLiteral("Remove player %1, %2, from the pool?").arg(QString::number(number), entry->name)
+                                 + QLatin1String(CRLF) + QLatin1String(CRLF)
+                                 + QStringLiteral("His picks, confidence points and tie-break guesses go with him."),
                              MsgButtons::YesNo, MsgIcon::Question)
         != MsgAnswer::Yes)
         return;

@@ -27,14 +27,15 @@ frmResults::frmResults(AppState& state, Platform& platform, QWidget* parent)
 {
     BusyGuard busy(platform_);
     BuildControls();
-    FixEntrySize(*this);
-    BeginOpening(*this, state_, platform_);
 
     CopyArray(state_.season.Scores, scoresOpening_);
     CopyArray(state_.season.Overtime, overtimeOpening_);
     CopyArray(state_.season.Scores, scores_);
     CopyArray(state_.season.Overtime, overtime_);
     week_->Start();
+    // Once the week list has its rows and its height; centred at that size.
+    FixEntrySize(*this);
+    BeginOpening(*this, state_, platform_);
 
     ResultsChanged = false;
 }

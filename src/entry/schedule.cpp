@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kestrel {
 
 std::vector<TeamChoice> TeamChoices(const Season& s)
@@ -12,6 +14,10 @@ std::vector<TeamChoice> TeamChoices(const Season& s)
     for (int team = NoTeam + 1; team <= s.League.LastTeam; ++team)
         if (IsTeamInUse(s.TeamLocation[team]))
             choices.push_back({team, s.TeamLocation[team]});
+    // As the organiser looks a team up: by name, whatever its number.
+    std::stable_sort(choices.begin() + 1, choices.end(), [](const TeamChoice& a, const TeamChoice& b) {
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    });
     return choices;
 }
 

@@ -19,7 +19,8 @@ struct TeamChoice {
     QString text;
 };
 // The entries of every slot's list: no team (empty text) first, then each
-// team in use in number order, by its location name.
+// team in use by its location name, in the order of those names (ties in
+// number order).
 std::vector<TeamChoice> TeamChoices(const Season& s);
 
 // The extra entry of a slot whose stored team is not offered, so that

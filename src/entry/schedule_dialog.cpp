@@ -4,8 +4,10 @@
 #include "entry_rows.h"
 #include "week_picker.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -18,10 +20,32 @@ namespace {
 // A slot's list ends in this entry while it shows a stored team that is no longer offered.
 constexpr int ExtraRole = Qt::UserRole + 1;
 
-QColor WarningColour()
-{
-    return QColor(0xc0, 0x00, 0x00);
-}
+// A team list that finds a team as its name is typed, blanks and all
+// ("NY J"): Space goes to the search instead of opening the list, which
+// Alt+Down and F4 still open.
+class TeamList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() != Qt::Key_Space || (e->modifiers() & ~Qt::KeypadModifier)) {
+            QComboBox::keyPressEvent(e);
+            return;
+        }
+        // The list's own search, so the blank joins the letters typed before it.
+        QAbstractItemView* items = view();
+        const int before = currentIndex();
+        items->setCurrentIndex(model()->index(before, modelColumn(), rootModelIndex()));
+        items->keyboardSearch(e->text().isEmpty() ? QStringLiteral(" ") : e->text());
+        const int found = items->currentIndex().row();
+        if (found >= 0 && found != before) {
+            setCurrentIndex(found);
+            emit activated(found);
+        }
+    }
+};
 
 } // namespace
 
@@ -31,13 +55,14 @@ frmSchedule::frmSchedule(AppState& state, Platform& platform, QWidget* parent)
 {
     BusyGuard busy(platform_);
     BuildControls();
-    FixEntrySize(*this);
-    BeginOpening(*this, state_, platform_);
 
     CopyArray(state_.season.Schedule, opening_);
     CopyArray(state_.season.Schedule, schedule_);
     FillLists();
     week_->Start();
+    // Once the week list has its rows and its height; centred at that size.
+    FixEntrySize(*this);
+    BeginOpening(*this, state_, platform_);
 
     ScheduleChanged = false;
 }
@@ -59,7 +84,7 @@ void frmSchedule::BuildControls()
     const int listWidth = probe.sizeHint().width();
 
     for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
-        auto* list = new QComboBox(this);
+        auto* list = new TeamList(this);
         list->setObjectName(QStringLiteral("ddlTeam_%1").arg(slot));
         list->setMinimumWidth(listWidth);
         list->setMaxVisibleItems(static_cast<int>(std::min<std::size_t>(choices_.size() + 1, 32)));
@@ -134,13 +159,7 @@ void frmSchedule::MarkWarnings()
     const std::array<int, MostSlots> warnings = ScheduleWarnings(chosen, maxGames_);
     for (int slot = FirstSlot; slot <= lastSlot_; ++slot) {
         QComboBox* list = ddlTeam[slot];
-        QPalette palette = this->palette();
-        if (warnings[slot] != SlotFine) {
-            palette.setColor(QPalette::ButtonText, WarningColour());
-            palette.setColor(QPalette::Text, WarningColour());
-        }
-        list->setPalette(palette);
-        list->setToolTip(SlotWarningText(warnings[slot]));
+        MarkEntryWarning(*list, SlotWarningText(warnings[slot]));
         list->setProperty("warning", warnings[slot]);
     }
 }

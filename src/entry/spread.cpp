@@ -98,6 +98,17 @@ QString SpreadInstructions(int spreadEntry)
                                               : QStringLiteral("Enter Point Spread value next to Favorite:");
 }
 
+std::vector<int> DoubledSpreadGames(const SlotRow& spread, int maxGames)
+{
+    std::vector<int> games;
+    for (int game = FirstGame; game <= maxGames; ++game) {
+        const auto [visitor, home] = GameSlots(game);
+        if (spread[visitor] != 0 && spread[home] != 0)
+            games.push_back(game);
+    }
+    return games;
+}
+
 QString EncodeSpreadRecord(const SlotRow& spread, int maxGames)
 {
     QString record;

@@ -32,6 +32,10 @@ QString SpreadBoxText(int tenths);
 // "Enter Point Spread value next to Underdog:" / "... Favorite:".
 QString SpreadInstructions(int spreadEntry);
 
+// The games of a week's row with a spread on both of their slots: a spread
+// belongs to one side of a game, so one of the two is a typing slip.
+std::vector<int> DoubledSpreadGames(const SlotRow& spread, int maxGames = MaxGames);
+
 // Three-digit values in tenths of a point, slots 0 .. 2 * maxGames - 1.
 QString EncodeSpreadRecord(const SlotRow& spread, int maxGames = MaxGames);
 

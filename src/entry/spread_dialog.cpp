@@ -23,8 +23,6 @@ frmSpread::frmSpread(AppState& state, Platform& platform, QWidget* parent)
     BusyGuard busy(platform_);
     favourite_ = state_.season.SpreadEntry != SpreadEntryUnderdog;
     BuildControls();
-    FixEntrySize(*this);
-    BeginOpening(*this, state_, platform_);
     lblInstructions->setText(SpreadInstructions(state_.season.SpreadEntry));
 
     CopyArray(state_.season.Spread, opening_);
@@ -32,6 +30,9 @@ frmSpread::frmSpread(AppState& state, Platform& platform, QWidget* parent)
     if (favourite_)
         ExchangePairs(spread_);
     week_->Start();
+    // Once the week list has its rows and its height; centred at that size.
+    FixEntrySize(*this);
+    BeginOpening(*this, state_, platform_);
 
     SpreadChanged = false;
     Normalising = false;
@@ -77,6 +78,7 @@ void frmSpread::ShowWeek(int week)
         txtPoints[slot]->setVisible(visible);
     }
     loading_ = false;
+    MarkDoubled();
 }
 
 void frmSpread::StoreWeek(int week)
@@ -114,6 +116,56 @@ void frmSpread::OnPointsChanged(int slot)
         spread_[week][slot] = static_cast<std::int16_t>(value);
         SpreadChanged = true;
     }
+    MarkDoubled();
+}
+
+void frmSpread::MarkDoubled()
+{
+    SlotRow shown{};
+    for (int slot = FirstSlot; slot <= lastSlot_; ++slot)
+        shown[slot] = static_cast<std::int16_t>(SpreadTenths(txtPoints[slot]->text()));
+    const std::vector<int> doubled = DoubledSpreadGames(shown, maxGames_);
+    for (int game = FirstGame; game <= maxGames_; ++game) {
+        const bool twice = std::find(doubled.begin(), doubled.end(), game) != doubled.end();
+        const auto [visitor, home] = GameSlots(game);
+        for (int slot : {visitor, home})
+            MarkEntryWarning(*txtPoints[slot],
+                             twice ? QStringLiteral("A spread is entered for both teams of this game") : QString());
+    }
+}
+
+bool frmSpread::MaySave()
+{
+    // Only the weeks this OK writes: a doubled spread the file held before is not asked about again.
+    QStringList games;
+    for (int week = FirstWeek; week < static_cast<int>(spread_.size()); ++week) {
+        SlotRow opened = week < static_cast<int>(opening_.size()) ? opening_[week] : SlotRow{};
+        if (favourite_) {
+            std::vector<SlotRow> one{opened};
+            ExchangePairs(one);
+            opened = one[0];
+        }
+        if (opened == spread_[week])
+            continue;
+        const GameFlags shown = ShownGames(state_.season, week);
+        for (int game : DoubledSpreadGames(spread_[week], maxGames_)) {
+            if (!shown[game])
+                continue;
+            const auto [visitor, home] = GameSlots(game);
+            games << QStringLiteral("Week %1: %2 at %3")
+                         .arg(week)
+                         .arg(SlotTeamName(state_.season, week, visitor), SlotTeamName(state_.season, week, home));
+        }
+    }
+    if (games.isEmpty())
+        return true;
+    return platform_.messageBox(QStringLiteral("A spread is entered for both teams of ")
+                                    + (games.size() == 1 ? QStringLiteral("this game:") : QStringLiteral("these games:"))
+                                    + QLatin1String(CRLF) + QLatin1String(CRLF) + games.join(QLatin1String(CRLF))
+                                    + QLatin1String(CRLF) + QLatin1String(CRLF)
+                                    + QStringLiteral("Save the spread as it is?"),
+                                MsgButtons::YesNo, MsgIcon::Question)
+        == MsgAnswer::Yes;
 }
 
 IniResult frmSpread::SaveEdits()

@@ -28,7 +28,10 @@ private:
     void StoreWeek(int week) override;
     bool Edited() const override { return SpreadChanged; }
     IniResult SaveEdits() override;
+    bool MaySave() override;
     void OnPointsChanged(int slot);
+    // Marks both boxes of a game that has a spread on each side.
+    void MarkDoubled();
 
     bool favourite_ = false;
     std::vector<SlotRow> opening_; // as stored

@@ -109,7 +109,8 @@ public:
 };
 
 // The clipboard document. Also the plain-text document of the command line,
-// which differs only in where the finished text goes.
+// which differs only in where the finished text goes. Lines are built with
+// CR LF (columns count from the last one) and end in LF when delivered.
 class TextOutput final : public ReportOutput::Impl {
 public:
     TextOutput(ClipboardAccess* clipboard, std::function<void(const QString&)> deliver, bool convertHalves)
@@ -143,13 +144,15 @@ public:
             doc.chop(PageMarker.size());
         if (convertHalves_)
             doc = HalvesToDecimal(doc);
+        // The desktop's line ends, on the clipboard as on the command line.
+        doc.replace(Crlf, QStringLiteral("\n"));
         if (clipboard_) {
+            // What another program put there is kept as it is.
             const QString old = clipboard_->clipboardText();
             if (!old.isEmpty())
-                doc = old + Crlf + Crlf + doc;
+                doc = old + QStringLiteral("\n\n") + doc;
             clipboard_->setClipboardText(doc);
         } else if (deliver_) {
-            doc.replace(Crlf, QStringLiteral("\n"));
             deliver_(doc);
         }
     }

@@ -13,7 +13,9 @@ class QWidget;
 
 namespace kestrel {
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Yes and No with No the default button, for a question
+// where Enter should not do the unusual thing.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 enum class HelpTopic { Contents, Search, HowToUse };
 

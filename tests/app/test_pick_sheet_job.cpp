@@ -85,9 +85,8 @@ void TestPickSheetJob::clipboardMatchesCli()
     printItem()->trigger();
     QVERIFY(panel.ran());
     QVERIFY(state_.PickSheetJob);
-    QString text = platform_.clipboard;
-    QVERIFY(text.contains(QStringLiteral("\r\n")));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString text = platform_.clipboard;
+    QVERIFY(!text.contains(u'\r')); // the desktop's line ends, as the checked-in sheet has them
     QCOMPARE(text.split(u'\n'), ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/pick_sheets_1995_week9.txt")).split(u'\n'));
 }
 
@@ -108,7 +107,7 @@ void TestPickSheetJob::commentChangedInTheDialogIsPrinted()
     QVERIFY(panel.ran());
     QCOMPARE(state_.CurrentWeek, 19);
     QCOMPARE(ReadIniString("GENERAL", "Comment", QString(), state_.IniFile), QString("Picks are due on Thursday noon."));
-    const QStringList lines = platform_.clipboard.split(QStringLiteral("\r\n"));
+    const QStringList lines = platform_.clipboard.split(u'\n');
     QCOMPARE(lines.mid(lines.indexOf(" Picks are due on Thursday noon.")),
              (QStringList{" Picks are due on Thursday noon.", "",
                           " ------------------------Week 19------------------------",

@@ -154,6 +154,7 @@ private slots:
     void tieBreakNormalised();
     void failedSaveKeepsEdits();
     void externalEditsKept();
+    void sameNamesShowNumbers();
 
 private:
     void startSeason(int poolSort = 3, bool confidenceAlways = false, int tieBreak = 0);
@@ -583,6 +584,21 @@ void TestPicks::externalEditsKept()
     QByteArray expected = outside;
     expected.replace("Week3=21222112122211244", "Week3=01222112122211244");
     QCOMPARE(ReadAll(f_.app.IniFile), expected);
+}
+
+// Two players of one name are told apart by their numbers; the rest keep their names.
+void TestPicks::sameNamesShowNumbers()
+{
+    f_.start(SeasonFile("[PLAYER1]\nName=Pat\n\n[PLAYER2]\nName=Lee\n\n[PLAYER4]\nName= pat\n"));
+    f_.app.CurrentWeek = 3;
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* players = child<QComboBox>(dialog, "lbxPlayers");
+    QStringList shown;
+    for (int i = 0; i < players->count(); ++i)
+        shown << QStringLiteral("%1:%2").arg(players->itemData(i).toInt()).arg(players->itemText(i));
+    QCOMPARE(shown, (QStringList{"1:Pat (1)", "2:Lee", "4:pat (4)"}));
 }
 
 } // namespace kestrel::test

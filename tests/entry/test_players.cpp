@@ -49,6 +49,8 @@ class TestPlayers : public QObject {
 
 private slots:
     void opening_listsNamedPlayersSorted();
+    void chooserNames_data();
+    void chooserNames();
     void nextFreeNumber_data();
     void nextFreeNumber();
     void reusedNumber_clearsThenWrites();
@@ -220,6 +222,28 @@ void TestPlayers::resetPicks()
         }
         QCOMPARE(s.Picks[2][w][TieBreakIndex], std::int16_t(0));
     }
+}
+
+void TestPlayers::chooserNames_data()
+{
+    QTest::addColumn<QStringList>("names"); // of players 1, 2, ... in list order; empty: no player
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("all different") << QStringList{"Ann", "Bob"} << QStringList{"Ann", "Bob"};
+    QTest::newRow("same but for case") << QStringList{"Pat", "Bob", "pat"} << QStringList{"Pat (1)", "Bob", "pat (3)"};
+    QTest::newRow("three alike") << QStringList{"Al", "", "Al", "Al"} << QStringList{"Al (1)", "Al (3)", "Al (4)"};
+    QTest::newRow("a percent sign in the name") << QStringList{"50%1", "50%1"} << QStringList{"50%1 (1)", "50%1 (2)"};
+}
+
+void TestPlayers::chooserNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, shown);
+    std::vector<PlayerEntry> players;
+    for (int i = 0; i < names.size(); ++i)
+        if (!names[i].isEmpty())
+            players.push_back({names[i], i + 1});
+    const std::vector<QString> got = ChooserNames(players);
+    QCOMPARE(QStringList(got.begin(), got.end()), shown);
 }
 
 QTEST_GUILESS_MAIN(TestPlayers)

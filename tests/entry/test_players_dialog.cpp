@@ -108,7 +108,8 @@ void TestPlayersDialog::selection_enablesEditAndRemove()
     QVERIFY(child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
     QVERIFY(child<QPushButton>(*dialog_, "cmdRemove")->isEnabled());
     remove("Bob");
-    QCOMPARE(f_.platform.messages.back().text, QString("Are you sure you want to remove 'Bob' from the pool?"));
+    QCOMPARE(f_.platform.messages.back().text, QString("Remove player 2, Bob, from the pool?\r\n\r\n"
+                                                       "His picks, confidence points and tie-break guesses go with him."));
     QCOMPARE(f_.platform.messages.back().buttons, MsgButtons::YesNo);
     QCOMPARE(f_.platform.messages.back().shownTitle(), QString("Kestrel"));
     QVERIFY(!child<QPushButton>(*dialog_, "cmdEdit")->isEnabled());
@@ -289,11 +290,18 @@ void TestPlayersDialog::sameName_asks_data()
 {
     QTest::addColumn<bool>("renaming");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QStringList>("shown");
-    QTest::newRow("add, Yes") << false << int(MsgAnswer::Yes) << QStringList{"1:Ann", "4:ann", "2:Bob", "3:Cy"};
-    QTest::newRow("add, No") << false << int(MsgAnswer::No) << QStringList{"1:Ann", "2:Bob", "3:Cy"};
-    QTest::newRow("rename, Yes") << true << int(MsgAnswer::Yes) << QStringList{"1:Ann", "3:ann", "2:Bob"};
-    QTest::newRow("rename, No") << true << int(MsgAnswer::No) << QStringList{"1:Ann", "2:Bob", "3:Cy"};
+    QTest::addColumn<QStringList>("shown"); // the two of one name with their numbers
+    const QString adding = QStringLiteral("There is already a player named Ann (player 1).\r\n\r\n"
+                                          "Add a second player named ann?");
+    const QString renaming = QStringLiteral("There is already a player named Ann (player 1).\r\n\r\n"
+                                            "Give player 3 the same name?");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("add, Yes") << false << int(MsgAnswer::Yes) << QStringList{"1:Ann (1)", "4:ann (4)", "2:Bob", "3:Cy"}
+                              << adding;
+    QTest::newRow("add, No") << false << int(MsgAnswer::No) << QStringList{"1:Ann", "2:Bob", "3:Cy"} << adding;
+    QTest::newRow("rename, Yes") << true << int(MsgAnswer::Yes) << QStringList{"1:Ann (1)", "3:ann (3)", "2:Bob"}
+                                 << renaming;
+    QTest::newRow("rename, No") << true << int(MsgAnswer::No) << QStringList{"1:Ann", "2:Bob", "3:Cy"} << renaming;
 }
 
 void TestPlayersDialog::sameName_asks()
@@ -301,6 +309,7 @@ void TestPlayersDialog::sameName_asks()
     QFETCH(bool, renaming);
     QFETCH(int, answer);
     QFETCH(QStringList, shown);
+    QFETCH(QString, question);
     dialog_ = open();
     f_.platform.replyNext("ann");
     f_.platform.answerNext(MsgAnswer(answer));
@@ -311,8 +320,9 @@ void TestPlayersDialog::sameName_asks()
         click(child<QPushButton>(*dialog_, "cmdAdd"));
     }
     QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f_.platform.messages[0].text, QString("There is already a player named Ann. Add anyway?"));
-    QCOMPARE(f_.platform.messages[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(f_.platform.messages[0].text, question);
+    // Enter answers No: refused unless confirmed.
+    QCOMPARE(f_.platform.messages[0].buttons, MsgButtons::YesNoDefaultNo);
     QCOMPARE(Shown(list()), shown);
 
     // Renaming a player to the name it has asks nothing.

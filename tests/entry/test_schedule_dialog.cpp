@@ -3,6 +3,7 @@
 
 #include "week_entry_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -52,6 +53,9 @@ private slots:
     void enterSaves();
     void tabOrder();
     void failedSaveKeepsEdits();
+    void listsByName();
+    void typeAhead_data();
+    void typeAhead();
 
 private:
     SeasonFixture f_;
@@ -327,6 +331,62 @@ void TestScheduleDialog::failedSaveKeepsEdits()
                                QStringLiteral("SCHEDULES/Week3=") + FullWeek().replace(0, 2, "30")}));
     QCOMPARE(f_.app.season.Schedule[2][0], std::int16_t(29));
     QCOMPARE(f_.app.season.Schedule[3][0], std::int16_t(30));
+}
+
+void TestScheduleDialog::listsByName()
+{
+    frmSchedule dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The thirty teams of the 1995 league by name, with their numbers.
+    const QList<std::pair<QString, int>> expected{
+        {"", 0},
+        {"Arizona", 1},       {"Atlanta", 2},        {"Buffalo", 3},      {"Carolina", 30},    {"Chicago", 4},
+        {"Cincinnati", 5},    {"Cleveland", 6},      {"Dallas", 7},       {"Denver", 8},       {"Detroit", 9},
+        {"Green Bay", 10},    {"Houston", 11},       {"Indianapolis", 12}, {"Jacksonville", 29}, {"Kansas City", 13},
+        {"LA Raiders", 14},   {"Miami", 16},         {"Minnesota", 17},   {"New England", 18}, {"New Orleans", 19},
+        {"NY Giants", 20},    {"NY Jets", 21},       {"Philadelphia", 22}, {"Pittsburgh", 23},  {"San Diego", 24},
+        {"San Francisco", 25}, {"Seattle", 26},      {"St.Louis", 15},    {"Tampa Bay", 27},   {"Washington", 28},
+    };
+    for (int slot : {0, 29}) {
+        QComboBox* l = list(dialog, slot);
+        QList<std::pair<QString, int>> shown;
+        for (int i = 0; i < l->count(); ++i)
+            shown.push_back({l->itemText(i), l->itemData(i).toInt()});
+        QCOMPARE(shown, expected);
+    }
+    // The stored teams are still the ones shown.
+    QCOMPARE(list(dialog, 14)->currentText(), QString("St.Louis"));
+    QCOMPARE(list(dialog, 28)->currentText(), QString("Jacksonville"));
+    QCOMPARE(shownTeam(dialog, 29), 30);
+}
+
+void TestScheduleDialog::typeAhead_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("team");
+    QTest::newRow("NY J") << "NY J" << 21;
+    QTest::newRow("ny g") << "ny g" << 20;
+    QTest::newRow("New O") << "New O" << 19;
+    QTest::newRow("Kansas C") << "Kansas C" << 13;
+    QTest::newRow("St") << "St" << 15;
+}
+
+void TestScheduleDialog::typeAhead()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, team);
+    frmSchedule dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QComboBox* l = list(dialog, 0);
+    l->setFocus();
+    QTest::keyClicks(l, keys);
+    QVERIFY(!l->view()->isVisible()); // Space did not open the list
+    QCOMPARE(shownTeam(dialog, 0), team);
+    click(child<QPushButton>(dialog, "cmdOK"));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(f_.app.season.Schedule[3][0], std::int16_t(team));
 }
 
 QTEST_MAIN(TestScheduleDialog)

@@ -43,6 +43,9 @@ private slots:
     void enterSaves();
     void keyboard();
     void failedSaveKeepsEdits();
+    void doubledMarked();
+    void doubledAsked_data();
+    void doubledAsked();
 
 private:
     SeasonFixture f_;
@@ -311,6 +314,73 @@ void TestSpreadDialog::failedSaveKeepsEdits()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile), f_.expectedAfter({QStringLiteral("SPREAD/Week3=000045070") + Zeros(81)}));
     QCOMPARE(f_.app.season.Spread[3][1], std::int16_t(45));
+}
+
+namespace {
+
+const QString DoubledTip = QStringLiteral("A spread is entered for both teams of this game");
+
+bool Marked(QLineEdit* box, const QColor& normal)
+{
+    return box->toolTip() == DoubledTip && box->palette().color(QPalette::Text) != normal;
+}
+
+} // namespace
+
+void TestSpreadDialog::doubledMarked()
+{
+    frmSpread dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QColor normal = dialog.palette().color(QPalette::Text);
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+        QVERIFY(!Marked(points(dialog, slot), normal));
+
+    // Atlanta, at home in game 1, already has 3.5; Buffalo's game 2 is apart.
+    type(points(dialog, 0), "3");
+    QVERIFY(Marked(points(dialog, 0), normal));
+    QVERIFY(Marked(points(dialog, 1), normal));
+    QCOMPARE(points(dialog, 0)->palette().color(QPalette::Text),
+             points(dialog, 1)->palette().color(QPalette::Text));
+    for (int slot = 2; slot <= LastSlot; ++slot)
+        QVERIFY(!Marked(points(dialog, slot), normal));
+
+    points(dialog, 1)->clear();
+    QVERIFY(!Marked(points(dialog, 0), normal));
+    QVERIFY(!Marked(points(dialog, 1), normal));
+    QVERIFY(f_.platform.messages.empty()); // marks only, no message while typing
+}
+
+void TestSpreadDialog::doubledAsked_data()
+{
+    QTest::addColumn<int>("answer"); // to the doubled question
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Yes saves") << int(MsgAnswer::Yes) << true;
+    QTest::newRow("No stays open") << int(MsgAnswer::No) << false;
+}
+
+void TestSpreadDialog::doubledAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    frmSpread dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    type(points(dialog, 0), "3");
+    f_.platform.answers.push_back(static_cast<MsgAnswer>(answer));
+    click(child<QPushButton>(dialog, "cmdOK"));
+
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    const auto& asked = f_.platform.messages.front();
+    QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    QCOMPARE(asked.icon, MsgIcon::Question);
+    QCOMPARE(asked.text, QString("A spread is entered for both teams of this game:\r\n\r\n"
+                                 "Week 3: Arizona at Atlanta\r\n\r\nSave the spread as it is?"));
+    QCOMPARE(dialog.isVisible(), !saved);
+    QCOMPARE(ReadAll(f_.app.IniFile),
+             saved ? f_.expectedAfter({QStringLiteral("SPREAD/Week3=030035070") + Zeros(81)}) : f_.original);
+    if (!saved)
+        QCOMPARE(points(dialog, 0)->text(), QString("3")); // the edit stays
 }
 
 QTEST_MAIN(TestSpreadDialog)

@@ -244,15 +244,21 @@ void TestWeekEntry::choices()
     SetTeamDefaults(s);
     s.TeamLocation[12] = QStringLiteral("<NotUsed>");
     s.TeamLocation[30] = QString();
+    s.TeamLocation[3] = QStringLiteral("buffalo"); // the case of a letter does not move a team
     const std::vector<TeamChoice> choices = TeamChoices(s);
     QCOMPARE(choices.size(), std::size_t(1 + LastTeam - 2));
     QCOMPARE(choices[0].team, NoTeam);
     QVERIFY(choices[0].text.isEmpty());
-    QCOMPARE(choices[1].team, 1);
-    QCOMPARE(choices[1].text, s.TeamLocation[1]);
-    QCOMPARE(choices[11].team, 11);
-    QCOMPARE(choices[12].team, 13);
-    QCOMPARE(choices.back().team, 29);
+    // In the order of the names: Jacksonville (29) after Houston, St.Louis
+    // (15) after Seattle, the NY teams after New Orleans.
+    const QList<int> byName{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 29, 13, 14,
+                            16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 15, 27, 28};
+    QList<int> teams;
+    for (std::size_t i = 1; i < choices.size(); ++i) {
+        QCOMPARE(choices[i].text, s.TeamLocation[choices[i].team]);
+        teams << choices[i].team;
+    }
+    QCOMPARE(teams, byName);
     QCOMPARE(NotInUseChoice(12), QString("(team 12, not in use)"));
 }
 

@@ -78,7 +78,7 @@ void TestLeagueReports::tablesDocument()
     QCOMPARE(report.DateLine, QString("Sun 12/20/26 1:05pm"));
     const QString zero = QStringLiteral("  0  0  0   0   0  .000     0  0  0  .000     0  0  0  .000   ");
     const QString doc = Document([&](ReportOutput& out) { PrintTables(out, report, 1); });
-    const QStringList lines = doc.split(QStringLiteral("\r\n"));
+    const QStringList lines = doc.split(u'\n');
     QCOMPARE(lines.mid(0, 11),
              (QStringList{"NFL Tables - 1995 Week 2", "Sun 12/20/26 1:05pm", "", "",
                           "AFC East       W  L  T   F   A  Pct%     vs.Conference       vs.Division",
@@ -88,7 +88,7 @@ void TestLeagueReports::tablesDocument()
     QCOMPARE(lines.count(QStringLiteral("NFC East       W  L  T   F   A  Pct%     vs.Conference       vs.Division")), 1);
     // Six divisions of five teams, each with its caption and two empty lines.
     QCOMPARE(lines.size(), 4 + 6 * (1 + 5 + 2) + 1);
-    QVERIFY(doc.endsWith(QStringLiteral("Carolina     ") + zero + QStringLiteral("\r\n\r\n\r\n")));
+    QVERIFY(doc.endsWith(QStringLiteral("Carolina     ") + zero + QStringLiteral("\n\n\n")));
     QVERIFY(!doc.contains(QStringLiteral("[New Page]")));
 }
 
@@ -97,7 +97,7 @@ void TestLeagueReports::tablesCopiesArePages()
     const TablesReport report = SmallTables();
     const QString one = Document([&](ReportOutput& out) { PrintTables(out, report, 1); });
     const QString two = Document([&](ReportOutput& out) { PrintTables(out, report, 2); });
-    QCOMPARE(two, one + QStringLiteral("\r\n[New Page]\r\n\r\n") + one);
+    QCOMPARE(two, one + QStringLiteral("\n[New Page]\n\n") + one);
 }
 
 void TestLeagueReports::statsDocument()
@@ -110,7 +110,7 @@ void TestLeagueReports::statsDocument()
                                "Sun 12/20/26 1:05pm",
                                "    No. Team           W  L  T   F   A  Pct%",
                                "     1) Dallas         1  0  0  21  14 1.000"};
-    const QStringList lines = doc.split(QStringLiteral("\r\n"));
+    const QStringList lines = doc.split(u'\n');
     QCOMPARE(lines.mid(0, 5), expected);
     // The last line ends like every other.
     QCOMPARE(lines.size(), 4 + 14 + 1);
@@ -124,16 +124,16 @@ void TestLeagueReports::teamStatsDocument()
     const TeamStatsReport report = SmallTeamStats();
     const QString doc = Document([&](ReportOutput& out) { PrintTeamStats(out, report, 2); });
     const QString page = QStringLiteral(
-        "Team Statistics - Current\r\n"
-        "\r\n"
-        "Dallas\r\n"
-        "\r\n"
-        "Week      Opponent        Score      W- L- T   Pct%\r\n"
-        "Week1   @ NY Giants       21-14 OT   1- 0- 0  1.000\r\n"
-        "Week2 \r\n"
-        "---------------------------------------------------\r\n"
-        "Week3     Philadelphia  \r\n");
-    QCOMPARE(doc, page + QStringLiteral("\r\n[New Page]\r\n\r\n") + page);
+        "Team Statistics - Current\n"
+        "\n"
+        "Dallas\n"
+        "\n"
+        "Week      Opponent        Score      W- L- T   Pct%\n"
+        "Week1   @ NY Giants       21-14 OT   1- 0- 0  1.000\n"
+        "Week2 \n"
+        "---------------------------------------------------\n"
+        "Week3     Philadelphia  \n");
+    QCOMPARE(doc, page + QStringLiteral("\n[New Page]\n\n") + page);
 }
 
 void TestLeagueReports::printerPages_data()

@@ -223,11 +223,11 @@ void TestStandingsReport::printedDocument()
     }
     QCOMPARE(text, document);
 
-    // The clipboard: the same document with CR LF line breaks.
+    // The clipboard: the same document, with the desktop's line ends too.
     FakeClipboard clipboard;
     ReportOutput out = ReportOutput::ToClipboard(clipboard, false);
     PrintStandings(out, SampleReport(possibility, tieBust), copies);
-    QCOMPARE(clipboard.text, QString(document).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    QCOMPARE(clipboard.text, document);
 }
 
 void TestStandingsReport::printerCopiesArePages()

@@ -399,7 +399,7 @@ void TestStandingsWindow::header()
     auto w = open();
     QCOMPARE(child<QGroupBox>(*w, "fraStandings")->title(), title);
 
-    const QStringList doc = PrintToClipboard(*w, platform_).split(QStringLiteral("\r\n"));
+    const QStringList doc = PrintToClipboard(*w, platform_).split(u'\n');
     const int at = doc.indexOf(printed);
     QVERIFY2(at > 0, qPrintable(doc.join(u'\n')));
     const QStringList lines = ListTexts(*child<QListWidget>(*w, "lbxStandings"));

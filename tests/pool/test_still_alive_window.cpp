@@ -83,11 +83,11 @@ void TestStillAliveWindow::openedFromStandingsListsAndPrints()
         click(child<QPushButton>(w, "cmdPrint"));
         QVERIFY(panel.ran());
         const QString date = StandingsDateLine(platform_.now());
-        QString page = "Who Can Still Win - 1999\r\nWeek 3 - One Week\r\n" + date
-                       + "\r\n\r\n2 unplayed games, 6 scenarios\r\n\r\n"
-                         "  Player                Status    Best Worst\r\n";
+        QString page = "Who Can Still Win - 1999\nWeek 3 - One Week\n" + date
+                       + "\n\n2 unplayed games, 6 scenarios\n\n"
+                         "  Player                Status    Best Worst\n";
         for (const QString& line : expected)
-            page += "  " + line + "\r\n";
+            page += "  " + line + "\n";
         QCOMPARE(platform_.clipboard, page);
         checked = true;
         click(child<QPushButton>(w, "cmdOk"));

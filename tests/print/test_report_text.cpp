@@ -13,7 +13,7 @@ namespace kestrel::test {
 
 namespace {
 
-const QString M = QStringLiteral("\r\n[New Page]\r\n\r\n");
+const QString M = QStringLiteral("\n[New Page]\n\n");
 
 } // namespace
 
@@ -38,7 +38,7 @@ void TestReportText::clipboardDocument_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("column 2 on an empty buffer")
-        << ReportScript{line(2, "A"), end()} << QString() << false << QString(" A\r\n");
+        << ReportScript{line(2, "A"), end()} << QString() << false << QString(" A\n");
     QTest::newRow("name, column 22, then column 0")
         << ReportScript{text(2, "Bob"), text(22, ""), text(0, "@ "), end()} << QString() << false
         << QString(" Bob" + QString(17, ' ') + "@ ");
@@ -47,32 +47,34 @@ void TestReportText::clipboardDocument_data()
         << QString("abcdefXY");
     QTest::newRow("columns count from the last line break")
         << ReportScript{line(1, "a long first line"), text(5, "x"), end()} << QString() << false
-        << QString("a long first line\r\n    x");
+        << QString("a long first line\n    x");
     QTest::newRow("page marker between pages, last one removed")
         << ReportScript{line(1, "p1"), page(), line(3, "p2"), page(), end()} << QString() << false
-        << QString("p1\r\n" + M + "  p2\r\n");
+        << QString("p1\n" + M + "  p2\n");
     QTest::newRow("columns after a page marker start a fresh line")
         << ReportScript{text(1, "abc"), page(), text(4, "d"), end()} << QString() << false
         << QString("abc" + M + "   d");
     QTest::newRow("only the last of two markers is removed")
         << ReportScript{line(1, "p1"), page(), page(), end()} << QString() << false
-        << QString("p1\r\n" + M);
+        << QString("p1\n" + M);
     QTest::newRow("appended below old text after one empty line")
-        << ReportScript{line(1, "A"), end()} << QString("X") << false << QString("X\r\n\r\nA\r\n");
+        << ReportScript{line(1, "A"), end()} << QString("X") << false << QString("X\n\nA\n");
     QTest::newRow("halves converted")
         << ReportScript{line(1, "+3½ NYG"), line(1, "+3½"), end()} << QString() << true
-        << QString("+3.5NYG\r\n+3.5\r\n");
+        << QString("+3.5NYG\n+3.5\n");
     QTest::newRow("halves kept when not converting")
-        << ReportScript{line(1, "+3½ NYG"), end()} << QString() << false << QString("+3½ NYG\r\n");
+        << ReportScript{line(1, "+3½ NYG"), end()} << QString() << false << QString("+3½ NYG\n");
+    QTest::newRow("old clipboard line ends are kept")
+        << ReportScript{line(1, "A"), end()} << QString("X\r\nY") << false << QString("X\r\nY\n\nA\n");
     QTest::newRow("old clipboard text is not converted")
-        << ReportScript{line(1, "c½ d"), end()} << QString("a½ b") << true << QString("a½ b\r\n\r\nc.5d\r\n");
+        << ReportScript{line(1, "c½ d"), end()} << QString("a½ b") << true << QString("a½ b\n\nc.5d\n");
     QTest::newRow("printer-only commands leave the text unchanged")
         << ReportScript{font("Courier New"), size(14), emphasis(true), line(2, "A"), style7(true), style8(true),
                         right(1440), down(-720), text(4, "B"), emphasis(false), end()}
-        << QString() << false << QString(" A\r\n   B");
+        << QString() << false << QString(" A\n   B");
     QTest::newRow("unknown command codes are ignored")
         << ReportScript{{11, 5, "zz"}, {-1, 0, "zz"}, line(1, "A"), {99}, end()} << QString() << false
-        << QString("A\r\n");
+        << QString("A\n");
 }
 
 void TestReportText::clipboardDocument()
@@ -89,11 +91,12 @@ void TestReportText::clipboardDocument()
         QCOMPARE(out.destination(), PrintDest::Clipboard);
         run(out, commands);
         QCOMPARE(clip.text, expected);
+        QVERIFY(!clip.text.mid(before.size()).contains(u'\r')); // the desktop's line ends
         QCOMPARE(clip.sets, 1);
     }
 }
 
-// The command line's document: the clipboard document alone, "\n" line breaks.
+// The command line's document: the clipboard document alone.
 void TestReportText::textDocument()
 {
     QFETCH(ReportScript, commands);
@@ -101,8 +104,7 @@ void TestReportText::textDocument()
     QFETCH(bool, convertHalves);
     QFETCH(QString, expected);
     if (!before.isEmpty())
-        expected = expected.mid(before.size() + 4);
-    expected.replace("\r\n", "\n");
+        expected = expected.mid(before.size() + 2);
 
     QStringList delivered;
     ReportOutput out = ReportOutput::ToText([&](const QString& d) { delivered << d; }, convertHalves);
@@ -125,7 +127,7 @@ void TestReportText::bufferLivesUntilEndDocument()
     // goes below the first.
     out.PrintLine(2, "cd");
     out.EndDocument();
-    QCOMPARE(clip.text, QString("  ab\r\n\r\n cd\r\n"));
+    QCOMPARE(clip.text, QString("  ab\n\n cd\n"));
 }
 
 void TestReportText::deviceGetsUtf8()

@@ -90,7 +90,8 @@ public:
     {
         switch (buttons) {
         case MsgButtons::Ok: return MsgAnswer::Ok;
-        case MsgButtons::YesNo: return MsgAnswer::No;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
         case MsgButtons::OkCancel:
         case MsgButtons::YesNoCancel: break;
         }

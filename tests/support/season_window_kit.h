@@ -107,15 +107,14 @@ inline QString PrintToClipboard(QWidget& window, const ScriptedPlatform& platfor
 }
 
 // The document Print put on the clipboard as the checked-in documents have
-// it: LF line ends, and in line dateLine (when it is 0 or more) the date
-// text written "<date>". The clipboard must hold CR LF line ends.
+// it: LF line ends, as the clipboard holds them too, and in line dateLine
+// (when it is 0 or more) the date text written "<date>".
 inline QString PrintedDocument(QWidget& window, const ScriptedPlatform& platform, int dateLine,
                                const QString& date, std::source_location where = std::source_location::current())
 {
     QString text = PrintToClipboard(window, platform, where);
-    if (text.contains(u'\n') && !text.contains(QStringLiteral("\r\n")))
-        QTest::qFail("clipboard without CR LF line ends", where.file_name(), static_cast<int>(where.line()));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.contains(u'\r'))
+        QTest::qFail("clipboard with CR line ends", where.file_name(), static_cast<int>(where.line()));
     if (dateLine < 0)
         return text;
     QStringList lines = text.split(u'\n');

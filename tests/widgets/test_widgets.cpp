@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kestrel;
@@ -51,6 +52,8 @@ private slots:
     void helpTopicFile_data();
     void helpTopicFile();
     void qtPlatform_busyPointerNests();
+    void qtPlatform_enterAnswers_data();
+    void qtPlatform_enterAnswers();
 };
 
 void TestWidgets::normaliseNumberBox_data()
@@ -489,6 +492,32 @@ void TestWidgets::qtPlatform_busyPointerNests()
     QVERIFY(!QApplication::overrideCursor());
     platform.idle(); // an extra idle does not undo someone else's pointer
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestWidgets::qtPlatform_enterAnswers_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("answer"); // of Enter, the default button
+    QTest::newRow("Yes No") << int(MsgButtons::YesNo) << int(MsgAnswer::Yes);
+    QTest::newRow("Yes No, No the default") << int(MsgButtons::YesNoDefaultNo) << int(MsgAnswer::No);
+    QTest::newRow("Yes No Cancel") << int(MsgButtons::YesNoCancel) << int(MsgAnswer::Yes);
+}
+
+void TestWidgets::qtPlatform_enterAnswers()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, answer);
+    QtPlatform platform;
+    bool pressed = false;
+    QTimer::singleShot(0, [&pressed] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box, Qt::Key_Return);
+            pressed = true;
+        }
+    });
+    const MsgAnswer got = platform.messageBox(QStringLiteral("Go ahead?"), MsgButtons(buttons), MsgIcon::Question);
+    QVERIFY(pressed);
+    QCOMPARE(int(got), answer);
 }
 
 } // namespace kestrel::test
