@@ -94,8 +94,8 @@ void TestImportDialog::browseTypeYearOk_writesTheYearAndLoadsIt()
     QCOMPARE(child<QLineEdit>(dialog, "txtFile")->text(), Fixture);
     TypeYear(dialog, "2023");
     QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")),
-             (QStringList{"2023: 2 weeks, 32 games, 32 spreads, 32 results; renamed teams: none; 8 week records changed",
-                          "Week 1: schedule, results, spreads, overtime", "Week 2: schedule, results, spreads, overtime"}));
+             (QStringList{"2023: 2 weeks, 32 games, 32 spreads, 32 results; renamed teams: none; 10 week records changed",
+                          "Week 1: schedule, results, spreads, overtime, kickoffs", "Week 2: schedule, results, spreads, overtime, kickoffs"}));
     QVERIFY(child<QPushButton>(dialog, "cmdOk")->isEnabled());
 
     click(child<QPushButton>(dialog, "cmdOk"));
@@ -120,7 +120,7 @@ void TestImportDialog::uncheckedResults_areNotImported()
     QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
     click(child<QCheckBox>(dialog, "chkResults"));
     QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")).mid(1),
-             (QStringList{"Week 1: schedule, spreads", "Week 2: schedule, spreads"}));
+             (QStringList{"Week 1: schedule, spreads, kickoffs", "Week 2: schedule, spreads, kickoffs"}));
     click(child<QPushButton>(dialog, "cmdOk"));
     QVERIFY(!ReadAll(state_.IniFile).contains("[RESULTS]"));
     QVERIFY(ReadAll(state_.IniFile).contains("[SPREAD]"));

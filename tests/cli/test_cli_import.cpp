@@ -24,6 +24,12 @@ const QByteArray Week1Spread = "040000035000095000000010000040040000030000000015
 const QByteArray Week2Spread = "060000030000075000035000045000000010000035025000000025000050000075085000040000000020000030000025";
 const QByteArray Week1Overtime = "0000000000000001";
 const QByteArray Week2Overtime = "0000100010000000";
+// Each game's gameday and gametime from the table, in the games' order above.
+const QByteArray Week1Kickoff = "202309072020202309101300202309101300202309101300202309101300202309101300202309101300202309101300"
+                                "202309101300202309101625202309101625202309101625202309101625202309101625202309102020202309112015";
+const QByteArray Week2Kickoff = "202309142015202309171300202309171300202309171300202309171300202309171300202309171300202309171300"
+                                "202309171300202309171605202309171605202309171625202309171625202309172020202309181915202309182015";
+const QByteArray KickoffSection = "[KICKOFF]\r\nWeek1=" + Week1Kickoff + "\r\nWeek2=" + Week2Kickoff + "\r\n";
 
 } // namespace
 
@@ -49,12 +55,12 @@ void TestCliImport::newFile_holdsTheYear()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: 2023 into %1 (new file): 2 weeks, 32 games, 32 spreads, 32 results; "
-                                   "renamed teams: none; 8 week records changed\n").arg(season));
+                                   "renamed teams: none; 10 week records changed\n").arg(season));
     const QByteArray expected = "[GENERAL]\r\nTeams=32\r\nMaxWeeks=22\r\nLastRegularWeek=18\r\n"
                                 "[SCHEDULES]\r\nWeek1=" + Week1Schedule + "\r\nWeek2=" + Week2Schedule + "\r\n"
                                 "[RESULTS]\r\nWeek1=" + Week1Results + "\r\nWeek2=" + Week2Results + "\r\n"
                                 "[SPREAD]\r\nWeek1=" + Week1Spread + "\r\nWeek2=" + Week2Spread + "\r\n"
-                                "[OVERTIME]\r\nWeek1=" + Week1Overtime + "\r\nWeek2=" + Week2Overtime + "\r\n";
+                                "[OVERTIME]\r\nWeek1=" + Week1Overtime + "\r\nWeek2=" + Week2Overtime + "\r\n" + KickoffSection;
     QCOMPARE(ReadAll(season), expected);
 }
 
@@ -81,7 +87,7 @@ void TestCliImport::existingFile_keepsPlayersAndOptions_rerunAddsOnlyResults()
     QCOMPARE(first, before + "[SCHEDULES]\r\nWeek1=" + Week1Schedule + "\r\nWeek2=" + Week2Schedule + "\r\n"
                         "[RESULTS]\r\nWeek1=" + Week1Results + "\r\n"
                         "[SPREAD]\r\nWeek1=" + Week1Spread + "\r\nWeek2=" + Week2Spread + "\r\n"
-                        "[OVERTIME]\r\nWeek1=" + Week1Overtime + "\r\n");
+                        "[OVERTIME]\r\nWeek1=" + Week1Overtime + "\r\n" + KickoffSection);
 
     // A later day: the results are in; only they are added.
     r = RunCli({"import", "--csv", Fixture, "--year", "2023", "--season", season});
@@ -89,7 +95,7 @@ void TestCliImport::existingFile_keepsPlayersAndOptions_rerunAddsOnlyResults()
     QVERIFY2(r.err.endsWith(QLatin1String("renamed teams: none; 2 week records changed\n")), qPrintable(r.err));
     QByteArray expected = first;
     expected.replace("[RESULTS]\r\nWeek1=" + Week1Results + "\r\n", "[RESULTS]\r\nWeek1=" + Week1Results + "\r\nWeek2=" + Week2Results + "\r\n");
-    expected.append("Week2=" + Week2Overtime + "\r\n");
+    expected.replace("[OVERTIME]\r\nWeek1=" + Week1Overtime + "\r\n", "[OVERTIME]\r\nWeek1=" + Week1Overtime + "\r\nWeek2=" + Week2Overtime + "\r\n");
     QCOMPARE(ReadAll(season), expected);
 
     // And once more: nothing changes.
@@ -153,10 +159,10 @@ void TestCliImport::usage_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("no year") << QStringList{"import", "--csv", Fixture} << 2
                              << "kestrel-cli: import: --csv and --year are required\nusage: kestrel-cli import --csv FILE --year YYYY "
-                                "[--season PATH] [--no-spreads] [--no-results]\n";
+                                "[--season PATH] [--no-spreads] [--no-results] [--skip-bad-rows]\n";
     QTest::newRow("bad year") << QStringList{"import", "--csv", Fixture, "--year", "twenty"} << 2
                               << "kestrel-cli: import: --year needs a year, not \"twenty\"\n";
-    QTest::newRow("no table") << QStringList{"import", "--csv", "/no/such.csv", "--year", "2023", "--season", "/tmp/never-written.ini"} << 2
+    QTest::newRow("no table") << QStringList{"import", "--csv", "/no/such.csv", "--year", "2023", "--season", "/tmp/never-written.ini"} << 1
                               << "kestrel-cli: import: cannot read /no/such.csv: No such file or directory; nothing was written\n";
 }
 
