@@ -74,6 +74,8 @@ private slots:
     void order_byeWeekLeavesSlotsEmpty();
     void weeks_playoffRounds_data();
     void weeks_playoffRounds();
+    void weeks_followTheYearsLastRegularWeek_data();
+    void weeks_followTheYearsLastRegularWeek();
     void spreads_data();
     void spreads();
     void results_zeroZeroAndMissingScoresStayUnplayed();
@@ -189,6 +191,37 @@ void TestSeasonImport::weeks_playoffRounds()
     const GamesTable t = ReadGamesTable(Header + Row(type.toLatin1().constData(), tableWeek, "2024-01-14", "16:30", "SEA", "23", "SF", "41"), 2023);
     QCOMPARE(t.error, QString());
     QCOMPARE(t.games.front().week, week);
+}
+
+void TestSeasonImport::weeks_followTheYearsLastRegularWeek_data()
+{
+    QTest::addColumn<int>("lastTableWeek"); // the table's highest regular week
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("week");
+    QTest::addColumn<int>("lastRegularWeek");
+    QTest::newRow("17 weeks: wild card 18") << 17 << "WC" << 18 << 17;
+    QTest::newRow("17 weeks: final 21") << 17 << "SB" << 21 << 17;
+    QTest::newRow("18 weeks: wild card 19") << 18 << "WC" << 19 << 18;
+    // A table of the first weeks cannot tell; the league's usual holds.
+    QTest::newRow("first weeks only") << 2 << "WC" << 19 << 18;
+}
+
+void TestSeasonImport::weeks_followTheYearsLastRegularWeek()
+{
+    QFETCH(int, lastTableWeek);
+    QFETCH(QString, type);
+    QFETCH(int, week);
+    QFETCH(int, lastRegularWeek);
+    const QByteArray csv = Header + Row("REG", 1, "2018-09-06", "20:20", "ATL", "12", "PHI", "18", "0", "NA", 2018)
+                         + Row("REG", lastTableWeek, "2018-12-30", "20:20", "IND", "33", "TEN", "17", "0", "NA", 2018)
+                         + Row(type.toLatin1().constData(), 99, "2019-01-05", "16:35", "IND", "21", "HOU", "7", "0", "NA", 2018);
+    const GamesTable t = ReadGamesTable(csv, 2018);
+    QCOMPARE(t.error, QString());
+    QCOMPARE(t.lastRegularWeek, lastRegularWeek);
+    QCOMPARE(t.games.back().week, week);
+    const ImportPlan plan = PlanImport(t, NoFile(), ImportOptions{2018, true, true, false});
+    QCOMPARE(EditOf(plan, "GENERAL", "LastRegularWeek"), QString::number(lastRegularWeek));
+    QCOMPARE(EditOf(plan, "GENERAL", "MaxWeeks"), QString::number(lastRegularWeek + 4));
 }
 
 void TestSeasonImport::spreads_data()
