@@ -71,10 +71,8 @@ constexpr Relocation Relocations[] = {
     {true, 14, FirstModernYear, 2019, "Oakland", "Oak", "Las Vegas"},
     {true, 24, FirstModernYear, 2016, "San Diego", "SD", "LA Chargers"},
     {true, 15, FirstModernYear, 2015, "St.Louis", "StL", "LA Rams"},
-    {false, 14, 1995, FirstModernYear - 1, "Oakland", "Oak", "LA Raiders"},
-    {false, 14, 0, 1981, "Oakland", "Oak", "LA Raiders"},
-    {false, 15, 0, 1994, "LA Rams", "LAR", "St.Louis"},
-    {false, 11, 1997, FirstModernYear - 1, "Tennessee", "Ten", "Houston"},
+    // The 30-team league's one year.
+    {false, 14, BuiltInLeagueYear, BuiltInLeagueYear, "Oakland", "Oak", "LA Raiders"},
 };
 
 int teamOf(const Code* begin, const Code* end, std::string_view name)
@@ -455,7 +453,8 @@ GamesTable ReadGamesTable(const QByteArray& csv, int year)
     if (t.modern) {
         // Before 2021 the table numbers the rounds from 18; the game type
         // places them after the year's last regular week.
-        t.lastRegularWeek = lastRegular >= ShortestModernRegularSeason ? lastRegular : ModernLeague().DefaultLastRegularWeek;
+        t.wholeRegularSeason = lastRegular >= ShortestModernRegularSeason;
+        t.lastRegularWeek = t.wholeRegularSeason ? lastRegular : ModernLeague().DefaultLastRegularWeek;
         for (std::size_t i : playoffGames)
             t.games[i].week += t.lastRegularWeek;
     } else {
@@ -627,6 +626,14 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
         edits.push_back({general, QStringLiteral("LastRegularWeek"), QString::number(plan.lastRegularWeek)});
         plan.preview << QStringLiteral("New season file: Teams=%1, MaxWeeks=%2, LastRegularWeek=%3")
                             .arg(plan.league.Teams).arg(plan.maxWeeks).arg(plan.lastRegularWeek);
+    }
+    // A season imported before the table said how many regular weeks its
+    // year had gets the number the table shows.
+    if (!plan.newFile && table.modern && table.wholeRegularSeason && plan.lastRegularWeek != table.lastRegularWeek) {
+        edits.push_back({QString::fromLatin1(GeneralSection), QStringLiteral("LastRegularWeek"), QString::number(table.lastRegularWeek)});
+        plan.preview << QStringLiteral("LastRegularWeek: %1 becomes %2, the table's last regular week")
+                            .arg(plan.lastRegularWeek).arg(table.lastRegularWeek);
+        plan.lastRegularWeek = table.lastRegularWeek;
     }
 
     for (const Relocation& r : Relocations) {

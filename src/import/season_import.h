@@ -54,6 +54,7 @@ struct GamesTable {
     // The highest regular week of the year (0 without one); when the table
     // does not reach the end of a regular season, the league's usual.
     int lastRegularWeek = 0;
+    bool wholeRegularSeason = false; // lastRegularWeek is the table's own
     std::vector<ImportedGame> games; // in table order, bad rows left out
     QStringList notes;        // what was rounded or cannot be stored, with line numbers
     std::vector<BadRow> badRows; // rows of the year with a value that cannot be imported

@@ -358,6 +358,14 @@ void TestCliImport::seventeenWeekYear_endsTheRegularSeasonAtWeek17()
     report = RunCli({"--season", season, "net-results", "--week", "18"});
     QCOMPARE(report.exitCode, 0);
     QVERIFY2(report.out.contains(QLatin1String("Tie Break Football\nPhiladelphia")), qPrintable(report.out));
+
+    // A 32-team file of that year made before (18 regular weeks by default) gets the table's 17.
+    const QString older = dir.filePath(QStringLiteral("KESTREL.INI"));
+    const QByteArray before = "[GENERAL]\r\nTeams=32\r\nMaxPlayers=1\r\n[PLAYER1]\r\nName=Ann\r\n";
+    QVERIFY(WriteBytes(older, before));
+    const CliRun again = RunCli({"import", "--csv", Fixture2018, "--year", "2018", "--season", older});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY(ReadAll(older).startsWith("[GENERAL]\r\nTeams=32\r\nMaxPlayers=1\r\nLastRegularWeek=17\r\n[PLAYER1]\r\nName=Ann\r\n"));
 }
 
 void TestCliImport::maxWeeksZero_takesTheLeaguesWeeks()
