@@ -168,7 +168,7 @@ void LoadSchedule(Season& s, const IniFile& doc, const YieldFn& yield)
 void LoadKickoffs(Season& s, const IniFile& doc)
 {
     s.Kickoff.assign(static_cast<std::size_t>(s.MaxWeeks + 1), KickoffRow{});
-    const int sec = doc.sectionHandle("KICKOFF");
+    const int sec = doc.sectionHandle(KickoffSection);
     if (sec < 0)
         return;
     std::string scratch;
