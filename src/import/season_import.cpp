@@ -820,13 +820,13 @@ ImportPlan PlanImportFromFile(const QString& csvPath, const IniFile& doc, const 
     if (!S_ISREG(st.st_mode))
         return unreadable(QStringLiteral("%1 is not a regular file").arg(csvPath));
     if (st.st_size > MaxTableBytes)
-        return unreadable(QStringLiteral("%1 is larger than %2 MB; no games table is").arg(csvPath).arg(MaxTableBytes >> 20));
+        return unreadable(QStringLiteral("%1 is larger than %2 MB, far more than any games table").arg(csvPath).arg(MaxTableBytes >> 20));
     // Read at most one byte past the limit, in case the file grew since fstat.
     const QByteArray bytes = f.read(MaxTableBytes + 1);
     if (f.error() != QFileDevice::NoError)
         return unreadable(QStringLiteral("cannot read %1: %2").arg(csvPath, f.errorString()));
     if (bytes.size() > MaxTableBytes)
-        return unreadable(QStringLiteral("%1 is larger than %2 MB; no games table is").arg(csvPath).arg(MaxTableBytes >> 20));
+        return unreadable(QStringLiteral("%1 is larger than %2 MB, far more than any games table").arg(csvPath).arg(MaxTableBytes >> 20));
     return PlanImport(ReadGamesTable(bytes, options.year), doc, options);
 }
 

@@ -283,14 +283,17 @@ void TestCliImport::badTable_refused()
 void TestCliImport::specialFiles_areNotRead_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a device without end") << "/dev/zero";
-    QTest::newRow("a FIFO nobody writes to") << "fifo";
-    QTest::newRow("a folder") << "folder";
+    QTest::addColumn<QString>("reason"); // %1: the path
+    QTest::newRow("a device without end") << "/dev/zero" << "%1 is not a regular file";
+    QTest::newRow("a FIFO nobody writes to") << "fifo" << "%1 is not a regular file";
+    QTest::newRow("a folder") << "folder" << "%1 is not a regular file";
+    QTest::newRow("a file of 64 MB and a byte") << "huge" << "%1 is larger than 64 MB, far more than any games table";
 }
 
 void TestCliImport::specialFiles_areNotRead()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QString table = kind;
     if (kind == QLatin1String("fifo")) {
@@ -298,12 +301,17 @@ void TestCliImport::specialFiles_areNotRead()
         QCOMPARE(::mkfifo(QFile::encodeName(table).constData(), 0600), 0);
     } else if (kind == QLatin1String("folder")) {
         table = dir.path();
+    } else if (kind == QLatin1String("huge")) {
+        // Sparse: the size without the bytes.
+        table = dir.filePath(QStringLiteral("games.csv"));
+        QFile f(table);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(Header) == Header.size() && f.resize((qint64(64) << 20) + 1));
     }
     const QString season = dir.filePath(QStringLiteral("KESTREL.INI"));
     QVERIFY(WriteBytes(season, ModernSeason));
     const CliRun r = RunCli({"import", "--csv", table, "--year", "2023", "--season", season});
     QCOMPARE(r.exitCode, 1);
-    QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: %1 is not a regular file; nothing was written\n").arg(table));
+    QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: %1; nothing was written\n").arg(reason.replace(QLatin1String("%1"), table)));
     QCOMPARE(ReadAll(season), ModernSeason);
 }
 
