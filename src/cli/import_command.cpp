@@ -11,7 +11,9 @@ namespace kestrel::cli {
 namespace {
 
 const QString Command = QStringLiteral("import");
-const QString Usage = QStringLiteral("kestrel-cli import --csv FILE --year YYYY [--season PATH] [--no-spreads] [--no-results]");
+const QString Usage = QStringLiteral("kestrel-cli import --csv FILE --year YYYY [--season PATH] [--no-spreads] [--no-results] [--skip-bad-rows]");
+// Some rows of the table were left out at the user's request.
+constexpr int ExitRowsSkipped = 3;
 
 } // namespace
 
@@ -25,6 +27,7 @@ int RunImportCommand(const QStringList& argsIn, const Context& ctx)
     ImportOptions options;
     options.spreads = !TakeFlag(args, QStringLiteral("--no-spreads"));
     options.results = !TakeFlag(args, QStringLiteral("--no-results"));
+    options.skipBadRows = TakeFlag(args, QStringLiteral("--skip-bad-rows"));
     if (error)
         return ExitUsage;
     if (!args.isEmpty())
@@ -45,8 +48,12 @@ int RunImportCommand(const QStringList& argsIn, const Context& ctx)
     const ImportPlan plan = PlanImportFromFile(*csv, doc, options);
     for (const QString& note : plan.notes)
         PrintError(QStringLiteral("kestrel-cli: import: ") + note);
-    if (!plan.error.isEmpty())
-        return Refuse(Command, plan.error + QStringLiteral("; nothing was written"));
+    if (!plan.error.isEmpty()) {
+        const int status = Refuse(Command, plan.error + QStringLiteral("; nothing was written"));
+        return plan.unreadable ? ExitFailed : status;
+    }
+    for (const BadRow& row : plan.skipped)
+        PrintError(QStringLiteral("kestrel-cli: import: skipped ") + row.Text());
     if (const IniResult r = CommitImport(plan, seasonFile); !r) {
         PrintError(QStringLiteral("kestrel-cli: import: cannot save %1: %2").arg(seasonFile, r.error));
         return ExitFailed;
@@ -54,7 +61,7 @@ int RunImportCommand(const QStringList& argsIn, const Context& ctx)
     PrintError(QStringLiteral("kestrel-cli: import: %1 into %2%3: %4")
                    .arg(options.year)
                    .arg(seasonFile, plan.newFile && !plan.edits.empty() ? QStringLiteral(" (new file)") : QString(), plan.Summary()));
-    return ExitOk;
+    return plan.skipped.empty() ? ExitOk : ExitRowsSkipped;
 }
 
 } // namespace kestrel::cli

@@ -1,29 +1,38 @@
 #include "season_import.h"
 
+#include "loaders.h"
 #include "season_keys.h"
 #include "settings_access.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace kestrel {
 
 namespace {
 
-constexpr int BuiltInTeams = 30;
-constexpr int ModernTeams = 32;
 // The widest score and spread a record field holds.
 constexpr int MaxScore = 99;
 constexpr int MaxSpreadTenths = 999;
 constexpr int ScoreWidth = 2;
 constexpr int SpreadWidth = 3;
 constexpr int FlagWidth = 1;
+// Every season of the public table since 1999 takes about 2 MB.
+constexpr qint64 MaxTableBytes = qint64(64) << 20;
 
 struct Code {
     std::string_view name;
@@ -62,10 +71,8 @@ constexpr Relocation Relocations[] = {
     {true, 14, FirstModernYear, 2019, "Oakland", "Oak", "Las Vegas"},
     {true, 24, FirstModernYear, 2016, "San Diego", "SD", "LA Chargers"},
     {true, 15, FirstModernYear, 2015, "St.Louis", "StL", "LA Rams"},
-    {false, 14, 1995, FirstModernYear - 1, "Oakland", "Oak", "LA Raiders"},
-    {false, 14, 0, 1981, "Oakland", "Oak", "LA Raiders"},
-    {false, 15, 0, 1994, "LA Rams", "LAR", "St.Louis"},
-    {false, 11, 1997, FirstModernYear - 1, "Tennessee", "Ten", "Houston"},
+    // The 30-team league's one year.
+    {false, 14, BuiltInLeagueYear, BuiltInLeagueYear, "Oakland", "Oak", "LA Raiders"},
 };
 
 int teamOf(const Code* begin, const Code* end, std::string_view name)
@@ -118,21 +125,24 @@ public:
         if (data_.substr(0, 3) == "\xEF\xBB\xBF")
             pos_ = 3;
     }
-    // False at the end; line is where the record starts.
+    // False at the end; line is where the record starts. A quote that is
+    // never closed ends the table with unclosedQuote() set.
     bool next(std::vector<std::string_view>& fields, int& line)
     {
         fields.clear();
         scratch_.clear();
-        if (pos_ >= data_.size())
+        if (pos_ >= data_.size() || unclosed_)
             return false;
         line = line_;
         spans_.clear();
+        lineEnded_ = false;
         while (true) {
             std::size_t start = pos_;
             if (pos_ < data_.size() && data_[pos_] == '"') {
                 // Quoted: unescape into scratch, remember the span.
                 std::string field;
                 ++pos_;
+                bool closed = false;
                 while (pos_ < data_.size()) {
                     const char c = data_[pos_++];
                     if (c == '"') {
@@ -141,11 +151,16 @@ public:
                             ++pos_;
                             continue;
                         }
+                        closed = true;
                         break;
                     }
                     if (c == '\n')
                         ++line_;
                     field += c;
+                }
+                if (!closed) {
+                    unclosed_ = true;
+                    return false;
                 }
                 while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\n' && data_[pos_] != '\r')
                     ++pos_;
@@ -162,8 +177,10 @@ public:
             }
             if (pos_ < data_.size() && data_[pos_] == '\r')
                 ++pos_;
-            if (pos_ < data_.size() && data_[pos_] == '\n')
+            if (pos_ < data_.size() && data_[pos_] == '\n') {
                 ++pos_;
+                lineEnded_ = true;
+            }
             ++line_;
             break;
         }
@@ -171,6 +188,9 @@ public:
             fields.push_back(s.quoted ? std::string_view(scratch_).substr(s.at, s.length) : data_.substr(s.at, s.length));
         return true;
     }
+    bool unclosedQuote() const { return unclosed_; }
+    // The record just read ended with a line end (the table's last one may not).
+    bool lineEnded() const { return lineEnded_; }
 
 private:
     struct Span {
@@ -180,6 +200,7 @@ private:
     std::string_view data_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    bool unclosed_ = false, lineEnded_ = false;
     std::string scratch_;
     std::vector<Span> spans_;
 };
@@ -203,36 +224,55 @@ QString pointsText(double points)
     return QString::number(points, 'f', points == std::floor(points) ? 0 : (points * 2 == std::floor(points * 2) ? 1 : 2));
 }
 
-// spread_line > 0: the home team is favoured, so the visitor's slot holds the points.
-void readSpread(std::string_view value, int line, ImportedGame& g, QStringList& notes)
+// A row's values as far as they can be read; the first that cannot is the row's reason.
+struct RowCheck {
+    QString reason;
+    void fail(QString why)
+    {
+        if (reason.isEmpty())
+            reason = std::move(why);
+    }
+};
+
+// spread_line > 0: the home team is favoured, so the visitor's slot holds
+// the points. Checked before it is scaled: no line of a real game comes
+// near the widest value the record holds.
+void readSpread(std::string_view value, int line, ImportedGame& g, QStringList& notes, RowCheck& check)
 {
     if (isMissing(value))
         return;
     bool ok = false;
     const double points = text(value).toDouble(&ok);
     if (!ok || !std::isfinite(points)) {
-        notes << QStringLiteral("line %1: spread_line %2 is no number; no spread").arg(line).arg(text(value));
+        check.fail(QStringLiteral("spread_line %1 is no number").arg(text(value)));
+        return;
+    }
+    if (std::fabs(points) * 10 > MaxSpreadTenths) {
+        check.fail(QStringLiteral("spread_line %1 is out of range (at most %2 points)").arg(text(value)).arg(MaxSpreadTenths / 10.0, 0, 'f', 1));
         return;
     }
     const double halves = std::round(std::fabs(points) * 2);
     if (halves != std::fabs(points) * 2)
         notes << QStringLiteral("line %1: spread %2 rounded to %3").arg(line).arg(text(value), pointsText(halves / 2));
-    const int tenths = static_cast<int>(halves) * 5;
-    if (tenths > MaxSpreadTenths) {
-        notes << QStringLiteral("line %1: spread %2 is too large to store; no spread").arg(line).arg(text(value));
-        return;
-    }
+    // 99.9 rounds to 100 points: one more half than the record holds.
+    const int tenths = std::min(static_cast<int>(halves) * 5, MaxSpreadTenths - MaxSpreadTenths % 5);
     g.visitorSpread = points > 0 ? tenths : 0;
     g.homeSpread = points < 0 ? tenths : 0;
 }
 
-std::optional<int> readScore(std::string_view value, int line, const char* column, QString& error)
+std::optional<int> readScore(std::string_view value, const char* column, RowCheck& check)
 {
     if (isMissing(value))
         return std::nullopt;
     const auto n = wholeNumber(value);
-    if (!n)
-        error = QStringLiteral("line %1: %2 %3 is no score").arg(line).arg(QLatin1String(column), text(value));
+    if (!n) {
+        check.fail(QStringLiteral("%1 %2 is no score").arg(QLatin1String(column), text(value)));
+        return std::nullopt;
+    }
+    if (*n > MaxScore) {
+        check.fail(QStringLiteral("%1 %2 is above %3, the highest score a season file holds").arg(QLatin1String(column), text(value)).arg(MaxScore));
+        return std::nullopt;
+    }
     return n;
 }
 
@@ -245,16 +285,48 @@ QString missingColumns(const Columns& c, std::initializer_list<const char*> name
     return missing.join(QStringLiteral(", "));
 }
 
-} // namespace
-
-ImportLeague ModernImportLeague()
+// The public table's gameday and gametime; invalid when either is missing.
+QDateTime kickoffOf(std::string_view day, std::string_view time)
 {
-    return {ModernTeams, 16, 22, 18};
+    const QDate d = QDate::fromString(text(day), Qt::ISODate);
+    QTime t = QTime::fromString(text(time), QStringLiteral("HH:mm"));
+    if (!t.isValid())
+        t = QTime::fromString(text(time), QStringLiteral("HH:mm:ss"));
+    if (!d.isValid() || !t.isValid())
+        return {};
+    return QDateTime(d, QTime(t.hour(), t.minute()), KickoffTimeZone());
 }
 
-ImportLeague BuiltInImportLeague()
+// A week no real schedule can have: a team playing itself, twice, or a game listed twice.
+QString impossibleWeeks(const std::vector<ImportedGame>& games)
 {
-    return {BuiltInTeams, 15, 21, 17};
+    std::map<std::pair<int, int>, const ImportedGame*> playing; // (week, team)
+    std::map<std::tuple<int, int, int>, const ImportedGame*> listed; // (week, visitor, home)
+    for (const ImportedGame& g : games) {
+        if (g.visitor == g.home)
+            return QStringLiteral("line %1: %2 plays itself").arg(g.line).arg(g.homeName);
+        if (const auto [it, added] = listed.emplace(std::tuple{g.week, g.visitor, g.home}, &g); !added)
+            return QStringLiteral("line %1: %2 at %3 in week %4 is listed twice (line %5 too)")
+                .arg(g.line).arg(g.visitorName, g.homeName).arg(g.week).arg(it->second->line);
+        for (const auto& [team, name] : {std::pair{g.visitor, &g.visitorName}, std::pair{g.home, &g.homeName}}) {
+            const auto [it, added] = playing.emplace(std::pair{g.week, team}, &g);
+            if (!added)
+                return QStringLiteral("line %1: %2 plays twice in week %3 (line %4 too)").arg(g.line).arg(*name).arg(g.week).arg(it->second->line);
+        }
+    }
+    return {};
+}
+
+// The fewest regular weeks the 32-team league has played; a table with
+// fewer does not reach the end of its regular season.
+constexpr int ShortestModernRegularSeason = 17;
+constexpr int PlayoffRounds = 4;
+
+} // namespace
+
+QString BadRow::Text() const
+{
+    return QStringLiteral("line %1: %2").arg(line).arg(reason);
 }
 
 GamesTable ReadGamesTable(const QByteArray& csv, int year)
@@ -264,12 +336,13 @@ GamesTable ReadGamesTable(const QByteArray& csv, int year)
     std::vector<std::string_view> fields;
     int line = 0;
     if (!reader.next(fields, line)) {
-        t.error = QStringLiteral("the table is empty");
+        t.error = reader.unclosedQuote() ? QStringLiteral("line 1: a quoted field is never closed") : QStringLiteral("the table is empty");
         return t;
     }
     Columns c;
     for (std::size_t i = 0; i < fields.size(); ++i)
         c.index.emplace(std::string(trimmed(fields[i])), static_cast<int>(i));
+    const std::size_t columnCount = fields.size();
 
     t.modern = c.of("game_type") >= 0 || c.of("away_team") >= 0;
     const QString missing = t.modern
@@ -291,85 +364,118 @@ GamesTable ReadGamesTable(const QByteArray& csv, int year)
 
     const Code* codes = t.modern ? std::begin(TeamCodes) : std::begin(Nicknames);
     const Code* codesEnd = t.modern ? std::end(TeamCodes) : std::end(Nicknames);
+    // Playoff games by their round, placed after the regular weeks once the table is read.
+    static const std::map<std::string_view, int> rounds = {{"WC", 1}, {"DIV", 2}, {"CON", 3}, {"SB", 4}};
+    std::vector<std::size_t> playoffGames;
+    int lastRegular = 0;
     while (reader.next(fields, line)) {
         if (fields.size() == 1 && trimmed(fields[0]).empty())
             continue; // a blank line
+        // A row cut short is a damaged table, whichever year it holds.
+        if (fields.size() < columnCount) {
+            t.error = reader.lineEnded()
+                ? QStringLiteral("line %1: the row has %2 of the header's %3 columns").arg(line).arg(fields.size()).arg(columnCount)
+                : QStringLiteral("line %1: the table ends inside its last row (%2 of %3 columns)").arg(line).arg(fields.size()).arg(columnCount);
+            return t;
+        }
         if (field(fields, season) != yearText)
             continue;
         ImportedGame g;
         g.line = line;
+        RowCheck check;
         const std::string_view weekText = field(fields, week);
         const auto weekNumber = wholeNumber(weekText);
+        bool playoff = false;
         if (t.modern) {
             const std::string_view type = field(fields, gameType);
             if (type == "REG") {
-                if (!weekNumber || *weekNumber < 1 || *weekNumber > ModernImportLeague().lastRegularWeek) {
-                    t.error = QStringLiteral("line %1: week %2 is no regular week").arg(line).arg(text(weekText));
-                    return t;
-                }
-                g.week = *weekNumber;
-            } else {
-                static const std::map<std::string_view, int> rounds = {{"WC", 19}, {"DIV", 20}, {"CON", 21}, {"SB", 22}};
-                const auto r = rounds.find(type);
-                if (r == rounds.end()) {
-                    t.error = QStringLiteral("line %1: unknown game_type %2").arg(line).arg(text(type));
-                    return t;
-                }
+                if (!weekNumber || *weekNumber < 1 || *weekNumber > ModernLeague().FixedRegularSeasonEnd)
+                    check.fail(QStringLiteral("week %1 is no regular week").arg(text(weekText)));
+                else
+                    g.week = *weekNumber;
+            } else if (const auto r = rounds.find(type); r != rounds.end()) {
                 g.week = r->second;
+                playoff = true;
+            } else {
+                check.fail(QStringLiteral("unknown game_type %1").arg(text(type)));
             }
             g.kickoff = text(field(fields, gameday)) + QLatin1Char(' ') + text(field(fields, gametime));
+            g.kickoffTime = kickoffOf(field(fields, gameday), field(fields, gametime));
         } else {
-            if (!weekNumber || *weekNumber < 1) {
-                t.error = QStringLiteral("line %1: week %2 is no week").arg(line).arg(text(weekText));
-                return t;
-            }
-            g.week = *weekNumber;
+            if (!weekNumber || *weekNumber < 1)
+                check.fail(QStringLiteral("week %1 is no week").arg(text(weekText)));
+            else
+                g.week = *weekNumber;
             g.kickoff = text(field(fields, kickoff));
         }
-        for (auto [column, team] : {std::pair{visitor, &g.visitor}, std::pair{home, &g.home}}) {
-            const std::string_view name = field(fields, column);
-            *team = teamOf(codes, codesEnd, name);
-            if (*team == 0) {
-                t.error = QStringLiteral("line %1: unknown team %2").arg(line).arg(text(name));
-                return t;
-            }
+        for (auto [column, team, name] : {std::tuple{visitor, &g.visitor, &g.visitorName}, std::tuple{home, &g.home, &g.homeName}}) {
+            const std::string_view value = field(fields, column);
+            *name = text(value);
+            *team = teamOf(codes, codesEnd, value);
+            if (*team == 0)
+                check.fail(QStringLiteral("unknown team %1").arg(text(value)));
         }
         if (t.hasScores) {
-            g.visitorScore = readScore(field(fields, visitorScore), line, t.modern ? "away_score" : "visitors_score", t.error);
-            g.homeScore = readScore(field(fields, homeScore), line, "home_score", t.error);
-            if (!t.error.isEmpty())
-                return t;
+            g.visitorScore = readScore(field(fields, visitorScore), t.modern ? "away_score" : "visitors_score", check);
+            g.homeScore = readScore(field(fields, homeScore), "home_score", check);
             if (!g.visitorScore || !g.homeScore)
                 g.visitorScore = g.homeScore = std::nullopt;
         }
-        if (t.hasOvertime)
-            g.overtime = field(fields, overtime) == "1";
+        if (t.hasOvertime) {
+            const std::string_view flag = field(fields, overtime);
+            if (flag == "1")
+                g.overtime = true;
+            else if (flag != "0" && !isMissing(flag))
+                check.fail(QStringLiteral("overtime %1 is neither 0 nor 1").arg(text(flag)));
+        }
+        QStringList notes;
         if (t.hasSpreads)
-            readSpread(field(fields, spread), line, g, t.notes);
+            readSpread(field(fields, spread), line, g, notes, check);
+        if (!check.reason.isEmpty()) {
+            t.badRows.push_back({line, check.reason});
+            continue;
+        }
+        t.notes << notes;
+        if (playoff)
+            playoffGames.push_back(t.games.size());
+        else if (t.modern)
+            lastRegular = std::max(lastRegular, g.week);
         t.games.push_back(std::move(g));
     }
-    if (t.games.empty()) {
+    if (reader.unclosedQuote()) {
+        t.error = QStringLiteral("line %1: a quoted field is never closed").arg(line);
+        return t;
+    }
+    if (t.games.empty() && t.badRows.empty()) {
         t.error = QStringLiteral("the table has no games of %1").arg(year);
         return t;
     }
-    if (!t.modern) {
+    if (t.modern) {
+        // Before 2021 the table numbers the rounds from 18; the game type
+        // places them after the year's last regular week.
+        t.wholeRegularSeason = lastRegular >= ShortestModernRegularSeason;
+        t.lastRegularWeek = t.wholeRegularSeason ? lastRegular : ModernLeague().DefaultLastRegularWeek;
+        for (std::size_t i : playoffGames)
+            t.games[i].week += t.lastRegularWeek;
+    } else {
         // The playoff rounds follow the regular season in the table's order; a
         // table week without games (the off week before the final) is no round.
-        const int lastRegular = BuiltInImportLeague().lastRegularWeek;
-        std::map<int, int> rounds;
+        const int builtInLastRegular = BuiltInLeague().DefaultLastRegularWeek;
+        t.lastRegularWeek = builtInLastRegular;
+        std::map<int, int> tableRounds;
         for (const ImportedGame& g : t.games)
-            if (g.week > lastRegular)
-                rounds.emplace(g.week, 0);
-        int next = lastRegular;
-        for (auto& [tableWeek, fileWeek] : rounds)
+            if (g.week > builtInLastRegular)
+                tableRounds.emplace(g.week, 0);
+        int next = builtInLastRegular;
+        for (auto& [tableWeek, fileWeek] : tableRounds)
             fileWeek = ++next;
         for (ImportedGame& g : t.games)
-            if (g.week > lastRegular)
-                g.week = rounds[g.week];
+            if (g.week > builtInLastRegular)
+                g.week = tableRounds[g.week];
     }
+    t.error = impossibleWeeks(t.games);
     return t;
 }
-
 namespace {
 
 // A week record of fixed-width fields.
@@ -405,8 +511,22 @@ Record readRecord(const IniFile& doc, const char* section, int week, int count, 
     return r;
 }
 
+// A week's kickoff record: one field a game, zeros for a game without one.
+std::vector<QString> readKickoffs(const IniFile& doc, int week, int games)
+{
+    std::vector<QString> fields(static_cast<std::size_t>(games), QString(KickoffWidth, u'0'));
+    const QString value = doc.value(QString::fromLatin1(KickoffSection), WeekKey(week)).value_or(QString());
+    for (int i = 0; i < games; ++i) {
+        const QString f = value.mid(i * KickoffWidth, KickoffWidth);
+        if (KickoffFromField(f).isValid())
+            fields[static_cast<std::size_t>(i)] = f;
+    }
+    return fields;
+}
+
 struct WeekRecords {
     Record schedule, results, spread, overtime;
+    std::vector<QString> kickoff;
 };
 
 } // namespace
@@ -428,6 +548,13 @@ QString ImportPlan::Summary() const
 ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportOptions& options)
 {
     ImportPlan plan;
+    const int year = options.year;
+    if (year < FirstModernYear && year != BuiltInLeagueYear) {
+        plan.error = QStringLiteral("%1 fits neither league of this program: the 32-team league began in %2, "
+                                    "and of the years before it only %3 is that of the 30-team league")
+                         .arg(year).arg(FirstModernYear).arg(BuiltInLeagueYear);
+        return plan;
+    }
     if (!table.error.isEmpty()) {
         plan.error = table.error;
         return plan;
@@ -437,20 +564,20 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
         return plan;
     }
     plan.newFile = doc.loadState() == IniFile::LoadState::Missing;
-    plan.league = table.modern ? ModernImportLeague() : BuiltInImportLeague();
-    const int year = options.year;
     if (table.modern && year < FirstModernYear) {
-        plan.error = QStringLiteral("%1 was not played by the 32-team league (it began in %2); "
-                                    "that year cannot go into a 32-team season").arg(year).arg(FirstModernYear);
+        plan.error = QStringLiteral("%1 was played by the 30-team league; it is imported from a table of the 30-team shape "
+                                    "(season,week,kickoff,home_team,home_score,visitors_score,visiting_team)").arg(year);
         return plan;
     }
     if (!table.modern && year >= FirstModernYear) {
         plan.error = QStringLiteral("%1 was played by 32 teams; a table of the 30-team league cannot hold it").arg(year);
         return plan;
     }
+    // The league and week counts as the program will load them.
+    Season settings;
+    LoadSettings(settings, doc, false);
     if (!plan.newFile) {
-        const int teams = ReadIniInt(doc, QLatin1String(GeneralSection), QStringLiteral("Teams"), BuiltInTeams);
-        const bool fileModern = teams == ModernTeams;
+        const bool fileModern = settings.League.Modern();
         if (table.modern && !fileModern) {
             plan.error = QStringLiteral("the season file is a 30-team season; %1 needs a 32-team season (Teams=32)").arg(year);
             return plan;
@@ -459,23 +586,54 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
             plan.error = QStringLiteral("the season file is a 32-team season; a table of the 30-team league cannot go into it");
             return plan;
         }
+        plan.league = settings.League;
+        plan.maxWeeks = settings.MaxWeeks;
+        plan.lastRegularWeek = settings.LastRegularWeek;
+    } else {
+        plan.league = table.modern ? ModernLeague() : BuiltInLeague();
+        plan.lastRegularWeek = table.lastRegularWeek;
+        plan.maxWeeks = table.modern ? table.lastRegularWeek + PlayoffRounds : plan.league.DefaultMaxWeeks;
     }
 
-    const int games = plan.league.gamesPerWeek;
+    // Every row is imported, or none unless the caller asked to leave bad ones out.
+    std::vector<BadRow> bad = table.badRows;
+    for (const ImportedGame& g : table.games)
+        if (g.week > plan.maxWeeks)
+            bad.push_back({g.line, QStringLiteral("week %1 is after the season's last week (MaxWeeks=%2)").arg(g.week).arg(plan.maxWeeks)});
+    std::sort(bad.begin(), bad.end(), [](const BadRow& x, const BadRow& y) { return x.line < y.line; });
+    if (!bad.empty() && !options.skipBadRows) {
+        QStringList reasons;
+        for (const BadRow& r : bad)
+            reasons << r.Text();
+        plan.error = reasons.join(QStringLiteral("; "));
+        return plan;
+    }
+    plan.skipped = bad;
+
+    const int games = plan.league.MaxGames;
     const int slotCount = 2 * games;
     std::map<int, std::vector<const ImportedGame*>> weeks;
     for (const ImportedGame& g : table.games)
-        weeks[g.week].push_back(&g);
+        if (g.week <= plan.maxWeeks)
+            weeks[g.week].push_back(&g);
     plan.notes = table.notes;
 
     auto& edits = plan.edits;
     if (plan.newFile && table.modern) {
         const QString general = QString::fromLatin1(GeneralSection);
-        edits.push_back({general, QStringLiteral("Teams"), QString::number(plan.league.teams)});
-        edits.push_back({general, QStringLiteral("MaxWeeks"), QString::number(plan.league.maxWeeks)});
-        edits.push_back({general, QStringLiteral("LastRegularWeek"), QString::number(plan.league.lastRegularWeek)});
+        edits.push_back({general, QStringLiteral("Teams"), QString::number(plan.league.Teams)});
+        edits.push_back({general, QStringLiteral("MaxWeeks"), QString::number(plan.maxWeeks)});
+        edits.push_back({general, QStringLiteral("LastRegularWeek"), QString::number(plan.lastRegularWeek)});
         plan.preview << QStringLiteral("New season file: Teams=%1, MaxWeeks=%2, LastRegularWeek=%3")
-                            .arg(plan.league.teams).arg(plan.league.maxWeeks).arg(plan.league.lastRegularWeek);
+                            .arg(plan.league.Teams).arg(plan.maxWeeks).arg(plan.lastRegularWeek);
+    }
+    // A season imported before the table said how many regular weeks its
+    // year had gets the number the table shows.
+    if (!plan.newFile && table.modern && table.wholeRegularSeason && plan.lastRegularWeek != table.lastRegularWeek) {
+        edits.push_back({QString::fromLatin1(GeneralSection), QStringLiteral("LastRegularWeek"), QString::number(table.lastRegularWeek)});
+        plan.preview << QStringLiteral("LastRegularWeek: %1 becomes %2, the table's last regular week")
+                            .arg(plan.lastRegularWeek).arg(table.lastRegularWeek);
+        plan.lastRegularWeek = table.lastRegularWeek;
     }
 
     for (const Relocation& r : Relocations) {
@@ -495,17 +653,14 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
     // The records of every week, then one section after the other, so a new
     // file gets its sections in the usual order.
     std::map<int, WeekRecords> before, after;
-    const int maxWeeks = plan.newFile ? plan.league.maxWeeks
-                                      : ReadIniInt(doc, QLatin1String(GeneralSection), QStringLiteral("MaxWeeks"), static_cast<std::int16_t>(plan.league.maxWeeks));
     for (const auto& [week, list] : weeks) {
         if (static_cast<int>(list.size()) > games) {
             plan.error = QStringLiteral("week %1 has %2 games; a week holds at most %3").arg(week).arg(list.size()).arg(games);
             return plan;
         }
-        if (week > maxWeeks)
-            plan.notes << QStringLiteral("week %1 is after the season's last week (MaxWeeks=%2) and is not shown").arg(week).arg(maxWeeks);
         WeekRecords old{readRecord(doc, SchedulesSection, week, slotCount, ScoreWidth), readRecord(doc, ResultsSection, week, slotCount, ScoreWidth),
-                        readRecord(doc, SpreadSection, week, slotCount, SpreadWidth), readRecord(doc, OvertimeSection, week, games, FlagWidth)};
+                        readRecord(doc, SpreadSection, week, slotCount, SpreadWidth), readRecord(doc, OvertimeSection, week, games, FlagWidth),
+                        readKickoffs(doc, week, games)};
 
         // Kickoff order; the week's last game is the tie-break game.
         std::vector<const ImportedGame*> order = list;
@@ -539,7 +694,8 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
 
         WeekRecords now = keepOrder ? old
                                     : WeekRecords{{std::vector<int>(static_cast<std::size_t>(slotCount), 0)}, {std::vector<int>(static_cast<std::size_t>(slotCount), 0)},
-                                                  {std::vector<int>(static_cast<std::size_t>(slotCount), 0)}, {std::vector<int>(static_cast<std::size_t>(games), 0)}};
+                                                  {std::vector<int>(static_cast<std::size_t>(slotCount), 0)}, {std::vector<int>(static_cast<std::size_t>(games), 0)},
+                                                  std::vector<QString>(static_cast<std::size_t>(games), QString(KickoffWidth, u'0'))};
         for (std::size_t i = 0; i < order.size(); ++i) {
             const ImportedGame& g = *order[i];
             const auto vs = static_cast<std::size_t>(2 * slotOf[i] - 2), hs = vs + 1;
@@ -557,14 +713,15 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
                 now.spread.fields[vs] = old.spread.fields[ovs];
                 now.spread.fields[hs] = old.spread.fields[ohs];
                 now.overtime.fields[gi] = old.overtime.fields[static_cast<std::size_t>(o - 1)];
+                now.kickoff[gi] = old.kickoff[static_cast<std::size_t>(o - 1)];
             }
+            if (g.kickoffTime.isValid())
+                now.kickoff[gi] = KickoffField(g.kickoffTime);
             if (options.results && g.visitorScore && g.homeScore) {
                 if (*g.visitorScore == 0 && *g.homeScore == 0) {
                     plan.notes << QStringLiteral("line %1: a 0-0 result cannot be stored; the game stays unplayed").arg(g.line);
                     now.results.fields[vs] = now.results.fields[hs] = 0;
                     now.overtime.fields[gi] = 0;
-                } else if (*g.visitorScore > MaxScore || *g.homeScore > MaxScore) {
-                    plan.notes << QStringLiteral("line %1: a score above %2 cannot be stored; the result is left out").arg(g.line).arg(MaxScore);
                 } else {
                     now.results.fields[vs] = *g.visitorScore;
                     now.results.fields[hs] = *g.homeScore;
@@ -614,6 +771,25 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
             changed[week] << QLatin1String(k.name);
         }
     }
+    // Only the public table has kickoff times; a season without them gets no section.
+    if (table.modern) {
+        const QString section = QString::fromLatin1(KickoffSection);
+        for (const auto& [week, records] : after) {
+            const QString value = records.kickoff.empty() ? QString() : std::accumulate(records.kickoff.begin(), records.kickoff.end(), QString());
+            const bool none = std::all_of(value.begin(), value.end(), [](QChar c) { return c == u'0'; });
+            const auto onDisk = doc.value(section, WeekKey(week));
+            if (none) {
+                if (!onDisk)
+                    continue;
+                edits.push_back({section, WeekKey(week), std::nullopt});
+            } else {
+                if (onDisk == value)
+                    continue;
+                edits.push_back({section, WeekKey(week), value});
+            }
+            changed[week] << QStringLiteral("kickoffs");
+        }
+    }
     for (const auto& [week, what] : changed)
         plan.preview << QStringLiteral("Week %1: %2").arg(week).arg(what.join(QStringLiteral(", ")));
     if (edits.empty())
@@ -623,18 +799,34 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
 
 ImportPlan PlanImportFromFile(const QString& csvPath, const IniFile& doc, const ImportOptions& options)
 {
-    QFile f(csvPath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ImportPlan plan;
-        plan.error = QStringLiteral("cannot read %1: %2").arg(csvPath, f.errorString());
+    ImportPlan plan;
+    auto unreadable = [&](const QString& why) {
+        plan.error = why;
+        plan.unreadable = true;
         return plan;
+    };
+    // Not blocking, so that a FIFO cannot hang the program; only a regular file is read.
+    const int fd = ::open(QFile::encodeName(csvPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable(QStringLiteral("cannot read %1: %2").arg(csvPath, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unreadable(QStringLiteral("cannot read %1: %2").arg(csvPath, f.errorString()));
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        ImportPlan plan;
-        plan.error = QStringLiteral("cannot read %1: %2").arg(csvPath, f.errorString());
-        return plan;
-    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return unreadable(QStringLiteral("cannot read %1: %2").arg(csvPath, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!S_ISREG(st.st_mode))
+        return unreadable(QStringLiteral("%1 is not a regular file").arg(csvPath));
+    if (st.st_size > MaxTableBytes)
+        return unreadable(QStringLiteral("%1 is larger than %2 MB, far more than any games table").arg(csvPath).arg(MaxTableBytes >> 20));
+    // Read at most one byte past the limit, in case the file grew since fstat.
+    const QByteArray bytes = f.read(MaxTableBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        return unreadable(QStringLiteral("cannot read %1: %2").arg(csvPath, f.errorString()));
+    if (bytes.size() > MaxTableBytes)
+        return unreadable(QStringLiteral("%1 is larger than %2 MB, far more than any games table").arg(csvPath).arg(MaxTableBytes >> 20));
     return PlanImport(ReadGamesTable(bytes, options.year), doc, options);
 }
 

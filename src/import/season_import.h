@@ -6,8 +6,10 @@
 // dialog both call it.
 
 #include "ini_file.h"
+#include "season.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -16,24 +18,27 @@
 
 namespace kestrel {
 
-// The shape of a league as the season file stores it.
-struct ImportLeague {
-    int teams = 0;          // the [GENERAL] Teams value
-    int gamesPerWeek = 0;   // the last of them is the tie-break game
-    int maxWeeks = 0;       // the default MaxWeeks of a new file
-    int lastRegularWeek = 0;
-};
-// The 32-team league of today and the built-in 30-team league.
-ImportLeague ModernImportLeague();
-ImportLeague BuiltInImportLeague();
-// The first year the 32-team league played.
+// The first year the 32-team league played; of the years before it only
+// this one fits the built-in 30-team league.
 inline constexpr int FirstModernYear = 2002;
+inline constexpr int BuiltInLeagueYear = 1995;
+
+// A row of the year asked for that cannot be imported as it is.
+struct BadRow {
+    int line = 0;
+    QString reason;
+    QString Text() const; // "line N: reason"
+};
 
 // One game of the table for the year asked for.
 struct ImportedGame {
     int line = 0;  // where the game's row starts in the table, 1 = the header
     int week = 0;  // the season file's week
     QString kickoff; // sorts as the kickoff does
+    // The table's date and time (the public table's gameday and gametime,
+    // US Eastern); invalid when the table has none for the game.
+    QDateTime kickoffTime;
+    QString visitorName, homeName; // as the table writes them
     int visitor = 0, home = 0;
     std::optional<int> visitorScore, homeScore;
     bool overtime = false;
@@ -46,8 +51,13 @@ struct GamesTable {
     bool hasScores = false;   // the columns are there (values may be missing)
     bool hasOvertime = false;
     bool hasSpreads = false;
-    std::vector<ImportedGame> games; // in table order
+    // The highest regular week of the year (0 without one); when the table
+    // does not reach the end of a regular season, the league's usual.
+    int lastRegularWeek = 0;
+    bool wholeRegularSeason = false; // lastRegularWeek is the table's own
+    std::vector<ImportedGame> games; // in table order, bad rows left out
     QStringList notes;        // what was rounded or cannot be stored, with line numbers
+    std::vector<BadRow> badRows; // rows of the year with a value that cannot be imported
     QString error;            // set when the table cannot be imported; nothing is then written
 };
 
@@ -61,6 +71,9 @@ struct ImportOptions {
     int year = 0;
     bool spreads = true;
     bool results = true;
+    // Rows with values that cannot be imported are left out instead of
+    // refusing the whole table.
+    bool skipBadRows = false;
 };
 
 // A team's location for the year it played there.
@@ -72,10 +85,13 @@ struct ImportRename {
 struct ImportPlan {
     QString error;                   // refused: nothing is to be written
     bool newFile = false;
-    ImportLeague league;
+    LeagueSize league;
+    int maxWeeks = 0, lastRegularWeek = 0; // as the season will have them
     std::vector<IniFile::Edit> edits; // the records that change, in one batch
     QStringList preview;             // what will change, a line each
     QStringList notes;               // rounded spreads, unstorable results, reordered weeks
+    std::vector<BadRow> skipped;     // with skipBadRows: the rows left out
+    bool unreadable = false;         // error: the table file could not be read at all
     std::vector<ImportRename> renames;
     // The table's weeks and games, and the spreads and results taken from it.
     int weeks = 0, games = 0, spreads = 0, results = 0;
@@ -91,7 +107,8 @@ struct ImportPlan {
 ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportOptions& options);
 
 // Reads the table file and plans the import into doc: the one path of the
-// command line and the dialog. A file that cannot be read is an error.
+// command line and the dialog. A file that cannot be read (no regular file,
+// too large, a read error) is an error with unreadable set.
 ImportPlan PlanImportFromFile(const QString& csvPath, const IniFile& doc, const ImportOptions& options);
 
 // Writes the plan's edits in one batch with one rename.

@@ -19,6 +19,7 @@ NetResults BuildNetResults(const Season& s, int week)
     r.Week = week;
     r.MaxGames = s.League.MaxGames;
     r.TieBreakWeek = week > s.LastRegularWeek;
+    r.TieBreakHeading = TieBreakGameHeading(s, week);
     if (week < FirstWeek || week >= static_cast<int>(s.Schedule.size()))
         return r;
     for (int g = FirstGame; g <= s.League.MaxGames; ++g) {

@@ -33,6 +33,8 @@ struct NetResults {
     int Week = 0;
     // After the regular season the week's last game decides ties, not Monday night.
     bool TieBreakWeek = false;
+    // Over a regular week's last game: named for the day it is played.
+    QString TieBreakHeading = QStringLiteral("Monday Night Football");
     int MaxGames = kestrel::MaxGames; // the season's league's
     std::array<NetGame, MostGames + 1> Games; // [game 1 .. MaxGames]
 };

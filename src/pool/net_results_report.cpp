@@ -71,7 +71,7 @@ void PrintNetResults(ReportOutput& out, const NetResults& results, const QString
         if (results.TieBreakWeek)
             out.PrintLine(10, QStringLiteral("Tie Break Football"));
         else
-            out.PrintLine(9, QStringLiteral("Monday Night Football"));
+            out.PrintLine(TieBreakHeadingColumn(results.TieBreakHeading), results.TieBreakHeading);
         out.SetEmphasis(false);
         if (results.Games[results.MaxGames].Shown)
             GameLine(out, results.Games[results.MaxGames]);

@@ -148,7 +148,10 @@ void PrintPickSheets(ReportOutput& out, const Season& s, const PickSheetJob& job
         if (w > s.LastRegularWeek)
             out.PrintLine(10, QStringLiteral("Tie Break Football"));
         else
-            out.PrintLine(9, QStringLiteral("Monday Night Football"));
+        {
+            const QString heading = TieBreakGameHeading(s, w);
+            out.PrintLine(TieBreakHeadingColumn(heading), heading);
+        }
         out.SetEmphasis(false);
         if (weekExists && IsScheduled(s, w, maxGames))
             gameLine(maxGames);

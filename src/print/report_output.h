@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -127,5 +128,12 @@ private:
     explicit ReportOutput(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+// The column of a tie-break game's heading: centred where "Monday Night
+// Football" has always stood at column 9.
+inline int TieBreakHeadingColumn(const QString& heading)
+{
+    return std::max(0, 9 + (21 - static_cast<int>(heading.size())) / 2);
+}
 
 } // namespace kestrel

@@ -16,7 +16,9 @@ using YieldFn = std::function<void()>;
 // GENERAL values held in memory, the league (Teams) among them; startUp also
 // reads SpreadEntry and ConvertHalves.
 void LoadSettings(Season& s, const IniFile& doc, bool startUp);
+// The schedule with its kickoffs.
 void LoadSchedule(Season& s, const IniFile& doc, const YieldFn& yield = {});
+void LoadKickoffs(Season& s, const IniFile& doc);
 void LoadSpread(Season& s, const IniFile& doc, const YieldFn& yield = {});
 void LoadResults(Season& s, const IniFile& doc, const YieldFn& yield = {});
 void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield = {});

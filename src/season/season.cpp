@@ -2,6 +2,8 @@
 
 #include "checked_index.h"
 
+#include <QLocale>
+
 namespace kestrel {
 
 LeagueSize BuiltInLeague()
@@ -48,6 +50,7 @@ void Season::SizeWeekArrays()
     Scores.assign(weeks, SlotRow{});
     Spread.assign(weeks, SlotRow{});
     Overtime.assign(weeks, GameFlags{});
+    Kickoff.assign(weeks, KickoffRow{});
 }
 
 void Season::SizePoolArrays()
@@ -82,6 +85,38 @@ bool IsScheduled(const Season& s, int week, int game)
         return false;
     const auto [v, h] = GameSlots(game);
     return GameScheduled(s.Schedule[week][v], s.Schedule[week][h]);
+}
+
+QTimeZone KickoffTimeZone()
+{
+    static const QTimeZone eastern = [] {
+        QTimeZone zone(QByteArrayLiteral("America/New_York"));
+        // Without the time zone data, standard time is the nearer guess for a season's weeks.
+        return zone.isValid() ? zone : QTimeZone(-5 * 3600);
+    }();
+    return eastern;
+}
+
+std::optional<QDateTime> GameKickoff(const Season& s, int week, int game)
+{
+    if (week < FirstWeek || week >= static_cast<int>(s.Kickoff.size()) || game < FirstGame || game > s.League.MaxGames)
+        return std::nullopt;
+    const QDateTime& k = s.Kickoff[static_cast<std::size_t>(week)][static_cast<std::size_t>(game)];
+    if (!k.isValid())
+        return std::nullopt;
+    return k;
+}
+
+QString TieBreakGameHeading(const Season& s, int week)
+{
+    const auto kickoff = GameKickoff(s, week, s.League.MaxGames);
+    if (!kickoff)
+        return QStringLiteral("Monday Night Football");
+    // A game from six in the evening on is a night game.
+    constexpr int NightFrom = 18;
+    const QDateTime local = kickoff->toTimeZone(KickoffTimeZone());
+    const QString day = QLocale::c().dayName(local.date().dayOfWeek(), QLocale::LongFormat);
+    return day + (local.time().hour() >= NightFrom ? QStringLiteral(" Night Football") : QStringLiteral(" Football"));
 }
 
 } // namespace kestrel

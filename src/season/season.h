@@ -2,10 +2,13 @@
 
 #include "constants.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,7 @@ using SlotRow = std::array<std::int16_t, MostSlots>;        // [slot 0 .. League
 using GameFlags = std::array<bool, MostGames + 1>;          // [game 1 .. League.MaxGames], 0 unused
 using PickRow = std::array<std::int16_t, MostGames + 2>;    // [game 1 .. League.MaxGames], [League.TieBreakIndex] = guess
 using ConfidenceRow = std::array<std::int16_t, MostGames + 1>; // [game 1 .. League.MaxGames]
+using KickoffRow = std::array<QDateTime, MostGames + 1>;     // [game 1 .. League.MaxGames], invalid = not known
 
 // The dimensions of the league a season uses, set once by LoadSettings from
 // the Teams key.
@@ -70,6 +74,8 @@ struct Season {
     std::vector<SlotRow> Scores;
     std::vector<SlotRow> Spread;
     std::vector<GameFlags> Overtime;
+    // Only seasons imported from a table with kickoff times have them.
+    std::vector<KickoffRow> Kickoff;
 
     // Pool data: [player][week][game].
     std::vector<std::vector<PickRow>> Picks;
@@ -96,5 +102,14 @@ constexpr bool GamePlayed(int visitorScore, int homeScore) { return visitorScore
 // The same for game g of a week of the season; false for a week or game out of range.
 bool IsPlayed(const Season& s, int week, int game);
 bool IsScheduled(const Season& s, int week, int game);
+
+// The league's schedule gives kickoffs in US Eastern time.
+QTimeZone KickoffTimeZone();
+// When game g of a week kicks off; nullopt when the season file does not say.
+std::optional<QDateTime> GameKickoff(const Season& s, int week, int game);
+// The heading over a regular week's tie-break game, named for the day it is
+// played ("Sunday Night Football", "Saturday Football"); without a kickoff,
+// the Monday night game it traditionally is.
+QString TieBreakGameHeading(const Season& s, int week);
 
 } // namespace kestrel

@@ -56,4 +56,22 @@ bool UsesConfidence(const Season& s, const FileSettings& settings)
     return s.PoolSort == PoolSortConfidence || settings.ConfidenceAlways;
 }
 
+QString KickoffField(const QDateTime& kickoff)
+{
+    if (!kickoff.isValid())
+        return QString(KickoffWidth, u'0');
+    return kickoff.toTimeZone(KickoffTimeZone()).toString(QStringLiteral("yyyyMMddHHmm"));
+}
+
+QDateTime KickoffFromField(QStringView field)
+{
+    if (field.size() != KickoffWidth)
+        return {};
+    const QDate date = QDate::fromString(field.left(8).toString(), QStringLiteral("yyyyMMdd"));
+    const QTime time = QTime::fromString(field.mid(8).toString(), QStringLiteral("HHmm"));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, KickoffTimeZone());
+}
+
 } // namespace kestrel

@@ -18,6 +18,11 @@ inline constexpr const char* ResultsSection = "RESULTS";
 inline constexpr const char* SpreadSection = "SPREAD";
 inline constexpr const char* OvertimeSection = "OVERTIME";
 inline constexpr const char* TeamSection = "TEAM";
+// "Week" + week: each game's kickoff in game order, KickoffWidth digits a
+// game (yyyyMMddhhmm, US Eastern); zeros for a game without one. Files
+// without the section are read as they always were.
+inline constexpr const char* KickoffSection = "KICKOFF";
+inline constexpr int KickoffWidth = 12;
 inline constexpr const char* PlayerNameKey = "Name";
 
 // "PLAYER" + player.
@@ -26,6 +31,10 @@ QString PlayerSection(int player);
 QString WeekKey(int week);
 // "Conf" + week: a player's confidence values.
 QString ConfidenceKey(int week);
+
+// One game's field of a kickoff record, and back (invalid for zeros or a malformed field).
+QString KickoffField(const QDateTime& kickoff);
+QDateTime KickoffFromField(QStringView field);
 
 // Player names by number ([1 .. maxPlayers], index 0 empty); an empty name
 // means there is no such player.

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 using namespace kestrel;
@@ -47,6 +49,9 @@ private slots:
     void thirtyTeamSeason_isRefusedInThePreview();
     void cancel_writesNothing();
     void failedSave_isReportedAndDialogStays();
+    void badTable_isRefusedInThePreview_data();
+    void badTable_isRefusedInThePreview();
+    void tableSpoiledAfterThePreview_isRefusedOnOk();
 
 private:
     void useSeason(const QString& file, const QByteArray& bytes);
@@ -94,8 +99,8 @@ void TestImportDialog::browseTypeYearOk_writesTheYearAndLoadsIt()
     QCOMPARE(child<QLineEdit>(dialog, "txtFile")->text(), Fixture);
     TypeYear(dialog, "2023");
     QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")),
-             (QStringList{"2023: 2 weeks, 32 games, 32 spreads, 32 results; renamed teams: none; 8 week records changed",
-                          "Week 1: schedule, results, spreads, overtime", "Week 2: schedule, results, spreads, overtime"}));
+             (QStringList{"2023: 2 weeks, 32 games, 32 spreads, 32 results; renamed teams: none; 10 week records changed",
+                          "Week 1: schedule, results, spreads, overtime, kickoffs", "Week 2: schedule, results, spreads, overtime, kickoffs"}));
     QVERIFY(child<QPushButton>(dialog, "cmdOk")->isEnabled());
 
     click(child<QPushButton>(dialog, "cmdOk"));
@@ -120,7 +125,7 @@ void TestImportDialog::uncheckedResults_areNotImported()
     QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
     click(child<QCheckBox>(dialog, "chkResults"));
     QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")).mid(1),
-             (QStringList{"Week 1: schedule, spreads", "Week 2: schedule, spreads"}));
+             (QStringList{"Week 1: schedule, spreads, kickoffs", "Week 2: schedule, spreads, kickoffs"}));
     click(child<QPushButton>(dialog, "cmdOk"));
     QVERIFY(!ReadAll(state_.IniFile).contains("[RESULTS]"));
     QVERIFY(ReadAll(state_.IniFile).contains("[SPREAD]"));
@@ -195,6 +200,57 @@ void TestImportDialog::failedSave_isReportedAndDialogStays()
     QCOMPARE(child<QLineEdit>(dialog, "txtFile")->text(), Fixture);
     QVERIFY(!QFile::exists(nowhere));
     QCOMPARE(int(state_.season.Schedule[1][0]), 0);
+}
+
+void TestImportDialog::badTable_isRefusedInThePreview_data()
+{
+    QTest::addColumn<QByteArray>("csv"); // empty: a FIFO nobody writes to
+    QTest::addColumn<QString>("refusal"); // %1: the table's path
+    const QByteArray header = "season,game_type,week,gameday,gametime,away_team,away_score,home_team,home_score,overtime,spread_line\n";
+    const QByteArray detKc = "2023,REG,1,2023-09-07,20:20,DET,21,KC,20,0,4\n";
+    QTest::newRow("a FIFO") << QByteArray() << "Cannot import: %1 is not a regular file";
+    QTest::newRow("a huge spread") << QByteArray(header + detKc + "2023,REG,1,2023-09-10,13:00,CAR,10,ATL,24,0,1e308\n")
+                                   << "Cannot import: line 3: spread_line 1e308 is out of range (at most 99.9 points)";
+    QTest::newRow("cut short") << QByteArray(header + detKc + "2023,REG,1,2023-09-10,13:00,CAR,10,ATL,2")
+                               << "Cannot import: line 3: the table ends inside its last row (9 of 11 columns)";
+}
+
+void TestImportDialog::badTable_isRefusedInThePreview()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, refusal);
+    const QString table = dir_->filePath(QStringLiteral("games.csv"));
+    if (csv.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(table).constData(), 0600), 0);
+    else
+        WriteAll(table, csv);
+    frmImportSeason dialog(state_, platform_);
+    dialog.show();
+    // Typed letter by letter, as a user would: no path on the way may block.
+    QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), table);
+    QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")), QStringList{refusal.replace(QLatin1String("%1"), table)});
+    QVERIFY(!child<QPushButton>(dialog, "cmdOk")->isEnabled());
+    QCOMPARE(ReadAll(state_.IniFile), Modern);
+}
+
+void TestImportDialog::tableSpoiledAfterThePreview_isRefusedOnOk()
+{
+    const QString table = dir_->filePath(QStringLiteral("games.csv"));
+    WriteAll(table, ReadAll(Fixture));
+    frmImportSeason dialog(state_, platform_);
+    dialog.show();
+    QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), table);
+    QVERIFY(child<QPushButton>(dialog, "cmdOk")->isEnabled());
+    // Another program rewrites the table with a score the file cannot hold.
+    QByteArray spoiled = ReadAll(Fixture);
+    spoiled.replace("2023_01_DET_KC,2023,REG,1,2023-09-07,Thursday,20:20,DET,21,KC,20",
+                    "2023_01_DET_KC,2023,REG,1,2023-09-07,Thursday,20:20,DET,121,KC,20");
+    WriteAll(table, spoiled);
+    click(child<QPushButton>(dialog, "cmdOk"));
+    QCOMPARE(platform_.messageTexts(), QStringList{"The season cannot be imported: line 3: away_score 121 is above 99, the highest "
+                                                   "score a season file holds"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(ReadAll(state_.IniFile), Modern);
 }
 
 QTEST_MAIN(TestImportDialog)

@@ -74,6 +74,8 @@ private slots:
     void order_byeWeekLeavesSlotsEmpty();
     void weeks_playoffRounds_data();
     void weeks_playoffRounds();
+    void weeks_followTheYearsLastRegularWeek_data();
+    void weeks_followTheYearsLastRegularWeek();
     void spreads_data();
     void spreads();
     void results_zeroZeroAndMissingScoresStayUnplayed();
@@ -191,6 +193,37 @@ void TestSeasonImport::weeks_playoffRounds()
     QCOMPARE(t.games.front().week, week);
 }
 
+void TestSeasonImport::weeks_followTheYearsLastRegularWeek_data()
+{
+    QTest::addColumn<int>("lastTableWeek"); // the table's highest regular week
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("week");
+    QTest::addColumn<int>("lastRegularWeek");
+    QTest::newRow("17 weeks: wild card 18") << 17 << "WC" << 18 << 17;
+    QTest::newRow("17 weeks: final 21") << 17 << "SB" << 21 << 17;
+    QTest::newRow("18 weeks: wild card 19") << 18 << "WC" << 19 << 18;
+    // A table of the first weeks cannot tell; the league's usual holds.
+    QTest::newRow("first weeks only") << 2 << "WC" << 19 << 18;
+}
+
+void TestSeasonImport::weeks_followTheYearsLastRegularWeek()
+{
+    QFETCH(int, lastTableWeek);
+    QFETCH(QString, type);
+    QFETCH(int, week);
+    QFETCH(int, lastRegularWeek);
+    const QByteArray csv = Header + Row("REG", 1, "2018-09-06", "20:20", "ATL", "12", "PHI", "18", "0", "NA", 2018)
+                         + Row("REG", lastTableWeek, "2018-12-30", "20:20", "IND", "33", "TEN", "17", "0", "NA", 2018)
+                         + Row(type.toLatin1().constData(), 99, "2019-01-05", "16:35", "IND", "21", "HOU", "7", "0", "NA", 2018);
+    const GamesTable t = ReadGamesTable(csv, 2018);
+    QCOMPARE(t.error, QString());
+    QCOMPARE(t.lastRegularWeek, lastRegularWeek);
+    QCOMPARE(t.games.back().week, week);
+    const ImportPlan plan = PlanImport(t, NoFile(), ImportOptions{2018, true, true, false});
+    QCOMPARE(EditOf(plan, "GENERAL", "LastRegularWeek"), QString::number(lastRegularWeek));
+    QCOMPARE(EditOf(plan, "GENERAL", "MaxWeeks"), QString::number(lastRegularWeek + 4));
+}
+
 void TestSeasonImport::spreads_data()
 {
     QTest::addColumn<QString>("spreadLine");
@@ -287,7 +320,8 @@ void TestSeasonImport::refusals_data()
                                   << 2023 << QByteArray() << "line 3: unknown team XYZ";
     QTest::newRow("before the 32-team league")
         << QByteArray(Header + Row("REG", 1, "2001-09-09", "13:00", "CLE", "10", "BAL", "24", "0", "NA", 2001)) << 2001 << QByteArray()
-        << "2001 was not played by the 32-team league (it began in 2002); that year cannot go into a 32-team season";
+        << "2001 fits neither league of this program: the 32-team league began in 2002, and of the years before it only 1995 is "
+           "that of the 30-team league";
     QTest::newRow("into a 30-team file") << game2023 << 2023 << QByteArray("[GENERAL]\nMaxPlayers=3\n")
                                          << "the season file is a 30-team season; 2023 needs a 32-team season (Teams=32)";
     QTest::newRow("30-team table into a 32-team file")
@@ -307,7 +341,7 @@ void TestSeasonImport::refusals_data()
                            "NE", "NO", "NYG", "NYJ", "PHI", "PIT", "LAC", "SF", "SEA", "TB", "WAS", "JAX", "CAR", "BAL", "HOU", "ARI", "ATL"};
     for (int i = 0; i + 1 < 34; i += 2)
         crowded += Row("REG", 4, "2023-10-01", "13:00", codes[i], "1", codes[i + 1], "2");
-    QTest::newRow("17 games in a week") << crowded << 2023 << QByteArray() << "week 4 has 17 games; a week holds at most 16";
+    QTest::newRow("17 games in a week") << crowded << 2023 << QByteArray() << "line 18: ARI at ATL in week 4 is listed twice (line 2 too)";
 }
 
 void TestSeasonImport::refusals()
@@ -350,9 +384,11 @@ void TestSeasonImport::rerun_keepsOrderAndUpdatesOnlyResults()
     const ImportPlan plan = Plan(csv, 2023, File(file));
     QCOMPARE(plan.error, QString());
     QCOMPARE(Edits(plan), (QStringList{"RESULTS/Week2=28342425" + QString(13 * 4, u'0') + "2226",
-                                       "SPREAD/Week2=060000030000" + QString(13 * 6, u'0') + "000025"}));
-    QCOMPARE(plan.preview, QStringList{QStringLiteral("Week 2: results, spreads")});
-    QCOMPARE(plan.Summary(), QStringLiteral("1 weeks, 3 games, 3 spreads, 3 results; renamed teams: none; 2 week records changed"));
+                                       "SPREAD/Week2=060000030000" + QString(13 * 6, u'0') + "000025",
+                                       // The file had no kickoffs yet: the moved game has its new one.
+                                       "KICKOFF/Week2=202309171625202309171300" + QString(13 * 12, u'0') + "202309182015"}));
+    QCOMPARE(plan.preview, QStringList{QStringLiteral("Week 2: results, spreads, kickoffs")});
+    QCOMPARE(plan.Summary(), QStringLiteral("1 weeks, 3 games, 3 spreads, 3 results; renamed teams: none; 3 week records changed"));
 }
 
 void TestSeasonImport::rerun_keepsHandEnteredResultTheTableLacks()
@@ -363,7 +399,8 @@ void TestSeasonImport::rerun_keepsHandEnteredResultTheTableLacks()
     const QByteArray csv = Header + Row("REG", 1, "2023-09-07", "20:20", "DET", "21", "KC", "20", "0")
                          + Row("REG", 1, "2023-09-11", "20:15", "BUF", "NA", "NYJ", "NA", "NA");
     const ImportPlan plan = Plan(csv, 2023, File(file));
-    QCOMPARE(Edits(plan), QStringList{"RESULTS/Week1=2120" + QString(14 * 4, u'0') + "1622"});
+    QCOMPARE(Edits(plan), (QStringList{"RESULTS/Week1=2120" + QString(14 * 4, u'0') + "1622",
+                                       "KICKOFF/Week1=202309072020" + QString(14 * 12, u'0') + "202309112015"}));
 }
 
 void TestSeasonImport::rerun_otherGamesRewriteTheWeek()
@@ -378,7 +415,8 @@ void TestSeasonImport::options_noResultsNoSpreads()
 {
     const QByteArray csv = Header + Row("REG", 1, "2023-09-07", "20:20", "DET", "21", "KC", "20", "1", "4");
     const ImportPlan plan = Plan(csv, 2023, File("[GENERAL]\nTeams=32\n"), false, false);
-    QCOMPARE(Edits(plan), QStringList{"SCHEDULES/Week1=" + QString(15 * 4, u'0') + "0913"});
+    QCOMPARE(Edits(plan), (QStringList{"SCHEDULES/Week1=" + QString(15 * 4, u'0') + "0913",
+                                       "KICKOFF/Week1=" + QString(15 * 12, u'0') + "202309072020"}));
     QCOMPARE(plan.results, 0);
     QCOMPARE(plan.spreads, 0);
 }
@@ -392,7 +430,7 @@ void TestSeasonImport::builtInShape_playoffWeeksFollowInOrder()
                            "1995,17,1995-12-23T00:00:00+00:00,Raiders,10,19,Broncos\n";
     const ImportPlan plan = Plan(csv, 1995, NoFile());
     QCOMPARE(plan.error, QString());
-    QCOMPARE(plan.league.gamesPerWeek, 15);
+    QCOMPARE(plan.league.MaxGames, 15);
     QCOMPARE(Edits(plan), (QStringList{
         "TEAM/Location14=Oakland", "TEAM/ShortName14=Oak",
         "SCHEDULES/Week17=0814" + QString(13 * 4, u'0') + "1725",

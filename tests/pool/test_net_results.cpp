@@ -120,15 +120,24 @@ void TestNetResults::printedDocument_data()
 {
     QTest::addColumn<int>("week");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("regular week") << 17 << QString(8, ' ') + "Monday Night Football";
-    QTest::newRow("postseason week") << 18 << QString(9, ' ') + "Tie Break Football";
+    QTest::addColumn<QString>("kickoff"); // of game 15, US Eastern; empty: none stored
+    QTest::newRow("regular week") << 17 << QString(8, ' ') + "Monday Night Football" << "";
+    QTest::newRow("postseason week") << 18 << QString(9, ' ') + "Tie Break Football" << "";
+    // Christmas Day 2021 was a Saturday; 2023-11-23, Thanksgiving, a Thursday.
+    QTest::newRow("Saturday night") << 17 << QString(7, ' ') + "Saturday Night Football" << "2021-12-25 20:15";
+    QTest::newRow("Thursday night") << 17 << QString(7, ' ') + "Thursday Night Football" << "2023-11-23 20:20";
+    QTest::newRow("postseason week with a kickoff") << 18 << QString(9, ' ') + "Tie Break Football" << "2024-01-13 20:15";
 }
 
 void TestNetResults::printedDocument()
 {
     QFETCH(int, week);
     QFETCH(QString, heading);
+    QFETCH(QString, kickoff);
     Season s = OneWeek();
+    if (!kickoff.isEmpty())
+        s.Kickoff[week][15] = QDateTime(QDate::fromString(kickoff.left(10), Qt::ISODate), QTime::fromString(kickoff.mid(11), "HH:mm"),
+                                        KickoffTimeZone());
     SetGame(s, week, 1, 1, 2, 24, 21, 0, 35);
     SetGame(s, week, 2, 3, 0, 9, 9, 0, 0);     // one team: not printed
     SetGame(s, week, 3, 5, 6, 7, 10, 105, 0);  // overtime

@@ -145,15 +145,29 @@ void TestPickSheets::headings_data()
     QTest::addColumn<int>("tieBreak");
     QTest::addColumn<bool>("lastGame");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("kickoff"); // of the tie-break game, US Eastern; empty: none stored
     const QString game15 = " Miami               @ Buffalo              ";
-    QTest::newRow("week 17, total points") << 17 << 0 << true
-                                           << QStringList{"        Monday Night Football", game15,
-                                                          "         total points = ____"};
+    const QString points = "         total points = ____";
+    QTest::newRow("week 17, total points") << 17 << 0 << true << QStringList{"        Monday Night Football", game15, points} << "";
     QTest::newRow("week 18, winning margin") << 18 << 1 << true
                                              << QStringList{"         Tie Break Football", game15,
-                                                            "        winning margin = ____"};
-    QTest::newRow("no last game") << 17 << 0 << false
-                                  << QStringList{"        Monday Night Football", "         total points = ____"};
+                                                            "        winning margin = ____"}
+                                             << "";
+    QTest::newRow("no last game") << 17 << 0 << false << QStringList{"        Monday Night Football", points} << "";
+    // The days of week 1 and week 15 of 2023.
+    QTest::newRow("Thursday night") << 17 << 0 << true << QStringList{"       Thursday Night Football", game15, points}
+                                    << "2023-09-07 20:20";
+    QTest::newRow("Sunday night") << 17 << 0 << true << QStringList{"        Sunday Night Football", game15, points}
+                                  << "2023-09-10 20:20";
+    QTest::newRow("Monday night") << 17 << 0 << true << QStringList{"        Monday Night Football", game15, points}
+                                  << "2023-09-11 20:15";
+    QTest::newRow("Saturday afternoon") << 17 << 0 << true << QStringList{"          Saturday Football", game15, points}
+                                        << "2023-12-16 16:30";
+    QTest::newRow("Sunday afternoon") << 17 << 0 << true << QStringList{"           Sunday Football", game15, points}
+                                      << "2023-12-31 13:00";
+    QTest::newRow("a playoff week keeps its heading") << 18 << 0 << true
+                                                      << QStringList{"         Tie Break Football", game15, points}
+                                                      << "2024-01-13 20:15";
 }
 
 void TestPickSheets::headings()
@@ -162,8 +176,12 @@ void TestPickSheets::headings()
     QFETCH(int, tieBreak);
     QFETCH(bool, lastGame);
     QFETCH(QStringList, lines);
+    QFETCH(QString, kickoff);
     Season s = TwoGames();
     s.TieBreak = tieBreak;
+    if (!kickoff.isEmpty())
+        s.Kickoff[week][15] = QDateTime(QDate::fromString(kickoff.left(10), Qt::ISODate), QTime::fromString(kickoff.mid(11), "HH:mm"),
+                                        KickoffTimeZone());
     if (!lastGame)
         s.Schedule[week][29] = 0;
     const QStringList doc = Print(s, Job(week, {QString()})).split(u'\n');

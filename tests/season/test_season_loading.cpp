@@ -415,6 +415,37 @@ private slots:
         QFETCH(int, value);
         QCOMPARE(ValField(std::string_view(field.constData(), std::size_t(field.size()))), value);
     }
+
+    void kickoffs_data()
+    {
+        QTest::addColumn<QByteArray>("section"); // after the 32-team [GENERAL]
+        QTest::addColumn<int>("game");
+        QTest::addColumn<QString>("kickoff"); // yyyy-MM-dd HH:mm US Eastern; empty: none
+        const QByteArray zeros(12, '0');
+        QTest::newRow("no section") << QByteArray() << 1 << "";
+        QTest::newRow("game 1") << QByteArray("[KICKOFF]\nWeek1=202309072020\n") << 1 << "2023-09-07 20:20";
+        QTest::newRow("game 16 after zeros") << QByteArray("[KICKOFF]\nWeek1=" + zeros.repeated(15) + "202309112015\n") << 16
+                                           << "2023-09-11 20:15";
+        QTest::newRow("zeros: none") << QByteArray("[KICKOFF]\nWeek1=" + zeros + "202309072020\n") << 1 << "";
+        QTest::newRow("past the record's end") << QByteArray("[KICKOFF]\nWeek1=202309072020\n") << 2 << "";
+        QTest::newRow("no date") << QByteArray("[KICKOFF]\nWeek1=202313072020\n") << 1 << "";
+        QTest::newRow("no time") << QByteArray("[KICKOFF]\nWeek1=2023090725xx\n") << 1 << "";
+        QTest::newRow("another week") << QByteArray("[KICKOFF]\nWeek2=202309142015\n") << 1 << "";
+    }
+    void kickoffs()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(int, game);
+        QFETCH(QString, kickoff);
+        const QByteArray schedule = "[SCHEDULES]\nWeek1=" + QByteArray("0913") + QByteArray(14 * 4, '0') + "0321\n";
+        const Season with = loadFrom("[GENERAL]\nTeams=32\n" + schedule + section);
+        const auto k = GameKickoff(with, 1, game);
+        QCOMPARE(k ? k->toTimeZone(KickoffTimeZone()).toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString(), kickoff);
+        // The section changes nothing else.
+        const Season without = loadFrom("[GENERAL]\nTeams=32\n" + schedule);
+        QCOMPARE(with.Schedule, without.Schedule);
+        QCOMPARE(with.MaxWeeks, without.MaxWeeks);
+    }
 };
 
 } // namespace kestrel::test
