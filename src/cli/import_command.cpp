@@ -15,9 +15,8 @@ const QString Usage = QStringLiteral("kestrel-cli import --csv FILE --year YYYY 
 
 } // namespace
 
-int RunImportCommand(const QStringList& argsIn, const Context& ctx)
+int RunImportCommand(const Invocation& args, const Context& ctx)
 {
-    QStringList args = argsIn;
     bool error = false;
     const std::optional<QString> csv = TakeOption(args, QStringLiteral("--csv"), error);
     const std::optional<QString> yearText = TakeOption(args, QStringLiteral("--year"), error);
