@@ -178,7 +178,7 @@ std::vector<CommandSpec> MakeTable()
                   Flag("--no-results", "leave the results as they are")},
                  {{ExitOk, S("the season file holds the year")},
                   {ExitFailed, S("the season file could not be read or saved")},
-                  {ExitUsage, S("bad arguments, or a table that cannot be read or is refused; nothing was written")}},
+                  {ExitUsage, S("bad arguments, or a table that cannot be read or is refused (nothing is written)")}},
                  RunImportCommand, false});
     return t;
 }
@@ -248,7 +248,7 @@ const std::vector<ExitSpec>& CommonExits()
                        "be written; the reason is on standard error")},
         {ExitUsage, S("bad input: an unknown command or option, an option given twice, a missing or extra argument, "
                       "a value the command does not take")},
-        {ExitTooMuchWork, S("still-alive only: too many outcomes to go through now")},
+        {ExitTooMuchWork, S("a command's own status, told with it below (still-alive: too many outcomes to go through now)")},
     };
     return exits;
 }
