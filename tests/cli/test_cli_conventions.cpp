@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace kestrel::test {
 
 namespace {
@@ -218,6 +220,8 @@ private slots:
         QTest::newRow("a missing folder") << "missing/out.txt" << "No such file or directory";
         QTest::newRow("a file for a folder") << "file/out.txt" << "Not a directory";
         QTest::newRow("a folder") << "folder" << "it is a folder";
+        if (geteuid() != 0) // root writes anywhere
+            QTest::newRow("a folder that cannot be written") << "folder/out.txt" << "Permission denied";
     }
     void outputFailure()
     {
@@ -226,6 +230,7 @@ private slots:
         const QString folder = dir_.filePath(QStringLiteral("failure-") + QTest::currentDataTag());
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/folder")));
         QVERIFY(WriteBytes(folder + QStringLiteral("/file"), "x"));
+        QVERIFY(QFile::setPermissions(folder + QStringLiteral("/folder"), QFile::ReadOwner | QFile::ExeOwner));
         const QStringList before = Entries(folder);
         const QString path = folder + u'/' + target;
         for (const QStringList& command : {QStringList{"export"}, QStringList{"tables", "--week", "3"}}) {
@@ -235,6 +240,7 @@ private slots:
             QCOMPARE(r.err, QStringLiteral("kestrel-cli: cannot write the output to %1: %2\n").arg(path, reason));
             QCOMPARE(Entries(folder), before);
             QCOMPARE(ReadAll(folder + QStringLiteral("/file")), QByteArray("x"));
+            QCOMPARE(Entries(folder + QStringLiteral("/folder")), QStringList());
         }
     }
 
