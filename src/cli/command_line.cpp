@@ -38,6 +38,27 @@ QString OptionWithValue(const OptionSpec& o)
     return o.value.isEmpty() ? o.name : o.name + QLatin1Char(' ') + ValueText(o);
 }
 
+// text in lines of at most 79 characters, each after indent characters
+// (the first line's indent being already written).
+QString Wrapped(const QString& text, qsizetype indent)
+{
+    constexpr qsizetype Width = 79;
+    QString out;
+    qsizetype column = indent;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (column > indent && column + 1 + word.size() > Width) {
+            out += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = indent;
+        } else if (column > indent) {
+            out += QLatin1Char(' ');
+            ++column;
+        }
+        out += word;
+        column += word.size();
+    }
+    return out;
+}
+
 // Lines of "  name  help", the help column lined up.
 QString Columns(const std::vector<std::pair<QString, QString>>& rows)
 {
@@ -52,7 +73,7 @@ QString Columns(const std::vector<std::pair<QString, QString>>& rows)
             text += QLatin1Char('\n') + QString(width + 2, QLatin1Char(' '));
         else
             text += QString(width - left.size(), QLatin1Char(' '));
-        text += QStringLiteral("  ") + right + QLatin1Char('\n');
+        text += QStringLiteral("  ") + Wrapped(right, width + 4) + QLatin1Char('\n');
     }
     return text;
 }
@@ -68,7 +89,15 @@ QString ExitLines(const std::vector<ExitSpec>& exits)
 // The table's *bold* and _underlined_ words, as plain text.
 QString Plain(QString text)
 {
-    return text.remove(QLatin1Char('*')).remove(QLatin1Char('_'));
+    text.remove(QLatin1Char('*'));
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // An underscore within a word (home_team) is text.
+        const bool inWord = i > 0 && i + 1 < text.size() && text[i - 1].isLetterOrNumber() && text[i + 1].isLetterOrNumber();
+        if (text[i] != QLatin1Char('_') || inWord)
+            plain += text[i];
+    }
+    return plain;
 }
 
 int RefuseLine(const QString& where, const QString& text, const QString& usage)
@@ -207,7 +236,7 @@ QString CommandHelp(const CommandSpec& c)
         rows.emplace_back(OptionWithValue(o), o.help);
     rows.emplace_back(QStringLiteral("-h, ") + HelpOption().name, HelpOption().help);
     return QStringLiteral("usage: ") + UsageLine(c) + QStringLiteral("\n\n") + c.summary + QStringLiteral(".\n")
-        + Plain(c.description) + QStringLiteral("\n\noptions:\n") + Columns(rows) + QStringLiteral("\nexit status:\n")
+        + Wrapped(Plain(c.description), 0) + QStringLiteral("\n\noptions:\n") + Columns(rows) + QStringLiteral("\nexit status:\n")
         + ExitLines(c.exits);
 }
 
@@ -241,8 +270,8 @@ QString ProgramHelp()
     for (const CommandSpec& c : Commands())
         commands.emplace_back(c.name, c.summary);
     return ProgramUsage()
-        + QStringLiteral("\n\nReads, changes and reports on the season files of Kestrel, an office NFL football pool.\n\n"
-                         "options:\n")
+        + QStringLiteral("\n\nReads, changes and reports on the season files of Kestrel, an office NFL\n"
+                         "football pool.\n\noptions:\n")
         + Columns(options) + QStringLiteral("\ncommands:\n") + Columns(commands)
         + QStringLiteral("\n\"%1 COMMAND --help\" tells a command's options and exit statuses.\n").arg(Program);
 }
