@@ -364,12 +364,18 @@ int RunCommandLine(QStringList args, const QString& programDir)
     case Parsed::Run:
         break;
     }
+    const Context ctx = MakeContext(season, seasonDir, programDir);
     if (const std::optional<QString> output = inv.Option(QStringLiteral("--output")); output && *output != QLatin1String("-")) {
         if (output->isEmpty())
             return RefuseLine(spec->name, QStringLiteral("--output needs a file name"), UsageLine(*spec));
+        // A report written over the season it reads would lose the season.
+        const QFileInfo out(*output), in(ctx.seasonFile);
+        if (out.absoluteFilePath() == in.absoluteFilePath()
+            || (out.exists() && in.exists() && out.canonicalFilePath() == in.canonicalFilePath()))
+            return RefuseLine(spec->name, QStringLiteral("--output %1 is the season file").arg(*output), {});
         SetOutputFile(*output);
     }
-    return FinishOutput(spec->run(inv, MakeContext(season, seasonDir, programDir)));
+    return FinishOutput(spec->run(inv, ctx));
 }
 
 } // namespace kestrel::cli

@@ -275,6 +275,21 @@ private slots:
         QCOMPARE(ReadAll(out), QByteArray("last week's standings\n"));
     }
 
+    // A report is never written over the season it reads, by any name.
+    void outputIsTheSeason()
+    {
+        const QString folder = dir_.filePath(QStringLiteral("same"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString season = folder + QStringLiteral("/KES2001.INI");
+        QVERIFY(QFile::copy(Small, season));
+        QVERIFY(QFile::link(season, folder + QStringLiteral("/link.ini")));
+        for (const QString& out : {season, folder + QStringLiteral("/link.ini"), folder + QStringLiteral("/../same/KES2001.INI")}) {
+            const CliRun r = RunCli({"--season", season, "export", "--output", out});
+            CompareRefusal(r, QStringLiteral("export: --output %1 is the season file").arg(out));
+            QCOMPARE(ReadAll(season), ReadAll(Small));
+        }
+    }
+
     // A device is written to, never replaced.
     void outputToADevice()
     {
