@@ -166,6 +166,8 @@ QString BashCompletion()
         "    local cur=${COMP_WORDS[COMP_CWORD]} prev= cmd= opts= i=1\n"
         "    COMPREPLY=()\n"
         "    (( COMP_CWORD > 1 )) && prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+        "    # --name=value: bash breaks the words at the equals sign.\n"
+        "    [[ $prev == = ]] && (( COMP_CWORD > 2 )) && prev=${COMP_WORDS[COMP_CWORD-2]}\n"
         "    # The options before the command word.\n"
         "    while (( i < COMP_CWORD )); do\n"
         "        case ${COMP_WORDS[i]} in\n"

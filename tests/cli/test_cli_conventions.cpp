@@ -341,6 +341,7 @@ private slots:
             << QStringList{"--help", "--if", "--output", "--period", "--week"};
         QTest::newRow("the periods") << QStringList{"kestrel-cli", "still-alive", "--period", ""}
                                      << QStringList{"one-week", "postseason", "to-date"};
+        QTest::newRow("--period=") << QStringList{"kestrel-cli", "standings", "--period", "=", "t"} << QStringList{"to-date"};
         QTest::newRow("a conference") << QStringList{"kestrel-cli", "league-stats", "--conference", "a"} << QStringList{"afc"};
         QTest::newRow("no guess at a week") << QStringList{"kestrel-cli", "tables", "--week", ""} << QStringList{};
         QTest::newRow("help of a command") << QStringList{"kestrel-cli", "help", "pick"}
