@@ -157,6 +157,7 @@ QString BashCompletion()
         "\n"
         "_kestrel_cli_files()\n"
         "{\n"
+        "    local IFS=$'\\n'\n"
         "    compopt -o filenames 2>/dev/null\n"
         "    COMPREPLY=($(compgen %1 -- \"$cur\"))\n"
         "}\n"

@@ -360,8 +360,10 @@ private slots:
         const QString folder = dir_.filePath(QStringLiteral("paths"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/pool-a")));
         QVERIFY(WriteBytes(folder + QStringLiteral("/pool.csv"), "x"));
+        QVERIFY(WriteBytes(folder + QStringLiteral("/pool 2.csv"), "x"));
         QCOMPARE(Completions({"kestrel-cli", "import", "--csv", folder + QStringLiteral("/pool")}),
-                 (QStringList{folder + QStringLiteral("/pool-a"), folder + QStringLiteral("/pool.csv")}));
+                 (QStringList{folder + QStringLiteral("/pool 2.csv"), folder + QStringLiteral("/pool-a"),
+                              folder + QStringLiteral("/pool.csv")}));
         QCOMPARE(Completions({"kestrel-cli", "--season-dir", folder + QStringLiteral("/pool")}),
                  QStringList{folder + QStringLiteral("/pool-a")});
     }
