@@ -220,8 +220,6 @@ private slots:
         QTest::newRow("a missing folder") << "missing/out.txt" << "No such file or directory";
         QTest::newRow("a file for a folder") << "file/out.txt" << "Not a directory";
         QTest::newRow("a folder") << "folder" << "it is a folder";
-        if (geteuid() != 0) // root writes anywhere
-            QTest::newRow("a folder that cannot be written") << "folder/out.txt" << "Permission denied";
     }
     void outputFailure()
     {
@@ -230,7 +228,6 @@ private slots:
         const QString folder = dir_.filePath(QStringLiteral("failure-") + QTest::currentDataTag());
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/folder")));
         QVERIFY(WriteBytes(folder + QStringLiteral("/file"), "x"));
-        QVERIFY(QFile::setPermissions(folder + QStringLiteral("/folder"), QFile::ReadOwner | QFile::ExeOwner));
         const QStringList before = Entries(folder);
         const QString path = folder + u'/' + target;
         for (const QStringList& command : {QStringList{"export"}, QStringList{"tables", "--week", "3"}}) {
@@ -240,8 +237,27 @@ private slots:
             QCOMPARE(r.err, QStringLiteral("kestrel-cli: cannot write the output to %1: %2\n").arg(path, reason));
             QCOMPARE(Entries(folder), before);
             QCOMPARE(ReadAll(folder + QStringLiteral("/file")), QByteArray("x"));
-            QCOMPARE(Entries(folder + QStringLiteral("/folder")), QStringList());
         }
+    }
+
+    // A folder that takes no new file: exit 1 with the reason, and nothing made.
+    void outputFolderNotWritable()
+    {
+        // Root may write in any folder of a disk; sysfs takes no new file from anyone.
+        QString folder = QStringLiteral("/sys");
+        if (geteuid() != 0) {
+            folder = dir_.filePath(QStringLiteral("read-only"));
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+        const QString out = folder + QStringLiteral("/kestrel-standings.txt");
+        const CliRun r = RunCli({"--season", Pool, "standings", "--week", "3", "--output", out});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.startsWith(QStringLiteral("kestrel-cli: cannot write the output to %1: ").arg(out)), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(!Entries(folder).join(u' ').contains(QLatin1String("kestrel-standings")));
     }
 
     // A write that fails half way (the file size limit) leaves the old file and no temporary one.
