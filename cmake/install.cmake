@@ -6,7 +6,8 @@
 #   share/applications, share/icons/hicolor/scalable/apps, share/metainfo,
 #   share/mime/packages            the season files' own MIME type
 #   share/doc/kestrel/             copyright and changelog (Debian's places)
-#   share/man/man1/kestrel-cli.1   (built with scdoc)
+#   share/man/man1/kestrel.1.gz, kestrel-cli.1.gz   (built with scdoc)
+#   share/bash-completion/completions/kestrel-cli
 # A build keeps help/, default/ and sample-1995/ beside the program, where
 # it looks first.
 include(GNUInstallDirs)
@@ -43,19 +44,47 @@ add_custom_target(kestrel_changelog ALL DEPENDS ${kestrel_changelog})
 install(FILES resources/debian/copyright ${kestrel_changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrel)
 install(FILES resources/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kestrel)
 
+# The man pages and the bash completion are made from kestrel-cli's command
+# table (kestrel-cli-docs), so they cannot drift from what it parses. Man
+# pages are installed compressed, as Debian wants them.
+if(TARGET kestrel-cli-docs)
+  set(completion ${CMAKE_CURRENT_BINARY_DIR}/kestrel-cli.bash-completion)
+  add_custom_command(OUTPUT ${completion}
+    COMMAND kestrel-cli-docs bash-completion ${completion}
+    DEPENDS kestrel-cli-docs
+    COMMENT "Bash completion of kestrel-cli")
+  set(cli_docs ${completion})
+  foreach(page kestrel kestrel-cli)
+    set(scd ${CMAKE_CURRENT_BINARY_DIR}/${page}.1.scd)
+    add_custom_command(OUTPUT ${scd}
+      COMMAND kestrel-cli-docs man ${PROJECT_SOURCE_DIR}/docs/man/${page}.1.scd.in ${scd}
+      DEPENDS kestrel-cli-docs ${PROJECT_SOURCE_DIR}/docs/man/${page}.1.scd.in
+      COMMENT "Man page source ${page}.1.scd")
+    list(APPEND cli_docs ${scd})
+  endforeach()
+  install(FILES ${completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kestrel-cli)
+endif()
+
 find_program(SCDOC scdoc)
-if(SCDOC)
-  set(man_page ${CMAKE_CURRENT_BINARY_DIR}/kestrel-cli.1)
-  add_custom_command(OUTPUT ${man_page}
-    COMMAND ${SCDOC} < ${PROJECT_SOURCE_DIR}/docs/man/kestrel-cli.1.scd > ${man_page}
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/kestrel-cli.1.scd
-    COMMENT "Man page kestrel-cli.1")
-  add_custom_target(man_page ALL DEPENDS ${man_page})
-  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+find_program(GZIP gzip)
+if(SCDOC AND GZIP AND TARGET kestrel-cli-docs)
+  foreach(page kestrel kestrel-cli)
+    set(man_page ${CMAKE_CURRENT_BINARY_DIR}/${page}.1)
+    add_custom_command(OUTPUT ${man_page} ${man_page}.gz
+      COMMAND ${SCDOC} < ${man_page}.scd > ${man_page}
+      COMMAND ${GZIP} -9n -c ${man_page} > ${man_page}.gz
+      DEPENDS ${man_page}.scd
+      COMMENT "Man page ${page}.1")
+    list(APPEND cli_docs ${man_page}.gz)
+    install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
   set(KESTREL_MAN_PAGE ON)
 else()
-  message(WARNING "scdoc not found: the kestrel-cli man page is not built (scripts/setup.sh installs it)")
+  message(WARNING "scdoc or gzip not found: the man pages are not built (scripts/setup.sh installs scdoc)")
   set(KESTREL_MAN_PAGE OFF)
+endif()
+if(cli_docs)
+  add_custom_target(cli_docs ALL DEPENDS ${cli_docs})
 endif()
 
 # The .deb: `cpack -G DEB` in the build folder.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command_line.h"
 #include "ini_file.h"
 #include "message_sink.h"
 #include "season.h"
@@ -33,9 +34,14 @@ public:
 
 void PrintOut(const QString& text);  // UTF-8 to stdout, as is
 void WriteOut(const QByteArray& bytes);
-void PrintError(const QString& text); // UTF-8 to stderr plus a line end
-// The command's exit status once everything written to stdout has reached
-// it: a failed write (a full disk, a closed pipe) is reported and gives ExitFailed.
+void PrintError(const QString& text); // UTF-8 to stderr plus a line end; LF line ends throughout
+// What PrintOut and WriteOut write goes to this file instead of stdout: to a
+// temporary file beside it, renamed over it when the command succeeds and
+// everything was written, and removed otherwise.
+void SetOutputFile(const QString& path);
+// The command's exit status once everything written has reached stdout or
+// the output file: a failed write (a full disk, a closed pipe, a folder that
+// cannot be written) is reported and gives ExitFailed.
 int FinishOutput(int status);
 
 // The season file as a report or export reads it: nullptr, after the
@@ -44,16 +50,18 @@ int FinishOutput(int status);
 // the command in the message.
 std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status);
 
-// Takes "--name VALUE" out of args; nullopt when absent, sets error when the value is missing.
-std::optional<QString> TakeOption(QStringList& args, const QString& name, bool& error);
+// The value of "--name"; nullopt when absent. The parser has refused a
+// missing value already, so error stays as it is.
+std::optional<QString> TakeOption(const Invocation& args, const QString& name, bool& error);
 
-// Takes the flag name out of args; true when it was there.
-bool TakeFlag(QStringList& args, const QString& name);
+// Whether the flag name was given.
+bool TakeFlag(const Invocation& args, const QString& name);
 
 // "kestrel-cli: " + command + ": " + text on stderr; the usage status.
 int Refuse(const QString& command, const QString& text);
 // Refuses an argument that is left over after the command's options.
 int RefuseLeftOver(const QString& command, const QStringList& args, const QString& usage);
+int RefuseLeftOver(const QString& command, const Invocation& args, const QString& usage);
 
 // The number given with --week; nullopt after the refusal (status set)
 // when it is missing (with the usage line) or not a number.
@@ -78,9 +86,13 @@ int WriteDocument(const QString& document);
 // The period named by --period ("one-week" when not given); nullopt for another name.
 std::optional<StandingsPeriod> PeriodNamed(const std::optional<QString>& name);
 
-// The commands; args are what follows the command word.
-int RunIniCommand(const QStringList& args, const Context& ctx);
-int RunExportCommand(const QStringList& args, const Context& ctx);
-int RunImportCommand(const QStringList& args, const Context& ctx);
+// The commands, each with its entry in the command table.
+int RunIniGetCommand(const Invocation& args, const Context& ctx);
+int RunIniGetIntCommand(const Invocation& args, const Context& ctx);
+int RunIniGetBoolCommand(const Invocation& args, const Context& ctx);
+int RunIniSetCommand(const Invocation& args, const Context& ctx);
+int RunIniDeleteCommand(const Invocation& args, const Context& ctx);
+int RunExportCommand(const Invocation& args, const Context& ctx);
+int RunImportCommand(const Invocation& args, const Context& ctx);
 
 } // namespace kestrel::cli

@@ -6,18 +6,17 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
-
-#include <cerrno>
-#include <cstring>
+#include <memory>
 
 namespace kestrel::cli {
 
 void StderrSink::showMessage(MsgIcon, const QString& text)
 {
-    PrintError(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    PrintError(text);
 }
 
 namespace {
@@ -25,11 +24,78 @@ namespace {
 // The first failure of a write to stdout; later ones are the same failure.
 int outputError = 0;
 
+// --output FILE: the file, what is being written (a QSaveFile, or a QFile
+// when FILE is a device or a pipe, which cannot be replaced), and why not.
+QString outputPath;
+std::unique_ptr<QFileDevice> outputDevice;
+QString outputFailure;
+
+bool OpenOutputFile()
+{
+    if (outputDevice || !outputFailure.isEmpty())
+        return outputFailure.isEmpty();
+    const QFileInfo info(outputPath);
+    if (info.isDir()) {
+        outputFailure = QStringLiteral("it is a folder");
+        return false;
+    }
+    if (info.exists() && !info.isFile()) {
+        outputDevice = std::make_unique<QFile>(outputPath);
+    } else {
+        auto save = std::make_unique<QSaveFile>(outputPath);
+        // Never write into the file itself: a failure must leave it as it was.
+        save->setDirectWriteFallback(false);
+        outputDevice = std::move(save);
+    }
+    if (!outputDevice->open(QIODevice::WriteOnly)) {
+        outputFailure = outputDevice->errorString();
+        outputDevice.reset();
+        return false;
+    }
+    return true;
+}
+
+void WriteOutputFile(const QByteArray& b)
+{
+    if (!OpenOutputFile())
+        return;
+    if (outputDevice->write(b) != b.size())
+        outputFailure = outputDevice->errorString();
+}
+
+// Renames the finished file into place; false with the reason kept when it fails.
+bool CommitOutputFile()
+{
+    if (!OpenOutputFile())
+        return false;
+    if (auto* save = dynamic_cast<QSaveFile*>(outputDevice.get())) {
+        if (!save->commit())
+            outputFailure = save->errorString();
+    } else if (!outputDevice->flush()) {
+        outputFailure = outputDevice->errorString();
+    } else {
+        outputDevice->close();
+    }
+    return outputFailure.isEmpty();
+}
+
 } // namespace
+
+void SetOutputFile(const QString& path)
+{
+    outputPath = path;
+}
 
 void WriteOut(const QByteArray& b)
 {
-    if (outputError != 0 || b.isEmpty())
+    if (b.isEmpty())
+        return;
+    if (!outputPath.isEmpty()) {
+        if (outputFailure.isEmpty())
+            WriteOutputFile(b);
+        return;
+    }
+    if (outputError != 0)
         return;
     if (std::fwrite(b.constData(), 1, static_cast<std::size_t>(b.size()), stdout) != static_cast<std::size_t>(b.size()))
         outputError = errno != 0 ? errno : EIO;
@@ -42,6 +108,21 @@ void PrintOut(const QString& text)
 
 int FinishOutput(int status)
 {
+    if (!outputPath.isEmpty()) {
+        // An unfinished or refused document never replaces the file.
+        if (status != ExitOk) {
+            if (auto* save = dynamic_cast<QSaveFile*>(outputDevice.get()))
+                save->cancelWriting();
+            outputDevice.reset();
+            return status;
+        }
+        const bool written = CommitOutputFile();
+        outputDevice.reset();
+        if (written)
+            return status;
+        PrintError(QStringLiteral("kestrel-cli: cannot write the output to %1: %2").arg(outputPath, outputFailure));
+        return ExitFailed;
+    }
     errno = 0;
     if (std::fflush(stdout) != 0 && outputError == 0)
         outputError = errno != 0 ? errno : EIO;
@@ -74,29 +155,19 @@ std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString&
 
 void PrintError(const QString& text)
 {
-    const QByteArray b = text.toUtf8() + '\n';
+    // The engines' messages are written for message boxes, with CR LF.
+    const QByteArray b = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8() + '\n';
     std::fwrite(b.constData(), 1, static_cast<std::size_t>(b.size()), stderr);
 }
 
-std::optional<QString> TakeOption(QStringList& args, const QString& name, bool& error)
+std::optional<QString> TakeOption(const Invocation& args, const QString& name, bool&)
 {
-    const qsizetype i = args.indexOf(name);
-    if (i < 0)
-        return std::nullopt;
-    if (i + 1 >= args.size()) {
-        PrintError(QStringLiteral("kestrel-cli: option %1 needs a value").arg(name));
-        error = true;
-        args.removeAt(i);
-        return std::nullopt;
-    }
-    QString value = args.at(i + 1);
-    args.remove(i, 2);
-    return value;
+    return args.Option(name);
 }
 
-bool TakeFlag(QStringList& args, const QString& name)
+bool TakeFlag(const Invocation& args, const QString& name)
 {
-    return args.removeAll(name) > 0;
+    return args.Flag(name);
 }
 
 int Refuse(const QString& command, const QString& text)
@@ -150,6 +221,11 @@ int RefuseLeftOver(const QString& command, const QStringList& args, const QStrin
                                                                    : QStringLiteral("unexpected argument %1"))
                                .arg(first)
                                + QStringLiteral("\nusage: ") + usage);
+}
+
+int RefuseLeftOver(const QString& command, const Invocation& args, const QString& usage)
+{
+    return RefuseLeftOver(command, args.Arguments(), usage);
 }
 
 std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status)

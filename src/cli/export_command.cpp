@@ -120,12 +120,8 @@ private:
 
 } // namespace
 
-int RunExportCommand(const QStringList& args, const Context& ctx)
+int RunExportCommand(const Invocation&, const Context& ctx)
 {
-    if (!args.isEmpty()) {
-        PrintError(QStringLiteral("kestrel-cli: export takes no arguments (got %1)").arg(args.first()));
-        return ExitUsage;
-    }
     int status = ExitOk;
     const auto doc = ReadSeasonFile(ctx, QStringLiteral("export"), status);
     if (!doc)

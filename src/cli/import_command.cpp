@@ -17,9 +17,8 @@ constexpr int ExitRowsSkipped = 3;
 
 } // namespace
 
-int RunImportCommand(const QStringList& argsIn, const Context& ctx)
+int RunImportCommand(const Invocation& args, const Context& ctx)
 {
-    QStringList args = argsIn;
     bool error = false;
     const std::optional<QString> csv = TakeOption(args, QStringLiteral("--csv"), error);
     const std::optional<QString> yearText = TakeOption(args, QStringLiteral("--year"), error);

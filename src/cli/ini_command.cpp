@@ -2,87 +2,106 @@
 
 #include "settings_access.h"
 
+#include <QFileInfo>
+
 namespace kestrel::cli {
 
 namespace {
 
-int usage()
-{
-    PrintError(QStringLiteral("usage: kestrel-cli [--season PATH] ini get|get-int|get-bool SECTION KEY [--default D]\n"
-                              "       kestrel-cli [--season PATH] ini set SECTION KEY VALUE\n"
-                              "       kestrel-cli [--season PATH] ini delete SECTION KEY"));
-    return ExitUsage;
-}
-
-int report(const IniResult& r)
+int report(const QString& command, const IniResult& r)
 {
     if (r)
         return ExitOk;
-    PrintError(QStringLiteral("kestrel-cli: ") + r.error);
+    PrintError(QStringLiteral("kestrel-cli: %1: ").arg(command) + r.error);
     return ExitFailed;
+}
+
+// The season file a reading is answered from: false, with the reason, when
+// there is none or it cannot be read. A mistyped path is no season with
+// every value at its default.
+bool ReadableSeason(const Invocation& inv, const Context& ctx)
+{
+    const auto doc = CachedIniFile(ctx.seasonFile);
+    switch (doc->loadState()) {
+    case IniFile::LoadState::Read: return true;
+    case IniFile::LoadState::Missing:
+        PrintError(QStringLiteral("kestrel-cli: %1: no season file at %2").arg(inv.command().name, ctx.seasonFile));
+        return false;
+    case IniFile::LoadState::Unreadable: break;
+    }
+    PrintError(QStringLiteral("kestrel-cli: %1: ").arg(inv.command().name) + doc->loadError());
+    return false;
+}
+
+// A change is made to a season file that is there, or to a new one when
+// asked for with --create.
+bool MayWrite(const Invocation& inv, const Context& ctx)
+{
+    if (inv.Flag(QStringLiteral("--create")) || QFileInfo::exists(ctx.seasonFile) || QFileInfo(ctx.seasonFile).isSymLink())
+        return true;
+    PrintError(QStringLiteral("kestrel-cli: %1: no season file at %2; give --create to make one")
+                   .arg(inv.command().name, ctx.seasonFile));
+    return false;
+}
+
+int refuseDefault(const Invocation& inv, const char* what)
+{
+    return Refuse(inv.command().name, QStringLiteral("--default must be %1").arg(QLatin1String(what)));
 }
 
 } // namespace
 
-int RunIniCommand(const QStringList& argsIn, const Context& ctx)
+int RunIniGetCommand(const Invocation& inv, const Context& ctx)
 {
-    QStringList args = argsIn;
-    bool error = false;
-    const std::optional<QString> def = TakeOption(args, QStringLiteral("--default"), error);
-    if (error || args.isEmpty())
-        return usage();
-    const QString verb = args.takeFirst();
-    for (const QString& a : args)
-        if (a.startsWith(QLatin1String("--"))) {
-            PrintError(QStringLiteral("kestrel-cli: unknown option %1").arg(a));
-            return ExitUsage;
-        }
+    if (!ReadableSeason(inv, ctx))
+        return ExitFailed;
+    const QStringList& a = inv.Arguments();
+    PrintOut(ReadIniString(a[0], a[1], inv.Option(QStringLiteral("--default")).value_or(QString()), ctx.seasonFile)
+             + QLatin1Char('\n'));
+    return ExitOk;
+}
 
-    if (verb == QLatin1String("get") || verb == QLatin1String("get-int") || verb == QLatin1String("get-bool")) {
-        if (args.size() != 2)
-            return usage();
-        // A missing file gives the default, as the program reads it; one that
-        // cannot be read is no answer at all.
-        if (const auto doc = CachedIniFile(ctx.seasonFile); doc->loadState() == IniFile::LoadState::Unreadable) {
-            PrintError(QStringLiteral("kestrel-cli: ") + doc->loadError());
-            return ExitFailed;
-        }
-        if (verb == QLatin1String("get")) {
-            PrintOut(ReadIniString(args[0], args[1], def.value_or(QString()), ctx.seasonFile) + QLatin1Char('\n'));
-            return ExitOk;
-        }
-        if (verb == QLatin1String("get-int")) {
-            bool ok = true;
-            const int d = def ? def->toInt(&ok) : 0;
-            if (!ok || d < -32768 || d > 32767) {
-                PrintError(QStringLiteral("kestrel-cli: --default must be a 16-bit integer"));
-                return ExitUsage;
-            }
-            PrintOut(QString::number(ReadIniInt(args[0], args[1], static_cast<std::int16_t>(d), ctx.seasonFile)) + QLatin1Char('\n'));
-            return ExitOk;
-        }
-        if (def && *def != QLatin1String("0") && *def != QLatin1String("1")) {
-            PrintError(QStringLiteral("kestrel-cli: --default must be 0 or 1"));
-            return ExitUsage;
-        }
-        const bool d = def && *def == QLatin1String("1");
-        PrintOut(QString::number(ReadIniBool(args[0], args[1], d, ctx.seasonFile) ? 1 : 0) + QLatin1Char('\n'));
-        return ExitOk;
-    }
-    if (def)
-        return usage();
-    if (verb == QLatin1String("set")) {
-        if (args.size() != 3)
-            return usage();
-        return report(WriteIniString(args[0], args[1], args[2], ctx.seasonFile));
-    }
-    if (verb == QLatin1String("delete")) {
-        if (args.size() != 2)
-            return usage();
-        return report(DeleteIniKey(args[0], args[1], ctx.seasonFile));
-    }
-    PrintError(QStringLiteral("kestrel-cli: unknown ini command %1").arg(verb));
-    return ExitUsage;
+int RunIniGetIntCommand(const Invocation& inv, const Context& ctx)
+{
+    const std::optional<QString> def = inv.Option(QStringLiteral("--default"));
+    bool ok = true;
+    const int d = def ? def->toInt(&ok) : 0;
+    if (!ok || d < -32768 || d > 32767)
+        return refuseDefault(inv, "a 16-bit integer");
+    if (!ReadableSeason(inv, ctx))
+        return ExitFailed;
+    const QStringList& a = inv.Arguments();
+    PrintOut(QString::number(ReadIniInt(a[0], a[1], static_cast<std::int16_t>(d), ctx.seasonFile)) + QLatin1Char('\n'));
+    return ExitOk;
+}
+
+int RunIniGetBoolCommand(const Invocation& inv, const Context& ctx)
+{
+    const std::optional<QString> def = inv.Option(QStringLiteral("--default"));
+    if (def && *def != QLatin1String("0") && *def != QLatin1String("1"))
+        return refuseDefault(inv, "0 or 1");
+    if (!ReadableSeason(inv, ctx))
+        return ExitFailed;
+    const QStringList& a = inv.Arguments();
+    const bool d = def && *def == QLatin1String("1");
+    PrintOut(QString::number(ReadIniBool(a[0], a[1], d, ctx.seasonFile) ? 1 : 0) + QLatin1Char('\n'));
+    return ExitOk;
+}
+
+int RunIniSetCommand(const Invocation& inv, const Context& ctx)
+{
+    if (!MayWrite(inv, ctx))
+        return ExitFailed;
+    const QStringList& a = inv.Arguments();
+    return report(inv.command().name, WriteIniString(a[0], a[1], a[2], ctx.seasonFile));
+}
+
+int RunIniDeleteCommand(const Invocation& inv, const Context& ctx)
+{
+    if (!MayWrite(inv, ctx))
+        return ExitFailed;
+    const QStringList& a = inv.Arguments();
+    return report(inv.command().name, DeleteIniKey(a[0], a[1], ctx.seasonFile));
 }
 
 } // namespace kestrel::cli

@@ -8,10 +8,10 @@ namespace kestrel::cli {
 // for one copy, as the window shows it opened with these choices.
 
 // kestrel-cli tables --week N
-int RunTablesCommand(const QStringList& args, const Context& ctx);
+int RunTablesCommand(const Invocation& args, const Context& ctx);
 // kestrel-cli league-stats --week N [--category 1..11] [--conference nfl|afc|nfc] [--vs-spread]
-int RunLeagueStatsCommand(const QStringList& args, const Context& ctx);
+int RunLeagueStatsCommand(const Invocation& args, const Context& ctx);
 // kestrel-cli team-stats --team ID
-int RunTeamStatsCommand(const QStringList& args, const Context& ctx);
+int RunTeamStatsCommand(const Invocation& args, const Context& ctx);
 
 } // namespace kestrel::cli

@@ -8,12 +8,9 @@
 
 namespace kestrel::cli {
 
-int RunLeagueStatsCommand(const QStringList& args, const Context& ctx)
+int RunLeagueStatsCommand(const Invocation& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("league-stats"),
-                      QStringLiteral("league-stats --week N [--category 1..11] [--conference nfl|afc|nfc] "
-                                     "[--vs-spread]"),
-                      args);
+    ReportCommand cmd(args);
     const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
     const std::optional<QString> categoryText = cmd.Option(QStringLiteral("--category"));
     const std::optional<QString> conferenceText = cmd.Option(QStringLiteral("--conference"));

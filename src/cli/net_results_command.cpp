@@ -7,9 +7,9 @@
 
 namespace kestrel::cli {
 
-int RunNetResultsCommand(const QStringList& args, const Context& ctx)
+int RunNetResultsCommand(const Invocation& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("net-results"), QStringLiteral("net-results --week N"), args);
+    ReportCommand cmd(args);
     const std::optional<int> week = cmd.LoadWeekOnly(ctx);
     if (!week)
         return cmd.status();

@@ -4,10 +4,9 @@
 
 namespace kestrel::cli {
 
-int RunPickSheetsCommand(const QStringList& args, const Context& ctx)
+int RunPickSheetsCommand(const Invocation& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("pick-sheets"),
-                      QStringLiteral("pick-sheets --week N [--copies N | --one-for-each]"), args);
+    ReportCommand cmd(args);
     const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
     const std::optional<QString> copiesText = cmd.Option(QStringLiteral("--copies"));
     const bool oneForEach = cmd.Flag(QStringLiteral("--one-for-each"));

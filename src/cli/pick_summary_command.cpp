@@ -7,10 +7,9 @@
 
 namespace kestrel::cli {
 
-int RunPickSummaryCommand(const QStringList& args, const Context& ctx)
+int RunPickSummaryCommand(const Invocation& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("pick-summary"),
-                      QStringLiteral("pick-summary --week N [--filter all|in|out] [--hide-confidence]"), args);
+    ReportCommand cmd(args);
     const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
     const std::optional<QString> filterText = cmd.Option(QStringLiteral("--filter"));
     const bool hideConfidence = cmd.Flag(QStringLiteral("--hide-confidence"));

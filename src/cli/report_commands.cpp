@@ -7,27 +7,13 @@ namespace kestrel::cli {
 
 QString ReportCommand::FullUsage() const
 {
-    return QStringLiteral("kestrel-cli [--season PATH] ") + usage_;
-}
-
-std::optional<QString> ReportCommand::Option(const QString& name)
-{
-    return TakeOption(args_, name, missingValue_);
-}
-
-bool ReportCommand::Flag(const QString& name)
-{
-    return TakeFlag(args_, name);
+    return usage_;
 }
 
 bool ReportCommand::ArgumentsTaken()
 {
-    if (missingValue_) {
-        status_ = ExitUsage;
-        return false;
-    }
     if (!args_.isEmpty()) {
-        status_ = RefuseLeftOver(name_, args_, FullUsage());
+        status_ = RefuseLeftOver(name_, args_.Arguments(), FullUsage());
         return false;
     }
     return true;

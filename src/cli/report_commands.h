@@ -19,32 +19,27 @@ class ReportOutput;
 
 namespace kestrel::cli {
 
-// kestrel-cli pick-summary --week N [--filter all|in|out] [--hide-confidence]
-int RunPickSummaryCommand(const QStringList& args, const Context& ctx);
-// kestrel-cli net-results --week N
-int RunNetResultsCommand(const QStringList& args, const Context& ctx);
-// kestrel-cli pick-sheets --week N [--copies N | --one-for-each]
-int RunPickSheetsCommand(const QStringList& args, const Context& ctx);
+// Their options are in the command table.
+int RunPickSummaryCommand(const Invocation& args, const Context& ctx);
+int RunNetResultsCommand(const Invocation& args, const Context& ctx);
+int RunPickSheetsCommand(const Invocation& args, const Context& ctx);
 
 // What the report commands share: their arguments and refusals, the
 // season they read and the document they write to stdout. A step that
 // refuses says why on stderr and leaves the exit status in status().
 class ReportCommand {
 public:
-    // usage: the command's words after "kestrel-cli [--season PATH] ";
-    // args: what follows the command word.
-    ReportCommand(QString name, QString usage, QStringList args)
-        : name_(std::move(name)), usage_(std::move(usage)), args_(std::move(args))
+    // args: the command line as read against the command's entry in the table.
+    explicit ReportCommand(const Invocation& args)
+        : name_(args.command().name), usage_(UsageLine(args.command())), args_(args)
     {
     }
 
-    // Takes "--name VALUE" out of the arguments; nullopt when absent. A
-    // missing value is told at once and refused by ArgumentsTaken.
-    std::optional<QString> Option(const QString& name);
-    // Takes "--name" out of the arguments; true when it was there.
-    bool Flag(const QString& name);
-    // After the options are taken: false when one lacked its value or an
-    // argument is left over.
+    // The value of "--name"; nullopt when absent.
+    std::optional<QString> Option(const QString& name) const { return args_.Option(name); }
+    // Whether "--name" was given.
+    bool Flag(const QString& name) const { return args_.Flag(name); }
+    // After the options are read: false, with the refusal, when an argument is left over.
     bool ArgumentsTaken();
     // The week number given with --week, checked later against the season.
     std::optional<int> Week(const std::optional<QString>& text);
@@ -84,8 +79,7 @@ private:
 
     QString name_;
     QString usage_;
-    QStringList args_;
-    bool missingValue_ = false;
+    const Invocation& args_;
     int status_ = ExitOk;
     Season season_;
     std::shared_ptr<const IniFile> doc_;

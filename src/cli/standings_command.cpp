@@ -11,12 +11,9 @@
 
 namespace kestrel::cli {
 
-int RunStandingsCommand(const QStringList& args, const Context& ctx)
+int RunStandingsCommand(const Invocation& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("standings"),
-                      QStringLiteral("standings --week N [--period one-week|to-date|postseason] "
-                                     "[--if actual|visitor|home|tie]"),
-                      args);
+    ReportCommand cmd(args);
     const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
     const std::optional<QString> periodText = cmd.Option(QStringLiteral("--period"));
     const std::optional<QString> ifText = cmd.Option(QStringLiteral("--if"));

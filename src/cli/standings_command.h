@@ -7,6 +7,6 @@ namespace kestrel::cli {
 // kestrel-cli standings --week N [--period one-week|to-date|postseason]
 //                               [--if actual|visitor|home|tie]
 // Writes the standings document the window prints to the clipboard.
-int RunStandingsCommand(const QStringList& args, const Context& ctx);
+int RunStandingsCommand(const Invocation& args, const Context& ctx);
 
 } // namespace kestrel::cli

@@ -6,10 +6,9 @@
 
 namespace kestrel::cli {
 
-int RunStillAliveCommand(const QStringList& args, const Context& ctx)
+int RunStillAliveCommand(const Invocation& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("still-alive"),
-                      QStringLiteral("still-alive --week N [--period one-week|to-date|postseason]"), args);
+    ReportCommand cmd(args);
     const std::optional<QString> weekText = cmd.Option(QStringLiteral("--week"));
     const std::optional<QString> periodText = cmd.Option(QStringLiteral("--period"));
     StandingsOptions options;

@@ -8,6 +8,6 @@ namespace kestrel::cli {
 inline constexpr int ExitTooMuchWork = 3;
 
 // kestrel-cli still-alive --week N [--period one-week|to-date|postseason]
-int RunStillAliveCommand(const QStringList& args, const Context& ctx);
+int RunStillAliveCommand(const Invocation& args, const Context& ctx);
 
 } // namespace kestrel::cli

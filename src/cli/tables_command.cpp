@@ -8,9 +8,9 @@
 
 namespace kestrel::cli {
 
-int RunTablesCommand(const QStringList& args, const Context& ctx)
+int RunTablesCommand(const Invocation& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("tables"), QStringLiteral("tables --week N"), args);
+    ReportCommand cmd(args);
     const std::optional<int> week = cmd.LoadWeekOnly(ctx);
     if (!week)
         return cmd.status();

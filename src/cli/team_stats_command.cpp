@@ -7,9 +7,9 @@
 
 namespace kestrel::cli {
 
-int RunTeamStatsCommand(const QStringList& args, const Context& ctx)
+int RunTeamStatsCommand(const Invocation& args, const Context& ctx)
 {
-    ReportCommand cmd(QStringLiteral("team-stats"), QStringLiteral("team-stats --team ID"), args);
+    ReportCommand cmd(args);
     const std::optional<QString> teamText = cmd.Option(QStringLiteral("--team"));
     if (!cmd.ArgumentsTaken())
         return cmd.status();

@@ -24,9 +24,11 @@ struct CliRun {
 };
 
 // stdoutFile, when given, takes what the program writes to stdout (out stays empty).
-inline CliRun RunCli(const QStringList& args, const QString& stdoutFile = {})
+inline CliRun RunCli(const QStringList& args, const QString& stdoutFile = {},
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     if (!stdoutFile.isEmpty())
         p.setStandardOutputFile(stdoutFile);
     p.start(QStringLiteral(KESTREL_CLI), args);

@@ -40,8 +40,8 @@ private slots:
     {
         RefusalColumns();
         const QString season = QStringLiteral(KESTREL_FIXTURES "/cli/KES2001.INI");
-        QTest::newRow("an argument") << QStringList{"--season", season, "export", "all"} << "export takes no arguments (got all)";
-        QTest::newRow("an option") << QStringList{"--season", season, "export", "--pretty"} << "export takes no arguments (got --pretty)";
+        QTest::newRow("an argument") << QStringList{"--season", season, "export", "all"} << "export: unexpected argument all";
+        QTest::newRow("an option") << QStringList{"--season", season, "export", "--pretty"} << "export: unknown option --pretty";
         QTest::newRow("a missing file") << QStringList{"--season", KESTREL_FIXTURES "/cli/KES1888.INI", "export"} << "no season file at";
         QTest::newRow("an unknown global option") << QStringList{"--seasons", season, "export"} << "unknown option or missing value: --seasons";
     }

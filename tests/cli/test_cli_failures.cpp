@@ -46,6 +46,9 @@ private slots:
         QTest::newRow("ini get-int") << QStringList{"--season", Sample, "ini", "get-int", "GENERAL", "MaxWeeks"};
         QTest::newRow("ini get-bool") << QStringList{"--season", Sample, "ini", "get-bool", "GENERAL", "TieBust"};
         QTest::newRow("version") << QStringList{"--version"};
+        QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("a command's help") << QStringList{"standings", "--help"};
+        QTest::newRow("--output -") << QStringList{"--season", Sample, "net-results", "--week", "3", "--output", "-"};
     }
     void fullOutput()
     {

@@ -82,8 +82,17 @@ private slots:
             << Season << QStringList{"get", "GENERAL", "Nope", "--default", "x y"} << 0 << "x y\n" << "" << Season;
         QTest::newRow("get a missing key without a default")
             << Season << QStringList{"get", "PLAYER2", "Name"} << 0 << "\n" << "" << Season;
-        QTest::newRow("get from a missing file creates none")
-            << NoFile << QStringList{"get", "GENERAL", "CurrentWeek", "--default", "9"} << 0 << "9\n" << "" << NoFile;
+        // A mistyped path is no season with every value at its default.
+        QTest::newRow("get from a missing file") << NoFile << QStringList{"get", "GENERAL", "CurrentWeek", "--default", "9"}
+                                                 << 1 << "" << "ini get: no season file at" << NoFile;
+        QTest::newRow("get-int from a missing file") << NoFile << QStringList{"get-int", "GENERAL", "CurrentWeek"} << 1 << ""
+                                                     << "ini get-int: no season file at" << NoFile;
+        QTest::newRow("get-bool from a missing file") << NoFile << QStringList{"get-bool", "GENERAL", "TieBust"} << 1 << ""
+                                                      << "ini get-bool: no season file at" << NoFile;
+        QTest::newRow("--default=VALUE") << Season << QStringList{"get", "GENERAL", "Nope", "--default=a=b"} << 0 << "a=b\n"
+                                         << "" << Season;
+        QTest::newRow("a default that begins with a dash")
+            << Season << QStringList{"get", "GENERAL", "Nope", "--default", "--help"} << 0 << "--help\n" << "" << Season;
         QTest::newRow("get-int of decimal digits") << Season << QStringList{"get-int", "GENERAL", "CurrentWeek"} << 0 << "2\n" << "" << Season;
         QTest::newRow("get-int of a hexadecimal value") << Season << QStringList{"get-int", "GENERAL", "PoolSort"} << 0 << "31\n" << "" << Season;
         QTest::newRow("get-int of words") << Season << QStringList{"get-int", "GENERAL", "TieBust"} << 0 << "0\n" << "" << Season;
@@ -116,8 +125,30 @@ private slots:
                                                             "[TEAM]\r\nLocation1=Phoenix\r\n");
         QTest::newRow("set the same value changes nothing")
             << Season << QStringList{"set", "GENERAL", "TieBust", "yes"} << 0 << "" << "" << Season;
-        QTest::newRow("set creates a missing file") << NoFile << QStringList{"set", "GENERAL", "CurrentWeek", "5"} << 0 << ""
-                                                    << "" << QByteArray("[GENERAL]\r\nCurrentWeek=5\r\n");
+        QTest::newRow("set --create creates a missing file")
+            << NoFile << QStringList{"set", "--create", "GENERAL", "CurrentWeek", "5"} << 0 << "" << ""
+            << QByteArray("[GENERAL]\r\nCurrentWeek=5\r\n");
+        QTest::newRow("set --create after the value") << NoFile << QStringList{"set", "GENERAL", "CurrentWeek", "5", "--create"}
+                                                      << 0 << "" << "" << QByteArray("[GENERAL]\r\nCurrentWeek=5\r\n");
+        QTest::newRow("set --create on a file that is there")
+            << Season << QStringList{"set", "GENERAL", "TieBust", "no", "--create"} << 0 << "" << ""
+            << QByteArray("[GENERAL]\r\nCurrentWeek=2\r\nTieBust=no\r\nPoolSort=0x1F\r\nTitle=  padded  \r\n"
+                          "\r\n[PLAYER1]\r\nName=Ann\r\n");
+        QTest::newRow("set on a missing file without --create")
+            << NoFile << QStringList{"set", "GENERAL", "CurrentWeek", "5"} << 1 << ""
+            << "ini set: no season file at" << NoFile;
+        QTest::newRow("delete on a missing file without --create")
+            << NoFile << QStringList{"delete", "GENERAL", "CurrentWeek"} << 1 << "" << "ini delete: no season file at" << NoFile;
+        // A value that looks like an option is the value.
+        QTest::newRow("set a value of -h") << Season << QStringList{"set", "GENERAL", "Comment", "-h"} << 0 << "" << ""
+                                           << QByteArray("[GENERAL]\r\nCurrentWeek=2\r\nTieBust=yes\r\nPoolSort=0x1F\r\n"
+                                                         "Title=  padded  \r\nComment=-h\r\n\r\n[PLAYER1]\r\nName=Ann\r\n");
+        QTest::newRow("set a value of --create") << Season << QStringList{"set", "GENERAL", "Comment", "--create"} << 0 << "" << ""
+                                                 << QByteArray("[GENERAL]\r\nCurrentWeek=2\r\nTieBust=yes\r\nPoolSort=0x1F\r\n"
+                                                               "Title=  padded  \r\nComment=--create\r\n\r\n[PLAYER1]\r\nName=Ann\r\n");
+        QTest::newRow("-- before a section that begins with a dash")
+            << Season << QStringList{"set", "--", "-x", "--y", "1"} << 0 << "" << ""
+            << Season + QByteArray("[-x]\r\n--y=1\r\n");
         QTest::newRow("delete a key") << Season << QStringList{"delete", "GENERAL", "TieBust"} << 0 << "" << ""
                                       << QByteArray("[GENERAL]\r\nCurrentWeek=2\r\nPoolSort=0x1F\r\nTitle=  padded  \r\n"
                                                     "\r\n[PLAYER1]\r\nName=Ann\r\n");
@@ -147,6 +178,9 @@ private slots:
         row("get-bool default not 0 or 1", {"get-bool", "GENERAL", "A", "--default", "2"}, "--default must be 0 or 1");
         row("set without a value", {"set", "GENERAL", "CurrentWeek"}, "usage: kestrel-cli");
         row("set with a default", {"set", "GENERAL", "CurrentWeek", "5", "--default", "1"}, "usage: kestrel-cli");
+        row("an option given twice", {"get", "GENERAL", "A", "--default", "1", "--default=2"},
+            "ini get: option --default given twice");
+        row("a flag given a value", {"set", "--create=yes", "GENERAL", "A", "1"}, "ini set: option --create takes no value");
         row("delete without a key", {"delete", "GENERAL"}, "usage: kestrel-cli");
         row("delete with a value", {"delete", "GENERAL", "TieBust", "yes"}, "usage: kestrel-cli");
     }

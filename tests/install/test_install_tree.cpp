@@ -115,10 +115,18 @@ void TestInstallTree::wholeGuide()
     QVERIFY(pages.contains(QStringLiteral("using-help.html")));
     for (const QString& page : pages)
         QCOMPARE(ReadAll(at(QStringLiteral(KESTREL_DATADIR "/kestrel/help/") + page)), ReadAll(guide.filePath(page)));
+    QVERIFY(ReadAll(at(QStringLiteral(KESTREL_DATADIR "/bash-completion/completions/kestrel-cli"))).contains("complete -F"));
     if (KESTREL_MAN_PAGE) {
-        const QByteArray man = ReadAll(at(QStringLiteral(KESTREL_MANDIR "/man1/kestrel-cli.1")));
-        QVERIFY(man.contains(".TH \"kestrel-cli\" \"1\""));
-        QVERIFY(man.contains("ini get"));
+        // Compressed as Debian wants them: gzip -9n keeps neither name nor time.
+        for (const char* page : {"kestrel", "kestrel-cli"}) {
+            const QString path = at(QStringLiteral(KESTREL_MANDIR "/man1/%1.1.gz").arg(QLatin1String(page)));
+            const QByteArray gz = ReadAll(path);
+            QVERIFY2(gz.size() > 10 && gz.startsWith("\x1f\x8b\x08"), qPrintable(path));
+            QCOMPARE(gz.mid(3, 5), QByteArray(5, '\0'));
+            const Run man = Execute(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+            QCOMPARE(man.exitCode, 0);
+            QVERIFY(man.out.contains(QStringLiteral(".TH \"%1\" \"1\"").arg(QLatin1String(page))));
+        }
     } else {
         qWarning("scdoc was missing at configure time: no man page to check");
     }

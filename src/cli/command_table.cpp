@@ -1,0 +1,292 @@
+#include "command_table.h"
+
+#include "cli.h"
+#include "league_commands.h"
+#include "report_commands.h"
+#include "standings_command.h"
+#include "still_alive_command.h"
+
+namespace kestrel::cli {
+
+int RunHelpCommand(const Invocation& inv, const Context& ctx);
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+OptionSpec Flag(const char* name, const char* help)
+{
+    return {S(name), {}, S(help), {}, Complete::Nothing, false};
+}
+
+OptionSpec Value(const char* name, const char* value, const char* help, Complete complete = Complete::Nothing,
+                 bool required = false)
+{
+    return {S(name), S(value), S(help), {}, complete, required};
+}
+
+OptionSpec Choice(const char* name, const char* value, const char* help, const QStringList& choices)
+{
+    return {S(name), S(value), S(help), choices, Complete::Choices, false};
+}
+
+OptionSpec Week(const char* help = "the week of the report")
+{
+    return Value("--week", "N", help, Complete::Nothing, true);
+}
+
+OptionSpec Period()
+{
+    return Choice("--period", "PERIOD", "the week alone, the season to date, or the postseason (one-week when not given)",
+                  {S("one-week"), S("to-date"), S("postseason")});
+}
+
+OptionSpec Output()
+{
+    return Value("--output", "FILE", "write to FILE, replaced whole once all is written; - is standard output",
+                 Complete::File);
+}
+
+std::vector<ExitSpec> ReportExits()
+{
+    return {{ExitOk, S("the document was written")},
+            {ExitFailed, S("the season file could not be read, or the document could not be written")},
+            {ExitUsage, S("bad arguments, no season file, or a week or choice the window would not offer")}};
+}
+
+std::vector<ExitSpec> ReadExits()
+{
+    return {{ExitOk, S("the value was printed")},
+            {ExitFailed, S("there is no season file, it cannot be read, or the value could not be written out")},
+            {ExitUsage, S("bad arguments")}};
+}
+
+std::vector<ExitSpec> WriteExits()
+{
+    return {{ExitOk, S("the file holds the change (or held it already)")},
+            {ExitFailed, S("there is no season file and --create was not given, or the file could not be read or written")},
+            {ExitUsage, S("bad arguments")}};
+}
+
+OptionSpec Create()
+{
+    return Flag("--create", "make the season file when there is none");
+}
+
+std::vector<CommandSpec> MakeTable()
+{
+    std::vector<CommandSpec> t;
+    t.push_back({S("help"), S("[COMMAND]"), 0, 2, -1, S("List the commands, or tell one command's options"),
+                 S("Without a command, lists the commands with what each does; with one (*ini set* is one), prints "
+                   "what its *--help* prints."),
+                 {},
+                 {{ExitOk, S("the help was printed")}, {ExitUsage, S("no such command")}},
+                 RunHelpCommand, false});
+
+    const OptionSpec defaultText = Value("--default", "D", "what to print when the key is not there (empty when not given)");
+    t.push_back({S("ini get"), S("SECTION KEY"), 2, 2, -1, S("Print a value as the program reads it"),
+                 S("Prints the value of _KEY_ in _SECTION_ as the program reads it: names without regard to case, "
+                   "the first of duplicates, the value trimmed and unquoted."),
+                 {defaultText}, ReadExits(), RunIniGetCommand});
+    t.push_back({S("ini get-int"), S("SECTION KEY"), 2, 2, -1, S("Print a value read as a 16-bit integer"),
+                 S("Prints the value as the program reads a number: decimal or 0x hexadecimal digits, 0 for words."),
+                 {Value("--default", "N", "the number to print when the key is not there (0 when not given)")},
+                 ReadExits(), RunIniGetIntCommand});
+    t.push_back({S("ini get-bool"), S("SECTION KEY"), 2, 2, -1, S("Print a value read as a flag, 1 or 0"),
+                 S("Prints 1 or 0: TRUE, YES, 1 and -1 are true; FALSE, NO and 0 are false."),
+                 {Choice("--default", "0|1", "the flag to print when the key is not there (0 when not given)", {S("0"), S("1")})},
+                 ReadExits(), RunIniGetBoolCommand});
+    t.push_back({S("ini set"), S("SECTION KEY VALUE"), 3, 3, 2, S("Write a value"),
+                 S("Writes _VALUE_ as the value of _KEY_ in _SECTION_. The file is replaced by a new copy in one "
+                   "rename; every other line stays as it was. _VALUE_ is taken as it stands, even when it begins "
+                   "with a dash: give options before _SECTION_ or after _VALUE_."),
+                 {Create()}, WriteExits(), RunIniSetCommand});
+    t.push_back({S("ini delete"), S("SECTION KEY"), 2, 2, -1, S("Remove a key"),
+                 S("Removes _KEY_ from _SECTION_; the section's header stays."), {Create()}, WriteExits(),
+                 RunIniDeleteCommand});
+
+    t.push_back({S("export"), {}, 0, 0, -1, S("Print the loaded season as JSON"),
+                 S("Writes the season as the program loads it, as JSON: its settings, teams, divisions, each week's "
+                   "schedule, scores, spreads and overtime flags, and each named player's picks."),
+                 {Output()},
+                 {{ExitOk, S("the season was written")},
+                  {ExitFailed, S("the season file could not be read, or the output could not be written")},
+                  {ExitUsage, S("bad arguments, or no season file")}},
+                 RunExportCommand});
+
+    t.push_back({S("standings"), {}, 0, 0, -1, S("Print the pool standings"),
+                 S("Writes the pool standings document that the standings window's Print puts on the clipboard."),
+                 {Week(), Period(),
+                  Choice("--if", "OUTCOME", "the standings as they would be if the last game went this way",
+                         {S("actual"), S("visitor"), S("home"), S("tie")}),
+                  Output()},
+                 ReportExits(), RunStandingsCommand});
+    t.push_back({S("pick-summary"), {}, 0, 0, -1, S("Print the week's picks of every player"),
+                 S("Writes the Player Pick Matrix of the week."),
+                 {Week(),
+                  Choice("--filter", "FILTER", "every player, those still in, or those out (all when not given)",
+                         {S("all"), S("in"), S("out")}),
+                  Flag("--hide-confidence", "leave out the confidence points"), Output()},
+                 ReportExits(), RunPickSummaryCommand});
+    t.push_back({S("net-results"), {}, 0, 0, -1, S("Print the week's results against the spread"),
+                 S("Writes the week's games with their spreads and scores, and who covered."), {Week(), Output()},
+                 ReportExits(), RunNetResultsCommand});
+    t.push_back({S("pick-sheets"), {}, 0, 0, -1, S("Print the pick sheets of a week"),
+                 S("Writes the week's pick sheets: copies of a blank sheet, or one sheet for each player with a "
+                   "name. *--copies* and *--one-for-each* exclude each other."),
+                 {Week(), Value("--copies", "N", "this many blank sheets (1 when not given)"),
+                  Flag("--one-for-each", "one sheet with each player's name"), Output()},
+                 ReportExits(), RunPickSheetsCommand});
+    t.push_back({S("tables"), {}, 0, 0, -1, S("Print the division tables"),
+                 S("Writes the division tables after the week."), {Week(), Output()}, ReportExits(),
+                 RunTablesCommand});
+    t.push_back({S("league-stats"), {}, 0, 0, -1, S("Print the league's team statistics"),
+                 S("Writes the teams ranked by one category of statistics after the week."),
+                 {Week(), Value("--category", "1..11", "the category the teams are ranked by (1 when not given)"),
+                  Choice("--conference", "CONFERENCE", "the whole league or one conference (nfl when not given)",
+                         {S("nfl"), S("afc"), S("nfc")}),
+                  Flag("--vs-spread", "count wins and losses against the spread"), Output()},
+                 ReportExits(), RunLeagueStatsCommand});
+    t.push_back({S("team-stats"), {}, 0, 0, -1, S("Print one team's season"),
+                 S("Writes one team's games, scores and record, week by week."),
+                 {Value("--team", "ID", "the team's number in the season file", Complete::Nothing, true),
+                  Output()},
+                 ReportExits(), RunTeamStatsCommand});
+    std::vector<ExitSpec> aliveExits = ReportExits();
+    aliveExits.push_back({ExitTooMuchWork, S("too many outcomes of the remaining games to go through now")});
+    t.push_back({S("still-alive"), {}, 0, 0, -1, S("Print who can still win the pool"),
+                 S("Writes, for each player, whether the remaining games can still make them the winner: clinched, "
+                   "alive, or out."),
+                 {Week("the week the question is asked after"), Period(), Output()}, aliveExits,
+                 RunStillAliveCommand});
+
+    t.push_back({S("import"), {}, 0, 0, -1, S("Import one year of a games table"),
+                 S("Writes the schedule, spreads, results and overtime flags of one year of a games table into the "
+                   "season file (the public nflverse games table, or the 30-team shape "
+                   "_season,week,kickoff,home_team,home_score,visitors_score,visiting_team_ for a year before 2002). "
+                   "A missing file is created as a 32-team season. Players, picks and options stay; a later run "
+                   "updates only the results, spreads and kickoffs. A summary goes to standard error. A row that "
+                   "cannot be imported (an unknown team, a score above 99, a spread beyond 99.9 points, a week after "
+                   "MaxWeeks) refuses the table with its line number and nothing is written; --skip-bad-rows leaves "
+                   "such rows out and lists them. A table cut short, an open quote or an impossible week is always "
+                   "refused."),
+                 {Value("--csv", "FILE", "the games table", Complete::File, true),
+                  Value("--year", "YYYY", "the year of the season to import", Complete::Nothing, true),
+                  Value("--season", "PATH", "the season file to write (the one named before the command when not given)",
+                        Complete::File),
+                  Flag("--no-spreads", "leave the spreads as they are"),
+                  Flag("--no-results", "leave the results as they are"),
+                  Flag("--skip-bad-rows", "import the rest of a table whose rows cannot all be imported")},
+                 {{ExitOk, S("the season file holds the year")},
+                  {ExitFailed, S("the games table is no regular file or cannot be read, or the season file could "
+                                 "not be read or saved")},
+                  {ExitUsage, S("bad arguments, or a table the import refuses (nothing is written)")},
+                  {3, S("--skip-bad-rows left rows of the table out; they are listed on standard error")}},
+                 RunImportCommand, false});
+    return t;
+}
+
+} // namespace
+
+const OptionSpec* CommandSpec::option(const QString& optionName) const
+{
+    for (const OptionSpec& o : options)
+        if (o.name == optionName)
+            return &o;
+    return nullptr;
+}
+
+const std::vector<CommandSpec>& Commands()
+{
+    static const std::vector<CommandSpec> table = MakeTable();
+    return table;
+}
+
+const CommandSpec* FindCommand(const QString& name)
+{
+    for (const CommandSpec& c : Commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+bool IsCommandGroup(const QString& name)
+{
+    return !GroupVerbs(name).empty();
+}
+
+std::vector<const CommandSpec*> GroupVerbs(const QString& group)
+{
+    std::vector<const CommandSpec*> verbs;
+    const QString prefix = group + QLatin1Char(' ');
+    for (const CommandSpec& c : Commands())
+        if (c.name.startsWith(prefix))
+            verbs.push_back(&c);
+    return verbs;
+}
+
+const std::vector<OptionSpec>& GlobalOptions()
+{
+    static const std::vector<OptionSpec> options = {
+        Value("--season", "PATH", "use the season file at PATH; it is the current season when its name is KESTREL.INI",
+              Complete::File),
+        Value("--season-dir", "DIR", "use the KESTREL.INI in DIR", Complete::Folder),
+        Flag("--help", "list the commands and exit"),
+        Flag("--version", "print the version and exit"),
+    };
+    return options;
+}
+
+const OptionSpec& HelpOption()
+{
+    static const OptionSpec help = Flag("--help", "print this help and exit");
+    return help;
+}
+
+const std::vector<ExitSpec>& CommonExits()
+{
+    static const std::vector<ExitSpec> exits = {
+        {ExitOk, S("success")},
+        {ExitFailed, S("the operation failed: the season file could not be read or written, or the output could not "
+                       "be written; the reason is on standard error")},
+        {ExitUsage, S("bad input: an unknown command or option, an option given twice, a missing or extra argument, "
+                      "a value the command does not take")},
+        {ExitTooMuchWork, S("a command's own status, told with it below (still-alive: too many outcomes to go through now)")},
+    };
+    return exits;
+}
+
+const std::vector<PlaceSpec>& Files()
+{
+    static const std::vector<PlaceSpec> files = {
+        {S("KESTREL.INI"), S("The current season. Archived seasons lie beside it as KES*.INI, for example KES1995.INI.")},
+        {S("$XDG_DATA_HOME/kestrel/KESTREL.INI"),
+         S("Where the current season is looked for when there is none beside the program; an INIPath key in it may "
+           "point to another folder.")},
+        {S("$XDG_STATE_HOME/kestrel/backups/"),
+         S("Copies of season files as they were before they were saved, the newest thirty of each season.")},
+        {S("/usr/share/kestrel/default/KESTREL.INI"), S("The season a new season starts from.")},
+        {S("/usr/share/kestrel/sample-1995/KESTREL.INI"),
+         S("A sample season: the 1995 schedule and scores with a pool of twelve.")},
+        {S("/usr/share/kestrel/help/"), S("The user guide.")},
+    };
+    return files;
+}
+
+const std::vector<PlaceSpec>& Environment()
+{
+    static const std::vector<PlaceSpec> env = {
+        {S("XDG_DATA_HOME"), S("The user's data folder, ~/.local/share when not set: the current season lives in its "
+                               "kestrel folder unless one lies beside the program.")},
+        {S("XDG_STATE_HOME"), S("The user's state folder, ~/.local/state when not set: the backups of seasons.")},
+        {S("XDG_CONFIG_HOME"), S("The user's settings folder, ~/.config when not set: what the desktop program "
+                                 "remembers between runs.")},
+        {S("HOME"), S("The user's home folder, the base of the folders above when they are not set.")},
+    };
+    return env;
+}
+
+} // namespace kestrel::cli
