@@ -72,6 +72,8 @@ struct ImportRename {
 struct ImportPlan {
     QString error;                   // refused: nothing is to be written
     bool newFile = false;
+    // Refused because the table is of the 32-team league and the file a 30-team season.
+    bool needsModernSeason = false;
     ImportLeague league;
     std::vector<IniFile::Edit> edits; // the records that change, in one batch
     QStringList preview;             // what will change, a line each

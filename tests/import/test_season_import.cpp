@@ -289,7 +289,7 @@ void TestSeasonImport::refusals_data()
         << QByteArray(Header + Row("REG", 1, "2001-09-09", "13:00", "CLE", "10", "BAL", "24", "0", "NA", 2001)) << 2001 << QByteArray()
         << "2001 was not played by the 32-team league (it began in 2002); that year cannot go into a 32-team season";
     QTest::newRow("into a 30-team file") << game2023 << 2023 << QByteArray("[GENERAL]\nMaxPlayers=3\n")
-                                         << "the season file is a 30-team season; 2023 needs a 32-team season (Teams=32)";
+                                         << "the season file is a 30-team season and 2023 was played by 32 teams; make a new season of the 32-team league (File > New Season..., or a new file for --season) and import into that";
     QTest::newRow("30-team table into a 32-team file")
         << QByteArray("season,week,kickoff,home_team,home_score,visitors_score,visiting_team\n1995,1,1995-09-03,Bears,31,14,Vikings\n")
         << 1995 << QByteArray("[GENERAL]\nTeams=32\n")
