@@ -136,6 +136,7 @@ void frmKestrel::BuildMenus()
     AddCommand(file, MenuCommand::FileOpen, "mnuFileOpen", QStringLiteral("&Open Season..."));
     mnuFileRecent_ = file->addMenu(QStringLiteral("&Recent Seasons"));
     mnuFileRecent_->setObjectName(QStringLiteral("mnuFileRecent"));
+    mnuFileRecent_->menuAction()->setObjectName(QStringLiteral("mnuFileRecent"));
     AddCommand(file, MenuCommand::FileImport, "mnuFileImport", QStringLiteral("&Import Season..."));
     file->addSeparator();
     AddCommand(file, MenuCommand::FilePrint, "mnuFilePrint", QStringLiteral("&Print Pick Sheets..."));

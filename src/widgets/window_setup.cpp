@@ -91,6 +91,31 @@ QString FrameCaption(const QWidget& control)
     return {};
 }
 
+// The words of a control's object name without its kind prefix:
+// "txtPoints_3" is "Points 3", "chk3DOvertime_2" "Overtime 2".
+QString NameFromObjectName(const QString& objectName)
+{
+    QString name = objectName;
+    qsizetype start = 0;
+    while (start < name.size() && name[start].isLower())
+        ++start;
+    name = name.mid(start);
+    if (name.startsWith(QLatin1String("3D")))
+        name = name.mid(2);
+    QString words;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c == u'_') {
+            words += u' ';
+            continue;
+        }
+        if (i > 0 && c.isUpper() && name[i - 1].isLower())
+            words += u' ';
+        words += c;
+    }
+    return words.simplified();
+}
+
 bool IsEntryControl(const QWidget& w)
 {
     // The line edit inside a spin box or combo box is named through its owner.
@@ -166,6 +191,9 @@ void NameEntryControls(QWidget& window)
         if (name.isEmpty())
             if (auto* edit = qobject_cast<QLineEdit*>(w))
                 name = edit->placeholderText();
+        // Rows of games built without labels of their own.
+        if (name.isEmpty())
+            name = NameFromObjectName(w->objectName());
         if (!name.isEmpty())
             w->setAccessibleName(name);
     }
@@ -223,9 +251,9 @@ QString HelpPageFor(const QWidget* widget)
 
 void InstallHelpKey(Platform& platform)
 {
+    // One key for the run; a later platform takes the place of the earlier.
     static QPointer<HelpKey> installed;
-    if (installed)
-        return;
+    delete installed;
     installed = new HelpKey(platform);
     qApp->installEventFilter(installed);
 }
@@ -242,8 +270,10 @@ QString WindowMemoryFile()
 
 void RememberGeometry(QWidget& window)
 {
-    if (window.objectName().isEmpty() || window.findChild<GeometryKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    constexpr const char* Kept = "kestrelGeometryKept";
+    if (window.objectName().isEmpty() || window.property(Kept).toBool())
         return;
+    window.setProperty(Kept, true);
     const QString key = QStringLiteral("Windows/") + window.objectName();
     if (!WindowMemoryFile().isEmpty()) {
         QSettings settings(WindowMemoryFile(), QSettings::IniFormat);

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,14 +59,32 @@ const QByteArray DefaultTemplate("; a new season\r\n[GENERAL]\r\nMaxWeeks=21\r\n
 const QByteArray SampleBytes("[GENERAL]\r\nMaxWeeks=20\r\nCurrentWeek=6\r\n[PLAYER1]\r\nName=Ann\r\n");
 
 // Runs this test function again as the unprivileged user, for checks that
-// root would pass through (root may write anything).
+// root would pass through (root may write anything). The user may not reach
+// the build folder (a clone under /root is 0700), so the child is a copy of
+// this program in a folder of its own that every user may enter, and runs
+// there with its home and state folders in it.
 bool RunAsNobody(const char* function, const QString& tag, QString* output)
 {
+    QTemporaryDir place(QDir::tempPath() + QStringLiteral("/kestrel-nobody-XXXXXX"));
+    const QString program = place.filePath(QStringLiteral("test_desktop_start"));
+    if (!place.isValid() || ::chmod(QFile::encodeName(place.path()).constData(), 0755) != 0
+        || !QFile::copy(QCoreApplication::applicationFilePath(), program)
+        || ::chmod(QFile::encodeName(program).constData(), 0755) != 0) {
+        *output = QStringLiteral("the test program could not be copied to ") + place.path();
+        return false;
+    }
     QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setProgram(program);
     child.setArguments({QString::fromLatin1(function) + (tag.isEmpty() ? QString() : u':' + tag)});
+    child.setWorkingDirectory(place.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), place.path());
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), place.filePath(QStringLiteral("state")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    child.setProcessEnvironment(environment);
     child.setChildProcessModifier([] {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(3);
     });
     child.setProcessChannelMode(QProcess::MergedChannels);
