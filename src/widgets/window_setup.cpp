@@ -37,6 +37,18 @@ QString& MemoryFile()
     return file;
 }
 
+// Window places and recent seasons are a convenience: a file that cannot be
+// written is told once on stderr, not at every window that closes.
+void CheckWritten(QSettings& settings)
+{
+    static bool told = false;
+    settings.sync();
+    if (settings.status() == QSettings::NoError || told)
+        return;
+    told = true;
+    qWarning("kestrel: window places and recent seasons cannot be kept in %s", qPrintable(settings.fileName()));
+}
+
 QString Caption(QString text)
 {
     // "&&" is a literal ampersand; a single one marks the mnemonic.
@@ -136,6 +148,7 @@ protected:
             && !WindowMemoryFile().isEmpty() && window_->isWindow()) {
             QSettings settings(WindowMemoryFile(), QSettings::IniFormat);
             settings.setValue(key_, window_->saveGeometry());
+            CheckWritten(settings);
         }
         return false;
     }
@@ -309,6 +322,7 @@ void StoreRecent(const QStringList& files)
         return;
     QSettings settings(WindowMemoryFile(), QSettings::IniFormat);
     settings.setValue(QLatin1String(RecentKey), files.mid(0, RecentSeasonsKept));
+    CheckWritten(settings);
 }
 
 } // namespace

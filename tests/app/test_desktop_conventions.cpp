@@ -114,6 +114,7 @@ private slots:
     void fileShortcuts();
     void mainWindow_remembersSizeAndPlace();
     void recentSeasons_listedAndMissingOneDropped();
+    void windowMemory_unwritableIsTold();
     void newSeason_makesEitherLeague_data();
     void newSeason_makesEitherLeague();
     void newSeason_existingFileAskedFirst();
@@ -291,6 +292,17 @@ void TestDesktopConventions::recentSeasons_listedAndMissingOneDropped()
                          + " is no longer there; it is taken off the list of recent seasons."});
     QCOMPARE(state_.IniFile, path("KESTREL.INI"));
     QCOMPARE(lines(), QStringList{"&1 " + path("KESTREL.INI")});
+}
+
+void TestDesktopConventions::windowMemory_unwritableIsTold()
+{
+    WriteAll(config_->filePath("kestrel"), "a file where the folder goes\n");
+    const QString file = config_->filePath("kestrel/desktop.conf");
+    // Once, though the season is listed and the window closes.
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("kestrel: window places and recent seasons cannot be kept in " + file));
+    start("[GENERAL]\r\nCurrentWeek=2\r\n");
+    window_->show();
+    window_->close();
 }
 
 void TestDesktopConventions::newSeason_makesEitherLeague_data()
