@@ -1,7 +1,8 @@
 # What `cmake --install` lays out and what CPack puts in the .deb:
 #   bin/kestrel, bin/kestrel-cli
 #   share/kestrel/help/            the user guide
-#   share/kestrel/default/         the season a new season starts from
+#   share/kestrel/default/         the season a new 30-team season starts from
+#   share/kestrel/default-32/      the same for the 32-team league
 #   share/kestrel/sample-1995/     the sample season
 #   share/applications, share/icons/hicolor/scalable/apps, share/metainfo,
 #   share/mime/packages            the season files' own MIME type
@@ -18,6 +19,7 @@ set(kestrel_data ${CMAKE_INSTALL_DATADIR}/kestrel)
 if(TARGET kestrel)
   add_custom_command(TARGET kestrel POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources/default-season $<TARGET_FILE_DIR:kestrel>/default
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources/default-season-32 $<TARGET_FILE_DIR:kestrel>/default-32
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples/season-1995 $<TARGET_FILE_DIR:kestrel>/sample-1995)
   install(TARGETS kestrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES resources/desktop/${KESTREL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -31,6 +33,7 @@ if(TARGET kestrel-cli)
 endif()
 install(DIRECTORY resources/help/ DESTINATION ${kestrel_data}/help)
 install(FILES resources/default-season/KESTREL.INI DESTINATION ${kestrel_data}/default)
+install(FILES resources/default-season-32/KESTREL.INI DESTINATION ${kestrel_data}/default-32)
 install(FILES examples/season-1995/KESTREL.INI DESTINATION ${kestrel_data}/sample-1995)
 
 # Debian keeps a package's copyright and changelog (compressed, reproducibly)

@@ -2,11 +2,17 @@
 #include "app_state.h"
 #include "constants.h"
 #include "main_window.h"
+#include "program_files.h"
 #include "qt_platform.h"
 #include "window_openers.h"
+#include "window_setup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstring>
@@ -14,8 +20,11 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: kestrel [--season-dir DIR]\n"
+    "Usage: kestrel [--season-dir DIR] [FILE]\n"
     "Runs an office NFL football pool over one season.\n"
+    "\n"
+    "FILE is a season file to open (KESTREL.INI, KES*.INI or another name); its\n"
+    "folder is then the season folder.\n"
     "\n"
     "Options:\n"
     "  --season-dir DIR  use the season files in DIR (KESTREL.INI, archived KES*.INI)\n"
@@ -42,19 +51,39 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(kestrel::ApplicationName));
-    // Ties the windows to the installed desktop entry and its icon.
+    // The window class (WM_CLASS "kestrel", "kestrel") the desktop entry's
+    // StartupWMClass names.
+    QApplication::setApplicationName(QStringLiteral("kestrel"));
+    // Ties the windows to the installed desktop entry and its icon (Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kestrel_pool.Kestrel"));
 
     QCommandLineParser parser;
     const QCommandLineOption seasonDir(QStringLiteral("season-dir"), QStringLiteral("Folder of the season files."),
                                        QStringLiteral("DIR"));
     parser.addOption(seasonDir);
-    if (!parser.parse(QApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
+    if (!parser.parse(QApplication::arguments()) || parser.positionalArguments().size() > 1) {
         const QString why = parser.errorText().isEmpty() ? QStringLiteral("Unexpected argument.") : parser.errorText();
         std::fprintf(stderr, "kestrel: %s\n\n%s", qPrintable(why), Usage);
         return 2;
     }
+
+    QString seasonFile;
+    if (!parser.positionalArguments().isEmpty()) {
+        seasonFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+        QFile file(seasonFile);
+        if (!QFileInfo(seasonFile).isFile() || !file.open(QIODevice::ReadOnly)) {
+            const QString why = QFileInfo(seasonFile).isDir() ? QStringLiteral("it is a folder")
+                                : !QFileInfo::exists(seasonFile) ? QStringLiteral("no such file")
+                                                                 : file.errorString();
+            std::fprintf(stderr, "kestrel: cannot open the season file %s: %s\n",
+                         qPrintable(QDir::toNativeSeparators(seasonFile)), qPrintable(why));
+            return 1;
+        }
+    }
+
+    // Window places and the recent seasons, in $XDG_CONFIG_HOME/kestrel.
+    kestrel::SetWindowMemoryFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                 + QStringLiteral("/kestrel/desktop.conf"));
 
     kestrel::AppState state;
     kestrel::QtPlatform platform;
@@ -66,7 +95,10 @@ int main(int argc, char* argv[])
 
     kestrel::frmKestrel mainWindow(state, platform);
     kestrel::RegisterWindows(mainWindow);
-    mainWindow.Startup(parser.value(seasonDir), QApplication::applicationDirPath(), &splash);
+    // The guide is there for the first start's windows too.
+    platform.setHelpFile(QDir(kestrel::HelpFolder(QApplication::applicationDirPath())).filePath(QStringLiteral("index.html")));
+    kestrel::InstallHelpKey(platform);
+    mainWindow.Startup(parser.value(seasonDir), QApplication::applicationDirPath(), &splash, seasonFile);
     platform.setHelpFile(state.HelpFile);
     return app.exec();
 }

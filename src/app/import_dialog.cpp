@@ -27,6 +27,13 @@ int SeasonYearOf(const QDate& today)
 
 } // namespace
 
+frmImportSeason::frmImportSeason(AppState& state, Platform& platform, const WindowLinks& links, QWidget* parent)
+    : frmImportSeason(state, platform, parent)
+{
+    openNewSeason_ = links.OpenNewSeason;
+    UpdatePreview();
+}
+
 frmImportSeason::frmImportSeason(AppState& state, Platform& platform, QWidget* parent)
     : QDialog(parent), state_(state), platform_(platform)
 {
@@ -62,6 +69,8 @@ frmImportSeason::frmImportSeason(AppState& state, Platform& platform, QWidget* p
     lbxPreview->setWordWrap(true);
     lbxPreview->setResizeMode(QListView::Adjust);
     lbxPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cmdNewSeason = NewSideButton(*this, QStringLiteral("&New Season..."), QStringLiteral("cmdNewSeason"));
+    cmdNewSeason->hide();
     cmdOk = NewOkButton(*this);
     cmdCancel = NewSideButton(*this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
 
@@ -78,6 +87,7 @@ frmImportSeason::frmImportSeason(AppState& state, Platform& platform, QWidget* p
     yearRow->addStretch();
     grid->addLayout(yearRow, 1, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdNewSeason);
     buttons->addStretch();
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
@@ -88,6 +98,7 @@ frmImportSeason::frmImportSeason(AppState& state, Platform& platform, QWidget* p
     layout->addLayout(buttons);
 
     connect(cmdBrowse, &QPushButton::clicked, this, &frmImportSeason::Browse);
+    connect(cmdNewSeason, &QPushButton::clicked, this, &frmImportSeason::NewSeason);
     connect(txtFile, &QLineEdit::textChanged, this, &frmImportSeason::UpdatePreview);
     connect(txtYear, &QLineEdit::textChanged, this, &frmImportSeason::UpdatePreview);
     connect(chkSpreads, &QCheckBox::toggled, this, &frmImportSeason::UpdatePreview);
@@ -118,8 +129,20 @@ void frmImportSeason::Browse()
         txtFile->setText(file); // the preview follows
 }
 
+void frmImportSeason::NewSeason()
+{
+    if (!openNewSeason_)
+        return;
+    const QString before = state_.IniFile;
+    openNewSeason_(state_, platform_, this);
+    if (state_.IniFile != before)
+        setWindowTitle(QStringLiteral("Import Season - ") + SeasonName(state_, platform_));
+    UpdatePreview();
+}
+
 void frmImportSeason::UpdatePreview()
 {
+    cmdNewSeason->setVisible(false);
     lbxPreview->clear();
     plan_ = {};
     cmdOk->setEnabled(false);
@@ -137,6 +160,7 @@ void frmImportSeason::UpdatePreview()
         plan_ = PlanImportFromFile(txtFile->text().trimmed(), *CachedIniFile(state_.IniFile), options);
     }
     if (!plan_.error.isEmpty()) {
+        cmdNewSeason->setVisible(plan_.needsModernSeason && openNewSeason_);
         lbxPreview->addItem(QStringLiteral("Cannot import: ") + plan_.error);
         for (const QString& note : plan_.notes)
             lbxPreview->addItem(note);

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "platform.h"
 #include "season_import.h"
+#include "window_links.h"
 
 #include <QDialog>
 
@@ -20,12 +21,17 @@ class frmImportSeason : public QDialog {
     Q_OBJECT
 public:
     frmImportSeason(AppState& state, Platform& platform, QWidget* parent = nullptr);
+    // With the main window's links: a table of the 32-team league on a
+    // 30-team season offers File > New Season on the spot.
+    frmImportSeason(AppState& state, Platform& platform, const WindowLinks& links, QWidget* parent = nullptr);
 
 public slots:
     void accept() override;
 
 private:
     void Browse();
+    // Makes a 32-team season with File > New Season and plans the import into it.
+    void NewSeason();
     // Plans the import again and shows what it would change.
     void UpdatePreview();
     ImportOptions Options() const;
@@ -33,9 +39,11 @@ private:
     AppState& state_;
     Platform& platform_;
     ImportPlan plan_;
+    WindowLinks::Link openNewSeason_;
 
     QLineEdit* txtFile = nullptr;
     QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdNewSeason = nullptr;
     QLineEdit* txtYear = nullptr;
     QCheckBox* chkSpreads = nullptr;
     QCheckBox* chkResults = nullptr;

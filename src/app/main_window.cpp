@@ -13,6 +13,9 @@
 #include "season_keys.h"
 #include "settings_access.h"
 #include "teams.h"
+#include "import_dialog.h"
+#include "welcome_dialog.h"
+#include "window_setup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,13 +132,21 @@ void frmKestrel::BuildMenus()
     };
 
     QMenu* file = addMenu("mnuFile", QStringLiteral("&File"));
+    AddCommand(file, MenuCommand::FileNew, "mnuFileNew", QStringLiteral("&New Season..."));
     AddCommand(file, MenuCommand::FileOpen, "mnuFileOpen", QStringLiteral("&Open Season..."));
+    mnuFileRecent_ = file->addMenu(QStringLiteral("&Recent Seasons"));
+    mnuFileRecent_->setObjectName(QStringLiteral("mnuFileRecent"));
+    mnuFileRecent_->menuAction()->setObjectName(QStringLiteral("mnuFileRecent"));
     AddCommand(file, MenuCommand::FileImport, "mnuFileImport", QStringLiteral("&Import Season..."));
     file->addSeparator();
     AddCommand(file, MenuCommand::FilePrint, "mnuFilePrint", QStringLiteral("&Print Pick Sheets..."));
     file->addSeparator();
     mnuFileExit_ = file->addAction(QStringLiteral("E&xit"));
     mnuFileExit_->setObjectName(QStringLiteral("mnuFileExit"));
+    actions_.at(MenuCommand::FileNew)->setShortcut(QKeySequence::New);
+    actions_.at(MenuCommand::FileOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    actions_.at(MenuCommand::FilePrint)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFileExit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuFileExit_, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = addMenu("mnuEdit", QStringLiteral("&Edit"));
@@ -216,7 +227,8 @@ void frmKestrel::BuildHelmets()
     }
 }
 
-void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash)
+void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash,
+                         const QString& seasonFile)
 {
     BusyGuard busy(platform_);
     // A small or magnified screen gets a window that fits it whole.
@@ -226,19 +238,29 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     }
     CenterForm(*this);
 
-    const SeasonLocation location = FindSeasonFiles(seasonDir, programDir);
-    state_.DefaultIniFile = location.DefaultIniFile;
-    state_.HelpFile = location.HelpFile;
-    state_.IniFile = state_.DefaultIniFile;
-    if (!location.exists)
-        FirstRun(programDir);
+    state_.ProgramDir = programDir;
+    if (!seasonFile.isEmpty()) {
+        const QString file = QFileInfo(seasonFile).absoluteFilePath();
+        state_.DefaultIniFile = CurrentSeasonFileFor(file);
+        state_.HelpFile = FindSeasonFiles(QFileInfo(file).absolutePath(), programDir).HelpFile;
+        state_.IniFile = QDir::cleanPath(file);
+    } else {
+        const SeasonLocation location = FindSeasonFiles(seasonDir, programDir);
+        state_.DefaultIniFile = location.DefaultIniFile;
+        state_.HelpFile = location.HelpFile;
+        state_.IniFile = state_.DefaultIniFile;
+        if (!location.exists)
+            FirstRun(programDir);
+    }
     CheckSeasonHealth(true);
 
     {
         const auto doc = CachedIniFile(state_.IniFile);
         LoadSettings(state_.season, *doc, true);
-        state_.CurrentWeek = CapCurrentWeek(
-            ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), 1), state_.season.MaxWeeks);
+        state_.CurrentWeek = state_.IsCurrentSeason()
+            ? CapCurrentWeek(ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), 1),
+                             state_.season.MaxWeeks)
+            : CapCurrentWeek(state_.season.LastRegularWeek, state_.season.MaxWeeks);
     }
 
     ProgressFn progress;
@@ -255,55 +277,34 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     repaint();
 }
 
-namespace {
-
-QString FirstRunMessage(const QString& defaultIniFile)
-{
-    const QString crlf2 = QLatin1String(CRLF) + QLatin1String(CRLF);
-    return QStringLiteral("The INI file ") + QDir::toNativeSeparators(defaultIniFile) + QStringLiteral(" could not be found.")
-        + crlf2 + QStringLiteral("Kestrel looked for a season in ")
-        + QDir::toNativeSeparators(QFileInfo(defaultIniFile).absolutePath()) + QStringLiteral(". You can:") + QLatin1String(CRLF)
-        + QStringLiteral("- create a new season there from the default season file that came with Kestrel,") + QLatin1String(CRLF)
-        + QStringLiteral("- open a copy of the 1995 sample season there, or") + QLatin1String(CRLF)
-        + QStringLiteral("- go on with an empty season; nothing is written until you save something.")
-        + crlf2 + QStringLiteral("To use the season files of another folder, start Kestrel with --season-dir FOLDER.");
-}
-
-// Copies a file the program came with to the new season's place.
-QString CopySeason(const QString& from, const QString& to)
-{
-    if (!QFileInfo(from).isFile())
-        return QStringLiteral("The file ") + QDir::toNativeSeparators(from) + QStringLiteral(" that came with Kestrel is missing.");
-    const QString folder = QFileInfo(to).absolutePath();
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" could not be created.");
-    QFile source(from);
-    if (!QFile::copy(from, to))
-        return QStringLiteral("The file ") + QDir::toNativeSeparators(from) + QStringLiteral(" could not be copied to ")
-            + QDir::toNativeSeparators(to) + QStringLiteral(": ") + source.errorString();
-    // The installed copy is read-only; the user's season is theirs to change.
-    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                  | QFileDevice::WriteGroup | QFileDevice::ReadOther);
-    return {};
-}
-
-} // namespace
-
 void frmKestrel::FirstRun(const QString& programDir)
 {
-    enum Choice { NewSeason, Sample, Empty };
-    const int choice = platform_.chooseOne(FirstRunMessage(state_.DefaultIniFile),
-                                           {QStringLiteral("&New Season"), QStringLiteral("&1995 Sample"),
-                                            QStringLiteral("&Empty Season")},
-                                           MsgIcon::Exclamation);
+    frmWelcome welcome(state_.DefaultIniFile, this);
+    welcome.exec();
     QString from;
-    if (choice == NewSeason)
-        from = DefaultSeasonTemplate(programDir);
-    else if (choice == Sample)
-        from = SampleSeason(programDir);
-    else
+    switch (welcome.choice()) {
+    case frmWelcome::Choice::NewSeason32: from = DefaultSeasonTemplate32(programDir); break;
+    case frmWelcome::Choice::Sample: from = SampleSeason(programDir); break;
+    case frmWelcome::Choice::Import: {
+        // The import makes the season file itself, of the table's league;
+        // cancelled, it leaves nothing but the season folder.
+        const QString folder = QFileInfo(state_.DefaultIniFile).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            platform_.messageBox(QStringLiteral("The folder ") + QDir::toNativeSeparators(folder)
+                                     + QStringLiteral(" could not be created.") + QLatin1String(CRLF) + QLatin1String(CRLF)
+                                     + QStringLiteral("Kestrel goes on with an empty season."),
+                                 MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
+        ForgetIniFile(state_.DefaultIniFile);
+        frmImportSeason import(state_, platform_, this);
+        import.exec();
+        ForgetIniFile(state_.DefaultIniFile);
         return;
-    const QString error = CopySeason(from, state_.DefaultIniFile);
+    }
+    case frmWelcome::Choice::Later: return;
+    }
+    const QString error = CopySeasonFile(from, state_.DefaultIniFile);
     if (!error.isEmpty())
         platform_.messageBox(error + QLatin1String(CRLF) + QLatin1String(CRLF)
                                  + QStringLiteral("Kestrel goes on with an empty season."),
@@ -553,8 +554,50 @@ void frmKestrel::ReloadSeason(bool keepWeek)
     EnableMenus(true);
 }
 
+void frmKestrel::UpdateRecentMenu()
+{
+    mnuFileRecent_->clear();
+    const QStringList files = RecentSeasons();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QAction* action = mnuFileRecent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QDir::toNativeSeparators(files[i]).replace(u'&', QLatin1String("&&"))));
+        action->setObjectName(QStringLiteral("mnuFileRecent_%1").arg(i));
+        action->setData(files[i]);
+        connect(action, &QAction::triggered, this, [this, file = files[i]] { OpenRecent(file); });
+    }
+    mnuFileRecent_->setEnabled(menusEnabled_ && !files.isEmpty());
+}
+
+void frmKestrel::OpenRecent(const QString& file)
+{
+    if (!QFileInfo(file).isFile()) {
+        RemoveRecentSeason(file);
+        UpdateRecentMenu();
+        platform_.messageBox(QStringLiteral("The season file ") + QDir::toNativeSeparators(file)
+                                 + QStringLiteral(" is no longer there; it is taken off the list of recent seasons."),
+                             MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (file == state_.IniFile)
+        return;
+    // Opened as Select a Season opens one: through a command, so that the
+    // main window reloads everything from it.
+    const Opener previous = openers_[MenuCommand::FileOpen];
+    SetOpener(MenuCommand::FileOpen, [file](CommandContext& c) {
+        c.state.DefaultIniFile = QFileInfo(file).dir() == QFileInfo(c.state.DefaultIniFile).dir()
+            ? c.state.DefaultIniFile
+            : CurrentSeasonFileFor(file);
+        c.state.IniFile = file;
+    });
+    RunCommand(MenuCommand::FileOpen);
+    SetOpener(MenuCommand::FileOpen, previous);
+}
+
 void frmKestrel::UpdateCaption()
 {
+    if (QFileInfo(state_.IniFile).isFile())
+        AddRecentSeason(state_.IniFile);
+    UpdateRecentMenu();
     setWindowTitle(QString::fromLatin1(ApplicationName) + QStringLiteral(" - ") + SeasonName(state_, platform_)
                    + (readOnly_ ? QStringLiteral(" (read-only)") : QString()));
     UpdateStatusBar();
@@ -575,6 +618,8 @@ void frmKestrel::EnableMenus(bool flag)
     mnuFileExit_->setEnabled(flag);
     for (const auto& [command, action] : actions_)
         action->setEnabled(flag && HasOpener(command));
+    if (mnuFileRecent_)
+        mnuFileRecent_->setEnabled(flag && !RecentSeasons().isEmpty());
 }
 
 void frmKestrel::SetOpener(MenuCommand command, Opener opener)

@@ -40,6 +40,7 @@ enum class MenuCommand {
     ViewTeamStats,
     ToolsOptions,
     FileImport,
+    FileNew,
 };
 
 // What the window of a menu command is given. The command runs under the
@@ -99,7 +100,10 @@ public:
     // --season-dir, may be empty), reads the settings and CurrentWeek, loads
     // the season with progress texts on the splash, then closes the splash
     // and shows the window.
-    void Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash = nullptr);
+    // seasonFile, when given, is the season file to open (kestrel FILE);
+    // its folder is then the season folder.
+    void Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash = nullptr,
+                 const QString& seasonFile = {});
 
     // Enables or disables the sixteen season commands (not the Help menu).
     // A command whose window has no opener yet stays disabled.
@@ -159,6 +163,9 @@ private:
     void FirstRun(const QString& programDir);
     // The not-a-season and read-only reports of the start-up.
     void CheckSeasonHealth(bool report);
+    // File > Recent Seasons from the remembered list.
+    void UpdateRecentMenu();
+    void OpenRecent(const QString& file);
     // Follows the season file and its folder (saves replace the file by rename).
     void WatchSeason();
 
@@ -179,6 +186,7 @@ private:
     std::map<MenuCommand, Opener> openers_;
     WindowLinks links_;
     QAction* mnuFileExit_ = nullptr;
+    QMenu* mnuFileRecent_ = nullptr;
     bool menusEnabled_ = true;
     std::array<QLabel*, MostDivisions> lblDivision_{};
     QLabel* lblStatusSeason_ = nullptr;

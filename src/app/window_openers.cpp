@@ -3,6 +3,7 @@
 #include "import_dialog.h"
 #include "main_window.h"
 #include "net_results_window.h"
+#include "new_season_dialog.h"
 #include "open_season_dialog.h"
 #include "options_dialog.h"
 #include "pick_sheets.h"
@@ -33,6 +34,7 @@ void RegisterWindows(frmKestrel& w)
 {
     w.Links().OpenPicks = ModalLink<frmPicks>();
     w.Links().OpenTeamStats = ModalLink<frmTeamStats>();
+    w.Links().OpenNewSeason = ModalLink<frmNewSeason>();
 
     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
     w.SetOpener(MenuCommand::EditSchedule, ModalWindow<frmSchedule>());
@@ -44,6 +46,7 @@ void RegisterWindows(frmKestrel& w)
     w.SetOpener(MenuCommand::ToolsOptions, ModalWindow<frmOptions>());
     w.SetOpener(MenuCommand::FileOpen, ModalWindow<frmOpenSeason>());
     w.SetOpener(MenuCommand::FileImport, ModalWindow<frmImportSeason>());
+    w.SetOpener(MenuCommand::FileNew, ModalWindow<frmNewSeason>());
     w.SetOpener(MenuCommand::ViewPickSummary, ModalWindow<frmPickSummary>());
     w.SetOpener(MenuCommand::ViewNetResults, ModalWindow<frmViewResults>());
     w.SetOpener(MenuCommand::FilePrint, [](CommandContext& c) {

@@ -579,7 +579,10 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
     if (!plan.newFile) {
         const bool fileModern = settings.League.Modern();
         if (table.modern && !fileModern) {
-            plan.error = QStringLiteral("the season file is a 30-team season; %1 needs a 32-team season (Teams=32)").arg(year);
+            plan.error = QStringLiteral("the season file is a 30-team season and %1 was played by 32 teams; make a new "
+                                        "season of the 32-team league (File > New Season..., or a new file for --season) and import into that")
+                             .arg(year);
+            plan.needsModernSeason = true;
             return plan;
         }
         if (!table.modern && fileModern) {

@@ -85,6 +85,8 @@ struct ImportRename {
 struct ImportPlan {
     QString error;                   // refused: nothing is to be written
     bool newFile = false;
+    // Refused because the table is of the 32-team league and the file a 30-team season.
+    bool needsModernSeason = false;
     LeagueSize league;
     int maxWeeks = 0, lastRegularWeek = 0; // as the season will have them
     std::vector<IniFile::Edit> edits; // the records that change, in one batch

@@ -66,7 +66,7 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
         fra3dPossibilities->fontMetrics().horizontalAdvance(QStringLiteral("Actual (Not Yet Played)")) + 64);
 
     cmdPrint = NewPrintButton(*this);
-    cmdStillAlive = NewSideButton(*this, QStringLiteral("Who Can Still &Win..."), QStringLiteral("cmdStillAlive"));
+    cmdStillAlive = NewSideButton(*this, QStringLiteral("Who &Can Still Win..."), QStringLiteral("cmdStillAlive"));
     cmdOk = NewOkButton(*this);
     QVBoxLayout* buttons = ButtonColumn({cmdPrint, cmdStillAlive, cmdOk});
 

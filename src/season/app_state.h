@@ -15,6 +15,8 @@ struct AppState {
     QString DefaultIniFile;
     QString IniFile;
     QString HelpFile;
+    // Where the program's own files were found (the default seasons, the sample).
+    QString ProgramDir;
 
     int CurrentWeek = FirstWeek;
     int CurrentPlayer = 0;

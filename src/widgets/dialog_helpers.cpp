@@ -3,6 +3,7 @@
 #include "constants.h"
 #include "number_text.h"
 #include "season_files.h"
+#include "window_setup.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -28,6 +29,8 @@ void CenterForm(QWidget& window)
     const int left = area.left() + std::max(0, (area.width() - size.width()) / 2);
     const int top = area.top() + std::max(0, (area.height() - size.height()) / 2);
     window.move(left, top);
+    // The shared opening of every window: its saved place wins over the centre.
+    SetUpWindow(window);
 }
 
 QString SeasonName(const AppState& state, MessageSink& sink)

@@ -3,7 +3,9 @@
 #include "constants.h"
 #include "help_location.h"
 
-#include <QDesktopServices>
+#include <QProcess>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,13 +135,10 @@ frmHelp::frmHelp(const QString& helpFolder, Platform& platform, QWidget* parent)
     connect(cmdBack, &QPushButton::clicked, txtHelpPage, &QTextBrowser::backward);
     connect(cmdForward, &QPushButton::clicked, txtHelpPage, &QTextBrowser::forward);
     connect(cmdContents, &QPushButton::clicked, this, [this] { ShowTopic(HelpTopic::Contents); });
-    connect(cmdBrowser, &QPushButton::clicked, this, [this] {
-        const QUrl page = CurrentPage();
-        if (page.isEmpty() || !QDesktopServices::openUrl(page))
-            platform_.messageBox(QStringLiteral("No web browser could be started to show ") + page.toString()
-                                     + QStringLiteral("."),
-                                 MsgButtons::Ok, MsgIcon::Exclamation);
-    });
+    connect(cmdBrowser, &QPushButton::clicked, this, [this] { OpenInBrowser(CurrentPage()); });
+    // Esc closes the guide, as it closes a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     connect(txtHelpPage, &QTextBrowser::anchorClicked, this, &frmHelp::FollowLink);
     connect(txtHelpPage, &QTextBrowser::historyChanged, this, &frmHelp::UpdateButtons);
     connect(txtSearch, &QLineEdit::textChanged, this, &frmHelp::Search);
@@ -238,15 +237,48 @@ void frmHelp::FollowLink(const QUrl& link)
 {
     const QUrl url = txtHelpPage->source().resolved(link);
     if (!url.isLocalFile()) {
-        if (!QDesktopServices::openUrl(url))
-            platform_.messageBox(QStringLiteral("No web browser could be started to show ") + url.toString()
-                                     + QStringLiteral("."),
-                                 MsgButtons::Ok, MsgIcon::Exclamation);
+        OpenInBrowser(url);
         return;
     }
     if (PageMissing(url))
         return;
     txtHelpPage->setSource(url);
+}
+
+void frmHelp::NoBrowser(const QUrl& url)
+{
+    platform_.messageBox(QStringLiteral("No web browser was found to show ") + url.toString() + QStringLiteral("."),
+                         MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void frmHelp::OpenInBrowser(const QUrl& url)
+{
+    // xdg-open finds the desktop's browser; it exits non-zero when there is
+    // none, which starting it detached would never tell.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (url.isEmpty() || opener.isEmpty()) {
+        NoBrowser(url);
+        return;
+    }
+    auto* process = new QProcess(this);
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this, [this, process, url](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            NoBrowser(url);
+        process->deleteLater();
+        emit browserDone();
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, url](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        NoBrowser(url);
+        process->deleteLater();
+        emit browserDone();
+    });
+    process->start();
 }
 
 void frmHelp::UpdateButtons()

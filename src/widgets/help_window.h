@@ -29,7 +29,13 @@ public:
     bool ShowPage(const QString& page);
     QUrl CurrentPage() const;
 
+signals:
+    // A page given to the web browser has been shown, or its failure told.
+    void browserDone();
+
 private:
+    void OpenInBrowser(const QUrl& url);
+    void NoBrowser(const QUrl& url);
     void FollowLink(const QUrl& url);
     void LoadTopics();
     void Search(const QString& text);

@@ -62,6 +62,18 @@ public:
         return {};
     }
 
+    // The file the user chose in a save-file dialog starting in folder; the
+    // caller asks before it replaces an existing file. Empty = cancelled.
+    virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter)
+    {
+        (void)title, (void)folder, (void)filter;
+        return {};
+    }
+
+    // The guide's page for a window, by file name with an optional #anchor
+    // (F1); a platform without a guide ignores it.
+    virtual void openHelpPage(const QString& page) { (void)page; }
+
     // MessageSink: a data problem in an OK box.
     void showMessage(MsgIcon icon, const QString& text) override { messageBox(text, MsgButtons::Ok, icon); }
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -142,6 +143,13 @@ QString QtPlatform::openFileName(const QString& title, const QString& folder, co
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), TitleOrName(title), folder, filter);
 }
 
+QString QtPlatform::saveFileName(const QString& title, const QString& folder, const QString& filter)
+{
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), TitleOrName(title), folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 void QtPlatform::beep()
 {
     QApplication::beep();
@@ -166,6 +174,21 @@ QString QtPlatform::defaultPrinterName()
     return QPrinterInfo::defaultPrinterName();
 }
 
+bool QtPlatform::helpWindowReady()
+{
+    // One help window for the run, over the folder of the guide's first page.
+    if (!helpWindow_)
+        helpWindow_ = std::make_unique<frmHelp>(QFileInfo(helpFile_).absolutePath(), *this);
+    return true;
+}
+
+void QtPlatform::showHelpWindow()
+{
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
+
 void QtPlatform::openHelp(HelpTopic topic)
 {
     const QString page = HelpTopicFile(helpFile_, topic);
@@ -174,14 +197,20 @@ void QtPlatform::openHelp(HelpTopic topic)
                    MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    // One help window for the run, over the folder of the guide's first page.
-    if (!helpWindow_)
-        helpWindow_ = std::make_unique<frmHelp>(QFileInfo(helpFile_).absolutePath(), *this);
-    if (helpWindow_->ShowTopic(topic)) {
-        helpWindow_->show();
-        helpWindow_->raise();
-        helpWindow_->activateWindow();
+    if (helpWindowReady() && helpWindow_->ShowTopic(topic))
+        showHelpWindow();
+}
+
+void QtPlatform::openHelpPage(const QString& page)
+{
+    const QString file = QFileInfo(helpFile_).dir().filePath(page.section(u'#', 0, 0));
+    if (helpFile_.isEmpty() || !QFileInfo::exists(file)) {
+        messageBox(QStringLiteral("The help file ") + file + QStringLiteral(" could not be found."),
+                   MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
     }
+    if (helpWindowReady() && helpWindow_->ShowPage(page))
+        showHelpWindow();
 }
 
 QDateTime QtPlatform::now()

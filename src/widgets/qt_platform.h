@@ -29,11 +29,13 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int chooseOne(const QString& text, const QStringList& choices, MsgIcon icon) override;
     QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
     void beep() override;
     void busy() override;
     void idle() override;
     QString defaultPrinterName() override;
     void openHelp(HelpTopic topic) override;
+    void openHelpPage(const QString& page) override;
     QDateTime now() override;
     std::uint32_t random(std::uint32_t bound) override;
 
@@ -41,6 +43,9 @@ public:
     void setClipboardText(const QString& text) override;
 
 private:
+    bool helpWindowReady();
+    void showHelpWindow();
+
     int busyDepth_ = 0;
     QString helpFile_;
     QRandomGenerator random_;

@@ -20,6 +20,9 @@ struct WindowLinks {
     Link OpenPicks;
     // Team statistics, modal, on state.SelectedTeam.
     Link OpenTeamStats;
+    // File > New Season, modal, with the 32-team league chosen; a season it
+    // makes becomes state.IniFile.
+    Link OpenNewSeason;
 };
 
 // The opener of a modal dialog built as Window(AppState&, Platform&, QWidget* parent).

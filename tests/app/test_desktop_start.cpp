@@ -7,17 +7,22 @@
 #include "scripted_platform.h"
 #include "settings_access.h"
 #include "widget_lookup.h"
+#include "window_test_kit.h"
 #include "ini_file.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,14 +59,32 @@ const QByteArray DefaultTemplate("; a new season\r\n[GENERAL]\r\nMaxWeeks=21\r\n
 const QByteArray SampleBytes("[GENERAL]\r\nMaxWeeks=20\r\nCurrentWeek=6\r\n[PLAYER1]\r\nName=Ann\r\n");
 
 // Runs this test function again as the unprivileged user, for checks that
-// root would pass through (root may write anything).
+// root would pass through (root may write anything). The user may not reach
+// the build folder (a clone under /root is 0700), so the child is a copy of
+// this program in a folder of its own that every user may enter, and runs
+// there with its home and state folders in it.
 bool RunAsNobody(const char* function, const QString& tag, QString* output)
 {
+    QTemporaryDir place(QDir::tempPath() + QStringLiteral("/kestrel-nobody-XXXXXX"));
+    const QString program = place.filePath(QStringLiteral("test_desktop_start"));
+    if (!place.isValid() || ::chmod(QFile::encodeName(place.path()).constData(), 0755) != 0
+        || !QFile::copy(QCoreApplication::applicationFilePath(), program)
+        || ::chmod(QFile::encodeName(program).constData(), 0755) != 0) {
+        *output = QStringLiteral("the test program could not be copied to ") + place.path();
+        return false;
+    }
     QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setProgram(program);
     child.setArguments({QString::fromLatin1(function) + (tag.isEmpty() ? QString() : u':' + tag)});
+    child.setWorkingDirectory(place.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), place.path());
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), place.filePath(QStringLiteral("state")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place.filePath(QStringLiteral("config")));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    child.setProcessEnvironment(environment);
     child.setChildProcessModifier([] {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(3);
     });
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -79,8 +102,10 @@ class TestDesktopStart : public QObject {
 private slots:
     void firstRun_data();
     void firstRun();
-    void firstRun_messageNamesFolderAndOption();
+    void firstRun_importOpensTheImportDialog();
     void firstRun_defaultFileMissing();
+    void firstRun_copyFailureNamesTheReason_data();
+    void firstRun_copyFailureNamesTheReason();
     void notASeasonFile_leftAsItWas();
     void notASeasonFile_savedOnPurposeBecomesOne();
     void readOnly_reportedOnceAndOnExit_data();
@@ -97,44 +122,67 @@ private slots:
     void exit_sameWeekWritesNothing();
 };
 
+namespace {
+
+const QByteArray Template32("; a new season\r\n[GENERAL]\r\nTeams=32\r\nMaxWeeks=22\r\nLastRegularWeek=18\r\n");
+
+// The files a program folder holds, as the build lays them out.
+void FillProgramFolder(const QTemporaryDir& program)
+{
+    for (const char* folder : {"default", "default-32", "sample-1995", "help"})
+        QVERIFY(QDir(program.path()).mkpath(QLatin1String(folder)));
+    WriteAll(program.filePath("help/index.html"), "<html></html>");
+    WriteAll(program.filePath("default/KESTREL.INI"), DefaultTemplate);
+    WriteAll(program.filePath("default-32/KESTREL.INI"), Template32);
+    WriteAll(program.filePath("sample-1995/KESTREL.INI"), SampleBytes);
+}
+
+} // namespace
+
 void TestDesktopStart::firstRun_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<QByteArray>("created"); // empty: no file
     QTest::addColumn<int>("maxWeeks");
-    QTest::newRow("new season from the default file") << int(MsgAnswer::Yes) << DefaultTemplate << 21;
-    QTest::newRow("a copy of the 1995 sample") << int(MsgAnswer::No) << SampleBytes << 20;
-    QTest::newRow("an empty season") << int(MsgAnswer::Cancel) << QByteArray() << 21;
+    QTest::addColumn<int>("lastTeam");
+    QTest::newRow("a new season of the 32-team league") << "cmdNewSeason" << Template32 << 22 << 32;
+    QTest::newRow("a copy of the 1995 sample") << "cmdSample" << SampleBytes << 20 << 30;
+    QTest::newRow("later: an empty season") << "cmdLater" << QByteArray() << 21 << 30;
 }
 
 void TestDesktopStart::firstRun()
 {
-    QFETCH(int, answer);
+    QFETCH(QString, button);
     QFETCH(QByteArray, created);
     QFETCH(int, maxWeeks);
+    QFETCH(int, lastTeam);
     Desk d;
-    QVERIFY(QDir(d.program.path()).mkpath("default"));
-    QVERIFY(QDir(d.program.path()).mkpath("sample-1995"));
-    QVERIFY(QDir(d.program.path()).mkpath("help"));
-    WriteAll(d.program.filePath("help/index.html"), "<html></html>");
-    WriteAll(d.program.filePath("default/KESTREL.INI"), DefaultTemplate);
-    WriteAll(d.program.filePath("sample-1995/KESTREL.INI"), SampleBytes);
+    FillProgramFolder(d.program);
     // The season folder does not exist yet, as in a first run.
     QVERIFY(QDir(d.seasons.path()).removeRecursively());
 
-    d.platform.answerNext(MsgAnswer(answer));
+    QString title, text;
+    const NextModal welcome([&](QWidget& w) {
+        title = w.windowTitle();
+        text = child<QLabel>(w, "lblWelcome")->text();
+        click(child<QPushButton>(w, button));
+    });
     d.start();
-    QCOMPARE(d.platform.messages.size(), std::size_t(1));
-    QCOMPARE(d.platform.messages[0].buttons, MsgButtons::YesNoCancel);
+    QVERIFY(welcome.ran());
+    QCOMPARE(title, QStringLiteral("Welcome to Kestrel"));
+    QVERIFY2(text.contains(d.seasons.path()), qPrintable(text));
+    // A normal start: no warning box before or after the welcome.
+    QVERIFY(d.platform.messages.empty());
     QCOMPARE(QFile::exists(d.ini()), !created.isEmpty());
     if (!created.isEmpty())
         QCOMPARE(ReadAll(d.ini()), created);
     QCOMPARE(d.state.season.MaxWeeks, maxWeeks);
+    QCOMPARE(d.state.season.League.LastTeam, lastTeam);
     QCOMPARE(d.state.IniFile, d.ini());
     // The files that came with the program are never changed.
-    QCOMPARE(ReadAll(d.program.filePath("default/KESTREL.INI")), DefaultTemplate);
+    QCOMPARE(ReadAll(d.program.filePath("default-32/KESTREL.INI")), Template32);
     QCOMPARE(ReadAll(d.program.filePath("sample-1995/KESTREL.INI")), SampleBytes);
-    if (answer == int(MsgAnswer::No)) {
+    if (button == "cmdSample") {
         QCOMPARE(d.state.CurrentWeek, 6);
         // The copy is the user's to change.
         QVERIFY(WriteIniString("PLAYER1", "Name", "Bea", d.ini()));
@@ -143,33 +191,80 @@ void TestDesktopStart::firstRun()
     QCOMPARE(d.window->windowTitle(), QStringLiteral("Kestrel - Current"));
 }
 
-void TestDesktopStart::firstRun_messageNamesFolderAndOption()
+void TestDesktopStart::firstRun_importOpensTheImportDialog()
 {
     Desk d;
+    FillProgramFolder(d.program);
+    QVERIFY(QDir(d.seasons.path()).removeRecursively());
+    QString seen;
+    // The import dialog comes up once the welcome has closed.
+    QTimer import;
+    import.setInterval(20);
+    QObject::connect(&import, &QTimer::timeout, [&] {
+        QWidget* i = QApplication::activeModalWidget();
+        if (!i || i->objectName() != QLatin1String("frmImportSeason"))
+            return;
+        import.stop();
+        seen = i->objectName();
+        child<QLineEdit>(*i, "txtFile")->setText(QStringLiteral(KESTREL_FIXTURES "/import/nfl-2023-weeks-1-2.csv"));
+        child<QLineEdit>(*i, "txtYear")->setText("2023");
+        click(child<QPushButton>(*i, "cmdOk"));
+        if (i->isVisible())
+            i->close();
+    });
+    import.start();
+    const NextModal welcome([&](QWidget& w) { click(child<QPushButton>(w, "cmdImport")); });
     d.start();
-    QCOMPARE(d.platform.messages.size(), std::size_t(1));
-    const QString folder = d.seasons.path();
-    QCOMPARE(d.platform.messages[0].text,
-             "The INI file " + d.ini() + " could not be found.\r\n\r\n"
-             "Kestrel looked for a season in " + folder + ". You can:\r\n"
-             "- create a new season there from the default season file that came with Kestrel,\r\n"
-             "- open a copy of the 1995 sample season there, or\r\n"
-             "- go on with an empty season; nothing is written until you save something.\r\n\r\n"
-             "To use the season files of another folder, start Kestrel with --season-dir FOLDER.");
-    QCOMPARE(d.platform.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(seen, QStringLiteral("frmImportSeason"));
+    // The import made the season, of the table's league.
+    QVERIFY(QFile::exists(d.ini()));
+    QCOMPARE(ReadIniInt("GENERAL", "Teams", 0, d.ini()), std::int16_t(32));
+    QCOMPARE(d.state.season.League.LastTeam, 32);
+    QVERIFY(d.state.season.Schedule[1][0] != 0);
+    QVERIFY(d.platform.messages.empty());
 }
 
 void TestDesktopStart::firstRun_defaultFileMissing()
 {
     Desk d; // the program folder holds nothing
-    d.platform.answerNext(MsgAnswer::Yes);
+    const NextModal welcome([](QWidget& w) { click(child<QPushButton>(w, "cmdNewSeason")); });
     d.start();
-    QCOMPARE(d.platform.messages.size(), std::size_t(2));
-    QCOMPARE(d.platform.messages[1].text, "The file " + d.program.filePath("default/KESTREL.INI")
+    QCOMPARE(d.platform.messages.size(), std::size_t(1));
+    QCOMPARE(d.platform.messages[0].text, "The file " + d.program.filePath("default-32/KESTREL.INI")
                                               + " that came with Kestrel is missing.\r\n\r\n"
                                                 "Kestrel goes on with an empty season.");
     QVERIFY(!QFile::exists(d.ini()));
     QCOMPARE(d.state.season.MaxWeeks, 21);
+}
+
+void TestDesktopStart::firstRun_copyFailureNamesTheReason_data()
+{
+    QTest::addColumn<QString>("blocker"); // what stands where the season or its folder goes
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder where the file goes") << "KESTREL.INI/" << "Is a directory";
+    QTest::newRow("a file where the folder goes") << "pool" << "Not a directory";
+}
+
+void TestDesktopStart::firstRun_copyFailureNamesTheReason()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QString, reason);
+    Desk d;
+    FillProgramFolder(d.program);
+    QString seasonDir = d.seasons.path();
+    if (blocker.endsWith('/')) {
+        QVERIFY(QDir(d.seasons.path()).mkpath(blocker));
+    } else {
+        WriteAll(d.seasons.filePath(blocker), "not a folder\n");
+        seasonDir = d.seasons.filePath(blocker + "/season");
+    }
+    const NextModal welcome([](QWidget& w) { click(child<QPushButton>(w, "cmdSample")); });
+    d.window = std::make_unique<frmKestrel>(d.state, d.platform);
+    d.window->Startup(seasonDir, d.program.path());
+    QCOMPARE(d.platform.messages.size(), std::size_t(1));
+    const QString text = d.platform.messages[0].text;
+    QVERIFY2(text.endsWith(": " + reason + "\r\n\r\nKestrel goes on with an empty season."), qPrintable(text));
+    QVERIFY(!text.contains("Unknown error"));
 }
 
 void TestDesktopStart::notASeasonFile_leftAsItWas()

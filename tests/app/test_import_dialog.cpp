@@ -158,7 +158,7 @@ void TestImportDialog::thirtyTeamSeason_isRefusedInThePreview()
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(dialog, "txtFile"), Fixture);
     QCOMPARE(ListTexts(*child<QListWidget>(dialog, "lbxPreview")),
-             QStringList{"Cannot import: the season file is a 30-team season; 2023 needs a 32-team season (Teams=32)"});
+             QStringList{"Cannot import: the season file is a 30-team season and 2023 was played by 32 teams; make a new season of the 32-team league (File > New Season..., or a new file for --season) and import into that"});
     QVERIFY(!child<QPushButton>(dialog, "cmdOk")->isEnabled());
     // The sample's own table and year go in.
     TypeYear(dialog, "1995");

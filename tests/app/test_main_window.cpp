@@ -3,6 +3,7 @@
 #include "file_bytes.h"
 #include "main_window.h"
 #include "scripted_platform.h"
+#include "window_test_kit.h"
 #include "widget_lookup.h"
 #include "season_files.h"
 #include "settings_access.h"
@@ -42,7 +43,7 @@ const char* const SeasonItems[] = {
     "mnuEditPlayerlist", "mnuEditResults",       "mnuEditSchedule",     "mnuEditSpread",
     "mnuEditTeamdetails", "mnuViewNetResults",   "mnuViewNFLStats",     "mnuViewPickSummary",
     "mnuViewPoolStandings", "mnuViewTables",     "mnuViewTeamStats",    "mnuToolsOptions",
-    "mnuFileImport",
+    "mnuFileImport",     "mnuFileNew",
 };
 
 // A season folder with KESTREL.INI (when text is given) and a running main window on it.
@@ -156,12 +157,15 @@ void TestMainWindow::startup_loadsAndShowsCurrentSeason()
 void TestMainWindow::startup_missingSeasonFile()
 {
     Fixture f;
+    // The welcome window; closed, it goes on with an empty season.
+    QString seen;
+    const NextModal welcome([&](QWidget& w) {
+        seen = w.objectName();
+        QTest::keyClick(&w, Qt::Key_Escape);
+    });
     f.start(std::nullopt);
-    QCOMPARE(f.platform.messages.size(), std::size_t(1));
-    // The first-run question; unscripted, it goes on with an empty season.
-    QVERIFY(f.platform.messages[0].text.startsWith(QStringLiteral("The INI file ") + f.iniPath()
-                                                   + QStringLiteral(" could not be found.\r\n\r\n")));
-    QCOMPARE(f.platform.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(seen, QStringLiteral("frmWelcome"));
+    QVERIFY(f.platform.messages.empty());
     QVERIFY(!QFile::exists(f.iniPath()));
     // Defaults everywhere: the built-in league on 21 weeks.
     QCOMPARE(f.state.season.MaxWeeks, 21);
@@ -292,8 +296,8 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("items");
 
     QTest::newRow("File") << "mnuFile" << "&File"
-        << QStringList{"mnuFileOpen &Open Season...", "mnuFileImport &Import Season...", "-", "mnuFilePrint &Print Pick Sheets...", "-",
-                       "mnuFileExit E&xit"};
+        << QStringList{"mnuFileNew &New Season...", "mnuFileOpen &Open Season...", "mnuFileRecent &Recent Seasons",
+                       "mnuFileImport &Import Season...", "-", "mnuFilePrint &Print Pick Sheets...", "-", "mnuFileExit E&xit"};
     QTest::newRow("Edit") << "mnuEdit" << "&Edit"
         << QStringList{"mnuEditPicks &Picks...", "mnuEditResults &Results...", "-",
                        "mnuEditSchedule &NFL Schedule...", "mnuEditSpread Point &Spread...", "-",

@@ -157,7 +157,7 @@ void TestCliImport::thirtyTeamFile_refusedForAModernYear()
     QVERIFY(WriteBytes(season, sample));
     const CliRun r = RunCli({"import", "--csv", Fixture, "--year", "2023", "--season", season});
     QCOMPARE(r.exitCode, 2);
-    QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: the season file is a 30-team season; 2023 needs a 32-team season (Teams=32); "
+    QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: the season file is a 30-team season and 2023 was played by 32 teams; make a new season of the 32-team league (File > New Season..., or a new file for --season) and import into that; "
                                    "nothing was written\n"));
     QCOMPARE(ReadAll(season), sample);
 }

@@ -323,7 +323,7 @@ void TestSeasonImport::refusals_data()
         << "2001 fits neither league of this program: the 32-team league began in 2002, and of the years before it only 1995 is "
            "that of the 30-team league";
     QTest::newRow("into a 30-team file") << game2023 << 2023 << QByteArray("[GENERAL]\nMaxPlayers=3\n")
-                                         << "the season file is a 30-team season; 2023 needs a 32-team season (Teams=32)";
+                                         << "the season file is a 30-team season and 2023 was played by 32 teams; make a new season of the 32-team league (File > New Season..., or a new file for --season) and import into that";
     QTest::newRow("30-team table into a 32-team file")
         << QByteArray("season,week,kickoff,home_team,home_score,visitors_score,visiting_team\n1995,1,1995-09-03,Bears,31,14,Vikings\n")
         << 1995 << QByteArray("[GENERAL]\nTeams=32\n")

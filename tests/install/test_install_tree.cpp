@@ -86,6 +86,8 @@ void TestInstallTree::files_data()
     QTest::addColumn<QString>("source"); // the same bytes as this file of the checkout
     const QString data = QStringLiteral(KESTREL_DATADIR);
     QTest::newRow("default season") << data + "/kestrel/default/KESTREL.INI" << "resources/default-season/KESTREL.INI";
+    QTest::newRow("32-team default season") << data + "/kestrel/default-32/KESTREL.INI"
+                                            << "resources/default-season-32/KESTREL.INI";
     QTest::newRow("sample season") << data + "/kestrel/sample-1995/KESTREL.INI" << "examples/season-1995/KESTREL.INI";
     QTest::newRow("desktop entry") << data + "/applications/" + AppId + ".desktop"
                                    << "resources/desktop/" + AppId + ".desktop";
@@ -139,11 +141,14 @@ void TestInstallTree::programsFindTheirFiles()
     QCOMPARE(ProgramDataFolder(bin), data);
     QCOMPARE(HelpFolder(bin), data + "/help");
     QVERIFY(QFileInfo(DefaultSeasonTemplate(bin)).isFile());
+    QVERIFY(QFileInfo(DefaultSeasonTemplate32(bin)).isFile());
     QVERIFY(QFileInfo(SampleSeason(bin)).isFile());
     // And the build finds its own copies beside the program.
     const QString build = QStringLiteral(KESTREL_BUILD_DIR);
     QCOMPARE(ProgramDataFolder(build), QDir(build).absolutePath());
     QCOMPARE(ReadAll(DefaultSeasonTemplate(build)), ReadAll(QDir(Source).filePath("resources/default-season/KESTREL.INI")));
+    QCOMPARE(ReadAll(DefaultSeasonTemplate32(build)),
+             ReadAll(QDir(Source).filePath("resources/default-season-32/KESTREL.INI")));
     QCOMPARE(ReadAll(SampleSeason(build)), ReadAll(QDir(Source).filePath("examples/season-1995/KESTREL.INI")));
     QVERIFY(QFileInfo(HelpFolder(build) + "/index.html").isFile());
 }

@@ -56,7 +56,7 @@ void TestStillAliveWindow::openedFromStandingsListsAndPrints()
     frmStandings standings(app_, platform_, WindowLinks{});
     standings.show();
     QVERIFY(QTest::qWaitForWindowExposed(&standings));
-    QCOMPARE(child<QPushButton>(standings, "cmdStillAlive")->text(), QString("Who Can Still &Win..."));
+    QCOMPARE(child<QPushButton>(standings, "cmdStillAlive")->text(), QString("Who &Can Still Win..."));
 
     bool checked = false;
     const NextModal window([&](QWidget& w) {

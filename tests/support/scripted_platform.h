@@ -54,6 +54,8 @@ public:
     std::vector<RecordedMessage> messages;
     std::vector<RecordedInput> inputs;
     std::vector<HelpTopic> helpOpened;
+    // The guide's pages opened for a window (F1).
+    QStringList helpPagesOpened;
     // The titles of the open-file dialogs shown.
     QStringList fileDialogs;
     int beeps = 0;
@@ -78,6 +80,7 @@ public:
         messages.clear();
         inputs.clear();
         helpOpened.clear();
+        helpPagesOpened.clear();
         beeps = 0;
         busyCalls = 0;
         maxBusyDepth = busyDepth;
@@ -129,6 +132,12 @@ public:
         return reply;
     }
 
+    // Save-file dialogs take their answers from fileReplies too.
+    QString saveFileName(const QString& title, const QString& folder, const QString& filter) override
+    {
+        return openFileName(title, folder, filter);
+    }
+
     void beep() override { ++beeps; }
 
     void busy() override
@@ -149,6 +158,7 @@ public:
 
     QString defaultPrinterName() override { return printerName; }
     void openHelp(HelpTopic topic) override { helpOpened.push_back(topic); }
+    void openHelpPage(const QString& page) override { helpPagesOpened << page; }
     QDateTime now() override { return time; }
 
     std::uint32_t random(std::uint32_t bound) override

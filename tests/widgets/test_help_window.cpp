@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -21,6 +22,8 @@ using kestrel::test::ScriptedPlatform;
 using kestrel::test::child;
 using kestrel::test::ClickRow;
 using kestrel::test::ListTexts;
+using kestrel::test::click;
+using kestrel::test::WriteAll;
 
 namespace {
 
@@ -45,6 +48,9 @@ private slots:
     void missingPage_isReported();
     void guideLinks_allLeadSomewhere();
     void desktopPlatform_opensOneHelpWindow();
+    void openInBrowser_withoutBrowserSaysSo_data();
+    void openInBrowser_withoutBrowserSaysSo();
+    void escape_closesTheGuide();
 };
 
 void TestHelpWindow::topics_openTheirPages_data()
@@ -205,6 +211,49 @@ void TestHelpWindow::desktopPlatform_opensOneHelpWindow()
     QCOMPARE(PageName(*helpWindows().first()), QStringLiteral("using-help.html"));
     // It does not keep the program running.
     QVERIFY(!helpWindows().first()->testAttribute(Qt::WA_QuitOnClose));
+}
+
+void TestHelpWindow::openInBrowser_withoutBrowserSaysSo_data()
+{
+    QTest::addColumn<QByteArray>("opener"); // the xdg-open on the path; empty: none at all
+    QTest::newRow("no xdg-open") << QByteArray();
+    // What xdg-open does on a desktop without a browser: it finds no tool.
+    QTest::newRow("xdg-open finds no browser") << QByteArray("#!/bin/sh\nexit 3\n");
+}
+
+void TestHelpWindow::openInBrowser_withoutBrowserSaysSo()
+{
+    QFETCH(QByteArray, opener);
+    QTemporaryDir bin;
+    if (!opener.isEmpty()) {
+        WriteAll(bin.filePath("xdg-open"), opener);
+        QFile::setPermissions(bin.filePath("xdg-open"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    ScriptedPlatform platform;
+    frmHelp help(Guide, platform);
+    help.show();
+    QVERIFY(help.ShowTopic(HelpTopic::Contents));
+    QSignalSpy done(&help, &frmHelp::browserDone);
+    click(child<QPushButton>(help, "cmdBrowser"));
+    if (!opener.isEmpty())
+        QVERIFY(done.wait(10000));
+    qputenv("PATH", path);
+    QCOMPARE(platform.messageTexts(),
+             QStringList{"No web browser was found to show " + QUrl::fromLocalFile(Guide + "/index.html").toString() + "."});
+}
+
+void TestHelpWindow::escape_closesTheGuide()
+{
+    ScriptedPlatform platform;
+    frmHelp help(Guide, platform);
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QVERIFY(help.ShowTopic(HelpTopic::Contents));
+    help.activateWindow();
+    QTest::keyClick(child<QTextBrowser>(help, "txtHelpPage"), Qt::Key_Escape);
+    QVERIFY(!help.isVisible());
 }
 
 QTEST_MAIN(TestHelpWindow)
