@@ -190,11 +190,11 @@ void SetBackupWarningHandler(std::function<void(const QString&)> handler)
     warningHandler() = std::move(handler);
 }
 
-QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current)
+QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current, const QString& folder)
 {
     QString made;
-    const QString warning =
-        BackupWarningOnce(backUp(seasonPath, BackupFolder(), QDateTime::currentDateTime(), current, true, &made));
+    const QString warning = BackupWarningOnce(backUp(seasonPath, folder.isEmpty() ? BackupFolder() : folder,
+                                                     QDateTime::currentDateTime(), current, true, &made));
     if (!warning.isEmpty() && warningHandler())
         warningHandler()(warning);
     return made;

@@ -36,7 +36,9 @@ QStringList SeasonBackups(const QString& seasonPath, const QString& folder);
 // program sets one). Never stops the save. Returns the backup's path (empty
 // when none was made); a save that then fails removes it, since the file it
 // keeps is still the season.
-QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current = nullptr);
+// folder: where the copies go; empty for BackupFolder().
+QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current = nullptr,
+                              const QString& folder = {});
 void SetBackupWarningHandler(std::function<void(const QString&)> handler);
 
 // The warning for a failed backup the first time one fails in this run;

@@ -71,10 +71,12 @@ ssize_t FailingWrite(int fd, const void* buffer, size_t count)
     return n;
 }
 
-struct IoGuard {
-    IniFileIo saved = FileIo();
-    ~IoGuard() { FileIo() = saved; }
-};
+IniResult SaveWeek(const QString& path, const QString& week, const SaveSeams& seams)
+{
+    IniBatch batch(path, seams);
+    batch.write(u"GENERAL", u"CurrentWeek", week);
+    return batch.commit();
+}
 
 QStringList FilesIn(const QString& folder)
 {
@@ -128,20 +130,19 @@ private slots:
 
     void readFailingPartWayRefusesTheWrite()
     {
-        const IoGuard guard;
-        FileIo().read = FailingRead;
+        SaveSeams seams;
+        seams.io.read = FailingRead;
         budget = 20;
         failWith = EIO;
-        const IniFile doc = IniFile::load(path_);
+        const IniFile doc = IniFile::load(path_, seams.io);
         QCOMPARE(doc.loadState(), IniFile::LoadState::Unreadable);
         QCOMPARE(doc.loadError(), "cannot read " + path_ + ": Input/output error");
         QVERIFY(doc.bytes().isEmpty());
 
         budget = 20;
-        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+        const IniResult r = SaveWeek(path_, "5", seams);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, "cannot read " + path_ + ": Input/output error");
-        FileIo().read = ::read;
         QCOMPARE(ReadAll(path_), Season);
     }
 
@@ -208,12 +209,11 @@ private slots:
     // A full disk says so, and the season is left as it was, with no stray file beside it.
     void failedWriteSaysWhyAndKeepsTheFile()
     {
-        const IoGuard guard;
-        FileIo().write = FailingWrite;
+        SaveSeams seams;
+        seams.io.write = FailingWrite;
         budget = 10;
         failWith = ENOSPC;
-        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
-        FileIo().write = ::write;
+        const IniResult r = SaveWeek(path_, "5", seams);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, path_ + " could not be written: No space left on device");
         QCOMPARE(ReadAll(path_), Season);
@@ -313,9 +313,9 @@ private slots:
         const int folder = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(folder >= 0);
         QVERIFY(::flock(folder, LOCK_EX) == 0);
-        SeasonLock::setTimeout(std::chrono::milliseconds(200));
-        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
-        SeasonLock::setTimeout(std::chrono::milliseconds(5000));
+        SaveSeams seams;
+        seams.lockTimeout = std::chrono::milliseconds(200);
+        const IniResult r = SaveWeek(path_, "5", seams);
         ::close(folder);
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains("the season is being saved by another program"), qPrintable(r.error));
