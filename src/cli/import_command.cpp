@@ -47,10 +47,13 @@ int RunImportCommand(const QStringList& argsIn, const Context& ctx)
         PrintError(QStringLiteral("kestrel-cli: import: ") + note);
     if (!plan.error.isEmpty())
         return Refuse(Command, plan.error + QStringLiteral("; nothing was written"));
-    if (const IniResult r = CommitImport(plan, seasonFile); !r) {
+    const IniResult r = CommitImport(plan, seasonFile);
+    if (!r) {
         PrintError(QStringLiteral("kestrel-cli: import: cannot save %1: %2").arg(seasonFile, r.error));
         return ExitFailed;
     }
+    if (!r.warning.isEmpty())
+        PrintError(QStringLiteral("kestrel-cli: import: ") + QString(r.warning).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     PrintError(QStringLiteral("kestrel-cli: import: %1 into %2%3: %4")
                    .arg(options.year)
                    .arg(seasonFile, plan.newFile && !plan.edits.empty() ? QStringLiteral(" (new file)") : QString(), plan.Summary()));

@@ -16,8 +16,11 @@ int usage()
 
 int report(const IniResult& r)
 {
-    if (r)
+    if (r) {
+        if (!r.warning.isEmpty()) // saved: the warning does not change the exit status
+            PrintError(QStringLiteral("kestrel-cli: ") + QString(r.warning).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         return ExitOk;
+    }
     PrintError(QStringLiteral("kestrel-cli: ") + r.error);
     return ExitFailed;
 }

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <cstdio>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -173,30 +172,11 @@ QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const
     return backUp(seasonPath, folder, now, current, false, nullptr);
 }
 
-namespace {
-
-std::function<void(const QString&)>& warningHandler()
+BackupMade BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current, const QString& folder)
 {
-    static std::function<void(const QString&)> handler = [](const QString& text) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    };
-    return handler;
-}
-
-} // namespace
-
-void SetBackupWarningHandler(std::function<void(const QString&)> handler)
-{
-    warningHandler() = std::move(handler);
-}
-
-QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current, const QString& folder)
-{
-    QString made;
-    const QString warning = BackupWarningOnce(backUp(seasonPath, folder.isEmpty() ? BackupFolder() : folder,
-                                                     QDateTime::currentDateTime(), current, true, &made));
-    if (!warning.isEmpty() && warningHandler())
-        warningHandler()(warning);
+    BackupMade made;
+    made.error = backUp(seasonPath, folder.isEmpty() ? BackupFolder() : folder, QDateTime::currentDateTime(), current,
+                        true, &made.path);
     return made;
 }
 

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace kestrel {
 
 // How many copies of one season's earlier files are kept.
@@ -31,15 +29,17 @@ QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const
 // The copies of a season in folder, oldest first.
 QStringList SeasonBackups(const QString& seasonPath, const QString& folder);
 
-// What every save calls just before it replaces the season file: the backup,
-// and a failure told once through the warning handler (stderr unless the
-// program sets one). Never stops the save. Returns the backup's path (empty
-// when none was made); a save that then fails removes it, since the file it
-// keeps is still the season.
+// What every save calls just before it replaces the season file. Never
+// stops the save: path is the backup made (empty when none was), which a save
+// that then fails removes, since the file it keeps is still the season;
+// error is why none could be made, for the save to return as its warning.
+struct BackupMade {
+    QString path;
+    QString error;
+};
 // folder: where the copies go; empty for BackupFolder().
-QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current = nullptr,
-                              const QString& folder = {});
-void SetBackupWarningHandler(std::function<void(const QString&)> handler);
+BackupMade BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current = nullptr,
+                                 const QString& folder = {});
 
 // The warning for a failed backup the first time one fails in this run;
 // empty for every later failure, so a user saving often hears of it once.

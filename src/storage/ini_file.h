@@ -19,11 +19,14 @@ namespace kestrel {
 struct IniLookup;
 
 // Outcome of a write or delete; failures carry a reason fit to show the user.
+// A save that succeeded may still carry a warning for the user (its backup
+// failed), returned so that it is shown once the season lock is released.
 struct IniResult {
     bool ok = true;
     QString error;
+    QString warning;
     explicit operator bool() const { return ok; }
-    static IniResult failure(QString why) { return {false, std::move(why)}; }
+    static IniResult failure(QString why) { return {false, std::move(why), {}}; }
 };
 
 // The system calls the service reads and writes files with; tests pass their

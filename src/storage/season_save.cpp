@@ -187,19 +187,22 @@ IniResult WriteSeasonFile(const QString& path, const std::vector<std::string_vie
         ::unlink(temp.constData());
         return failed(e);
     }
-    const QString backup = replacing ? BackUpBeforeReplacing(target, replaced, seams.backupFolder) : QString();
+    const BackupMade backup = replacing ? BackUpBeforeReplacing(target, replaced, seams.backupFolder) : BackupMade();
     if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
         const int e = errno;
         ::unlink(temp.constData());
-        if (!backup.isEmpty())
-            QFile::remove(backup);
+        if (!backup.path.isEmpty())
+            QFile::remove(backup.path);
         return failed(e);
     }
+    IniResult saved;
+    // Told once the caller has released the season lock, never while holding it.
+    saved.warning = BackupWarningOnce(backup.error);
     if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         (void)::fsync(dir); // the rename itself reaches the disk
         ::close(dir);
     }
-    return {};
+    return saved;
 }
 
 IniBatch::IniBatch(const QString& path, SaveSeams seams) : path_(path), seams_(std::move(seams)) {}
@@ -230,17 +233,18 @@ IniResult IniBatch::commit()
     IniFile::Rewrite rewritten;
     if (IniResult r = doc->rewrite(ops_, rewritten); !r)
         return r;
+    IniResult saved;
     if (rewritten.changed) {
-        if (IniResult r = WriteSeasonFile(path_, rewritten.pieces,
-                                          doc->loadState() == IniFile::LoadState::Read ? &doc->bytes() : nullptr, seams_);
-            !r)
-            return r;
+        saved = WriteSeasonFile(path_, rewritten.pieces,
+                                doc->loadState() == IniFile::LoadState::Read ? &doc->bytes() : nullptr, seams_);
+        if (!saved)
+            return saved;
         // The next reader reads the file again: cheaper than building the
         // new bytes whole here, and this process's own save is no outside change.
         NoteOwnSave(path_);
     }
     ops_.clear();
-    return {};
+    return saved;
 }
 
 } // namespace kestrel

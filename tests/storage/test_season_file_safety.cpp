@@ -347,6 +347,38 @@ private slots:
         QCOMPARE(ReadIniInt("GENERAL", "CurrentWeek", 0, path_), std::int16_t(9));
     }
 
+    // A backup that fails comes back with the save, once the new file is in
+    // place and the lock is released: another writer saves while the warning
+    // waits to be shown.
+    void backupWarningComesAfterTheSave()
+    {
+        QTemporaryDir state;
+        const QString blocked = state.filePath("backups");
+        WriteAll(blocked, "a file where the backup folder should be");
+        SaveSeams seams;
+        seams.backupFolder = blocked;
+        const IniResult r = SaveWeek(path_, "5", seams);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY2(r.warning.startsWith("The season was saved, but its earlier version could not be kept as a backup."),
+                 qPrintable(r.warning));
+        QVERIFY2(r.warning.contains("The backup folder " + blocked + " could not be created."), qPrintable(r.warning));
+        QCOMPARE(ReadAll(path_), QByteArray(Season).replace("CurrentWeek=3", "CurrentWeek=5"));
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            SaveSeams noWait;
+            noWait.lockTimeout = std::chrono::milliseconds(0);
+            IniBatch other(path_, noWait);
+            other.write(u"PLAYER1", u"Name", u"Bob");
+            ::_exit(other.commit().ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the other writer's save succeeds at once");
+        QCOMPARE(ReadAll(path_), QByteArray("[GENERAL]\r\nCurrentWeek=5\r\nMaxPlayers=12\r\n[PLAYER1]\r\nName=Bob\r\n"));
+    }
+
     // All edits of a batch land in one pass: order, last edit of a key wins, new sections grouped.
     void batchAppliesEveryEditOnce()
     {
