@@ -14,9 +14,9 @@ inline constexpr int BackupsKept = 30;
 // "KES*.INI" would show as a season.
 QString BackupFolder();
 
-// Copies the season file as it is now into the backup folder, named by the
-// season and the time («KESTREL-20261220-101530-123.INI»), and keeps the
-// newest BackupsKept copies of that season. Called just before a save
+// Copies the season file as it is now into its folder in the backup folder,
+// named by the season and the time («KESTREL-20261220-101530-123.INI»), with
+// the season's mode, and keeps the newest BackupsKept copies of that season. Called just before a save
 // replaces the file. Returns empty on success and when there is nothing to
 // copy yet (no file); otherwise the reason, fit to show the user. A failure
 // must not stop the save.
@@ -26,8 +26,14 @@ QString BackUpBeforeSave(const QString& seasonPath);
 QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const QDateTime& now,
                          const QByteArray* current = nullptr);
 
-// The copies of a season in folder, oldest first.
-QStringList SeasonBackups(const QString& seasonPath, const QString& folder);
+// The folder inside the backups folder that holds one season's copies: the
+// season's folder and file name, and a short hash of its whole path
+// («poolA-KESTREL.INI-1f3a9c0e»), so that same-named seasons in two folders
+// never share copies nor their limit.
+QString SeasonBackupFolder(const QString& seasonPath, const QString& backupFolder);
+
+// The copies of a season in the backups folder, oldest first.
+QStringList SeasonBackups(const QString& seasonPath, const QString& backupFolder);
 
 // What every save calls just before it replaces the season file. Never
 // stops the save: path is the backup made (empty when none was), which a save
