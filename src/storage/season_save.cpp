@@ -7,15 +7,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kestrel {
 
@@ -72,7 +76,73 @@ bool writeAll(const IniFileIo& io, int fd, const char* p, qsizetype n, int& erro
     return true;
 }
 
+// The old file's extended attributes, its access list among them
+// (system.posix_acl_access), so that whoever the list lets in still may.
+// Labels the system gives a new file itself (security.*) are left to it.
+QString copyAttributes(const QByteArray& from, int to)
+{
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = ::listxattr(from.constData(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? QString() : QStringLiteral("its extended attributes could not be read: ") + systemReason(errno);
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : ::listxattr(from.constData(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) // ERANGE: the list grew meanwhile
+            return QStringLiteral("its extended attributes could not be read: ") + systemReason(errno);
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.data() + at;
+        at += std::strlen(name) + 1;
+        if (std::strncmp(name, "security.", 9) == 0)
+            continue;
+        const ssize_t size = ::getxattr(from.constData(), name, nullptr, 0);
+        if (size < 0 && errno == ENODATA)
+            continue; // removed meanwhile
+        ssize_t got = -1;
+        if (size >= 0) {
+            value.resize(static_cast<std::size_t>(size));
+            got = ::getxattr(from.constData(), name, value.data(), value.size());
+        }
+        if (got < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+            return QStringLiteral("its extended attribute %1 could not be kept: %2")
+                .arg(QString::fromLocal8Bit(name), systemReason(errno));
+    }
+    return {};
+}
+
 } // namespace
+
+QStringList RemoveLeftoverTemporaryFiles(const QString& seasonPath, const QString& keep)
+{
+    const QFileInfo season(seasonPath);
+    const QString folder = season.absolutePath();
+    const QRegularExpression leftover(QStringLiteral("^\\.%1\\.[0-9]+\\.tmp$")
+                                          .arg(QRegularExpression::escape(season.fileName())));
+    const QString kept = QFileInfo(keep).fileName();
+    QStringList notes;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name == kept || !leftover.match(name).hasMatch())
+            continue;
+        const QByteArray file = QFile::encodeName(folder + QLatin1Char('/') + name);
+        const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // A save that is still writing holds its lock; only an abandoned file lets it be taken.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::unlink(file.constData()) != 0 && errno != ENOENT)
+            notes += QStringLiteral("A temporary file %1 that an interrupted save left behind could not be removed: %2")
+                         .arg(native(QFile::decodeName(file)), systemReason(errno));
+        ::close(fd);
+    }
+    return notes;
+}
 
 SeasonLock::SeasonLock(const QString& seasonPath, std::chrono::milliseconds timeout)
 {
@@ -148,17 +218,35 @@ IniResult WriteSeasonFile(const QString& path, const std::vector<std::string_vie
     }
     if (fd < 0)
         return failed(EEXIST);
+    // Held until the rename, so another save can tell this file from one a
+    // killed save left behind. A file system without locks keeps leftovers.
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int holder = locked ? ::dup(fd) : -1;
+    auto release = [&] {
+        if (holder >= 0)
+            ::close(holder);
+    };
     auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(temp.constData());
+        release();
         return failed(error);
     };
+    QStringList notes;
+    if (locked)
+        notes += RemoveLeftoverTemporaryFiles(target, QFile::decodeName(temp));
     if (replacing) {
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return abandon(errno);
         // Root may keep the owner; anyone may keep a group they belong to.
         if (::fchown(fd, old.st_uid, old.st_gid) != 0)
             (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return abandon(errno);
+        if (const QString why = copyAttributes(QFile::encodeName(target), fd); !why.isEmpty()) {
+            ::close(fd);
+            ::unlink(temp.constData());
+            release();
+            return IniResult::failure(QStringLiteral("%1 could not be written: %2").arg(native(path), why));
+        }
     }
     int error = 0;
     // Short pieces go out together, long ones straight from where they are.
@@ -185,23 +273,37 @@ IniResult WriteSeasonFile(const QString& path, const std::vector<std::string_vie
     if (::close(fd) != 0) {
         const int e = errno;
         ::unlink(temp.constData());
+        release();
         return failed(e);
     }
     const BackupMade backup = replacing ? BackUpBeforeReplacing(target, replaced, seams.backupFolder) : BackupMade();
     if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
         const int e = errno;
         ::unlink(temp.constData());
+        release();
         if (!backup.path.isEmpty())
             QFile::remove(backup.path);
         return failed(e);
     }
-    IniResult saved;
+    release();
     // Told once the caller has released the season lock, never while holding it.
-    saved.warning = BackupWarningOnce(backup.error);
-    if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        (void)::fsync(dir); // the rename itself reaches the disk
+    if (const QString warning = BackupWarningOnce(backup.error); !warning.isEmpty())
+        notes.prepend(warning);
+    // The new file is in place and other programs read it, so a folder that
+    // cannot be synced is no failed save: the user hears that it may not
+    // survive a crash.
+    int dirError = 0;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || seams.io.fsync(dir) != 0)
+        dirError = errno;
+    if (dir >= 0)
         ::close(dir);
-    }
+    if (dirError != 0)
+        notes += QStringLiteral("The season %1 was saved, but the system did not confirm that the change reached the disk "
+                                "(the folder %2: %3). Save again before you switch the computer off.")
+                     .arg(native(path), native(folder), systemReason(dirError));
+    IniResult saved;
+    saved.warning = notes.join(QStringLiteral("\r\n\r\n"));
     return saved;
 }
 

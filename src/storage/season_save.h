@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <string_view>
@@ -45,12 +46,20 @@ private:
 // then a rename), keeping the old file's mode, group and, where the user may
 // set it, owner; a symbolic link is followed and its target replaced.
 // Failures carry the system's reason ("No space left on device").
+// The new file also gets the old one's access list and extended attributes.
 // replaced, when given, is what the file holds now (read whole), kept as its backup.
-// The caller holds the season's SeasonLock.
+// The caller holds the season's SeasonLock. A save that succeeded returns in
+// warning what the user should still hear: a failed backup, a folder that
+// could not be synced, a leftover temporary file that could not be removed.
 IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QByteArray* replaced = nullptr,
                           const SaveSeams& seams = {});
 IniResult WriteSeasonFile(const QString& path, const std::vector<std::string_view>& pieces,
                           const QByteArray* replaced = nullptr, const SaveSeams& seams = {});
+
+// Removes the hidden temporary files of the season's saves (".KESTREL.INI.<n>.tmp")
+// that no living save holds, except keep: what killed saves left behind.
+// Returns what could not be removed, in words fit to show. WriteSeasonFile calls it.
+QStringList RemoveLeftoverTemporaryFiles(const QString& seasonPath, const QString& keep = {});
 
 // The lock every read-modify-write of a season holds: an advisory lock on the
 // season's folder, so writers in other processes wait for each other.
