@@ -184,7 +184,8 @@ private slots:
         const CliRun r = RunCli({"--season", season_, "ini", "set", "GENERAL", "CurrentWeek", "5"});
         qputenv("XDG_STATE_HOME", saved);
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.err.startsWith("kestrel-cli: The season was saved, but its earlier version could not be kept as a backup.\n"),
+        QVERIFY2(r.err.startsWith("kestrel-cli: "), qPrintable(r.err));
+        QVERIFY2(r.err.contains("The season was saved, but its earlier version could not be kept as a backup.\n"),
                  qPrintable(r.err));
         QVERIFY2(r.err.contains("The backup folder " + state.path() + "/kestrel/backups"), qPrintable(r.err));
         QVERIFY(!r.err.contains('\r'));
