@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "about_box.h"
-#include "backups.h"
 #include "constants.h"
 #include "dialog_helpers.h"
 #include "helmet.h"
@@ -83,10 +82,6 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("frmKestrel"));
     setWindowTitle(QString::fromLatin1(ApplicationName));
     setWindowIcon(QIcon(HelmetPixmap(EmblemColours(), 2.0)));
-    // A backup that fails never stops a save; the user hears of it once.
-    SetBackupWarningHandler([&platform](const QString& text) {
-        platform.messageBox(text, MsgButtons::Ok, MsgIcon::Exclamation);
-    });
     BuildMenus();
     BuildHelmets();
 

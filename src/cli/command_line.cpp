@@ -296,9 +296,6 @@ int RunHelpCommand(const Invocation& inv, const Context&)
 
 int RunCommandLine(QStringList args, const QString& programDir)
 {
-    // Tell the backups' warning the way every other message goes.
-    SetBackupWarningHandler([](const QString& text) { PrintError(Program + QStringLiteral(": ") + text); });
-
     // Global options stand before the command word.
     std::optional<QString> season, seasonDir;
     while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-'))) {

@@ -267,8 +267,10 @@ const std::vector<PlaceSpec>& Files()
          S("Where the current season is looked for when there is none beside the program; an INIPath key in it may "
            "point to another folder.")},
         {S("$XDG_STATE_HOME/kestrel/backups/"),
-         S("Copies of season files as they were before they were saved, the newest thirty of each season.")},
-        {S("/usr/share/kestrel/default/KESTREL.INI"), S("The season a new season starts from.")},
+         S("Copies of season files as they were before a save, in a folder of each season file (its folder, its "
+           "name and a short code, such as poolA-KESTREL.INI-1f3a9c0e/), the newest thirty of each.")},
+        {S("/usr/share/kestrel/default/KESTREL.INI"), S("The season a new 30-team season starts from.")},
+        {S("/usr/share/kestrel/default-32/KESTREL.INI"), S("The season a new 32-team season starts from.")},
         {S("/usr/share/kestrel/sample-1995/KESTREL.INI"),
          S("A sample season: the 1995 schedule and scores with a pool of twelve.")},
         {S("/usr/share/kestrel/help/"), S("The user guide.")},

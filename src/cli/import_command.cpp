@@ -57,6 +57,8 @@ int RunImportCommand(const Invocation& args, const Context& ctx)
         PrintError(QStringLiteral("kestrel-cli: import: cannot save %1: %2").arg(seasonFile, r.error));
         return ExitFailed;
     }
+    if (!r.warning.isEmpty())
+        PrintError(QStringLiteral("kestrel-cli: import: ") + QString(r.warning).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     PrintError(QStringLiteral("kestrel-cli: import: %1 into %2%3: %4")
                    .arg(options.year)
                    .arg(seasonFile, plan.newFile && !plan.edits.empty() ? QStringLiteral(" (new file)") : QString(), plan.Summary()));

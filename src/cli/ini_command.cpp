@@ -10,8 +10,11 @@ namespace {
 
 int report(const QString& command, const IniResult& r)
 {
-    if (r)
+    if (r) {
+        if (!r.warning.isEmpty()) // saved: the warning does not change the exit status
+            PrintError(QStringLiteral("kestrel-cli: ") + QString(r.warning).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         return ExitOk;
+    }
     PrintError(QStringLiteral("kestrel-cli: %1: ").arg(command) + r.error);
     return ExitFailed;
 }

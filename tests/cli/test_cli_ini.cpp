@@ -205,6 +205,26 @@ private slots:
         // Output to /dev/full and folders are in test_cli_failures.
     }
     void failedWrite() { runRow(); }
+
+    // A save whose backup fails is still a save: exit 0, the warning on stderr
+    // with plain line ends, the new value in the file.
+    void failedBackupWarns()
+    {
+        QTemporaryDir state;
+        QVERIFY(WriteBytes(state.filePath("kestrel"), "a file where the backups folder would go"));
+        WriteAll(season_, Season);
+        const QByteArray saved = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const CliRun r = RunCli({"--season", season_, "ini", "set", "GENERAL", "CurrentWeek", "5"});
+        qputenv("XDG_STATE_HOME", saved);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.startsWith("kestrel-cli: "), qPrintable(r.err));
+        QVERIFY2(r.err.contains("The season was saved, but its earlier version could not be kept as a backup.\n"),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("The backup folder " + state.path() + "/kestrel/backups"), qPrintable(r.err));
+        QVERIFY(!r.err.contains('\r'));
+        QCOMPARE(Bytes(season_), QByteArray(Season).replace("CurrentWeek=2", "CurrentWeek=5"));
+    }
 };
 
 } // namespace kestrel::test

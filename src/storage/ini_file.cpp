@@ -1,15 +1,9 @@
 #include "ini_file.h"
 
-#include "backups.h"
-
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-#include <QStringDecoder>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +12,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 namespace kestrel {
 
 namespace {
-
-constexpr std::string_view Bom("\xEF\xBB\xBF", 3);
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
@@ -34,95 +25,10 @@ std::string_view view(const QByteArray& a, int start, int length)
     return std::string_view(a.constData() + start, static_cast<std::size_t>(length));
 }
 
-bool isValidUtf8(std::string_view s)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        // Eight ASCII bytes at a time: season files are nearly all ASCII.
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int n;
-        std::uint32_t cp;
-        if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
-        else return false;
-        if (end - p <= n)
-            return false;
-        for (int i = 1; i <= n; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        static constexpr std::uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += n + 1;
-    }
-    return true;
-}
-
-bool isAscii(std::string_view s)
-{
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-// Windows-1252 codes 0x80 .. 0x9F; the five undefined codes map to the C1
-// controls of the same number so every byte survives a round trip.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-int cp1252Code(char16_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    for (int i = 0; i < 32; ++i)
-        if (Cp1252High[i] == u)
-            return 0x80 + i;
-    return -1;
-}
-
-QString fromCp1252(std::string_view bytes)
-{
-    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        *d++ = QChar(c >= 0x80 && c < 0xA0 ? Cp1252High[c - 0x80] : char16_t(c));
-    }
-    return out;
-}
-
-
-bool hasNonAscii(QStringView s)
-{
-    for (QChar c : s)
-        if (c.unicode() >= 0x80)
-            return true;
-    return false;
-}
-
 bool hasLineBreak(QStringView s)
 {
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
-
 
 } // namespace
 
@@ -290,13 +196,7 @@ QString wideTextKind(const QByteArray& head)
 
 } // namespace
 
-IniFileIo& FileIo()
-{
-    static IniFileIo io{::read, ::write};
-    return io;
-}
-
-IniFile IniFile::load(const QString& path)
+IniFile IniFile::load(const QString& path, const IniFileIo& io)
 {
     IniFile doc(path);
     auto refuse = [&](QString why) {
@@ -338,7 +238,7 @@ IniFile IniFile::load(const QString& path)
                 return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
             data.resize(data.size() + 4096);
         }
-        const ssize_t n = FileIo().read(fd, data.data() + have, static_cast<size_t>(data.size() - have));
+        const ssize_t n = io.read(fd, data.data() + have, static_cast<size_t>(data.size() - have));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -378,12 +278,9 @@ void IniFile::parse()
 
     const std::string_view all(data_.constData(), static_cast<std::size_t>(data_.size()));
     int pos = 0;
-    if (all.substr(0, 3) == Bom) {
-        encoding_ = Encoding::Utf8Bom;
+    encoding_ = DetectEncoding(all);
+    if (encoding_ == Encoding::Utf8Bom)
         pos = 3;
-    } else {
-        encoding_ = isValidUtf8(all) ? Encoding::Utf8 : Encoding::Windows1252;
-    }
 
     const char* d = data_.constData();
     const int n = static_cast<int>(data_.size());
@@ -607,38 +504,17 @@ std::optional<std::string_view> IniFile::rawValue(std::string_view section, std:
 
 QByteArray IniFile::encode(QStringView text) const
 {
-    if (encoding_ != Encoding::Windows1252)
-        return text.toUtf8();
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const int code = cp1252Code(c.unicode());
-        out.append(char(code < 0 ? '?' : code));
-    }
-    return out;
+    return EncodeText(text, encoding_);
 }
 
 QString IniFile::decode(std::string_view bytes) const
 {
-    if (encoding_ == Encoding::Windows1252)
-        return fromCp1252(bytes);
-    // The plain UTF-8 reader drops EF BB BF at the start as a byte-order mark;
-    // inside the file those bytes are the character U+FEFF and are kept.
-    if (bytes.substr(0, 3) == Bom) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        return utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    }
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return DecodeText(bytes, encoding_);
 }
 
 bool IniFile::encodable(QStringView text) const
 {
-    if (encoding_ != Encoding::Windows1252)
-        return true;
-    for (QChar c : text)
-        if (cp1252Code(c.unicode()) < 0)
-            return false;
-    return true;
+    return IsEncodable(text, encoding_);
 }
 
 std::optional<QString> IniFile::value(QStringView section, QStringView key) const
@@ -649,11 +525,6 @@ std::optional<QString> IniFile::value(QStringView section, QStringView key) cons
     if (!v)
         return std::nullopt;
     return decode(*v);
-}
-
-bool IniFile::hasSection(QStringView section) const
-{
-    return encodable(section) && sectionHandle(encode(section).toStdString()) >= 0;
 }
 
 IniFile::Line IniFile::lineAt(int offset) const
@@ -691,7 +562,7 @@ QByteArray IniFile::lineBreak() const
 
 void IniFile::reencodeAsUtf8Bom()
 {
-    QByteArray utf8 = QByteArray(Bom.data(), 3) + decode(std::string_view(data_.constData(), static_cast<std::size_t>(data_.size()))).toUtf8();
+    QByteArray utf8 = QByteArray(ByteOrderMark.data(), 3) + decode(std::string_view(data_.constData(), static_cast<std::size_t>(data_.size()))).toUtf8();
     rebuild(std::move(utf8));
 }
 
@@ -742,13 +613,13 @@ bool IniFile::needsUtf8For(const std::vector<Edit>& edits) const
     for (const Edit& e : edits) {
         if (!e.value)
             continue;
-        if (!hasNonAscii(e.section) && !hasNonAscii(e.key) && !hasNonAscii(*e.value))
+        if (!HasNonAscii(e.section) && !HasNonAscii(e.key) && !HasNonAscii(*e.value))
             continue;
         if (encoding_ == Encoding::Windows1252 && !(encodable(e.section) && encodable(e.key) && encodable(*e.value)))
             return true;
         if (encoding_ == Encoding::Utf8) {
             if (!ascii)
-                ascii = isAscii(sv(data_));
+                ascii = IsAscii(sv(data_));
             if (*ascii)
                 return true;
         }
@@ -792,7 +663,7 @@ IniResult IniFile::rewrite(const std::vector<Edit>& edits, Rewrite& out) const
     if (encoding_ == Encoding::Windows1252)
         wide.reencodeAsUtf8Bom();
     else
-        wide.rebuild(QByteArray(Bom.data(), 3) + data_);
+        wide.rebuild(QByteArray(ByteOrderMark.data(), 3) + data_);
     Rewrite widened;
     wide.rewriteHere(edits, widened);
     out.owned.push_back(widened.joined());
@@ -952,323 +823,6 @@ void IniFile::remove(QStringView section, QStringView key)
     if (!encodable(section) || !encodable(key))
         return;
     apply({Edit{section.toString(), key.toString(), std::nullopt}});
-}
-
-IniResult IniFile::save()
-{
-    if (!modified_)
-        return {};
-    if (state_ == LoadState::Unreadable)
-        return IniResult::failure(loadError_);
-    SeasonLock lock(path_);
-    if (!lock)
-        return IniResult::failure(lock.error());
-    if (IniResult r = WriteSeasonFile(path_, data_); !r)
-        return r;
-    modified_ = false;
-    state_ = LoadState::Read;
-    return {};
-}
-
-// ---- writing ---------------------------------------------------------------
-
-namespace {
-
-std::chrono::milliseconds lockTimeout{5000};
-
-QString folderOf(const QString& path)
-{
-    return QFileInfo(path).absolutePath();
-}
-
-// The file a save replaces: the target of a symbolic link, else the path.
-QString saveTarget(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        return target.isEmpty() ? info.symLinkTarget() : target;
-    }
-    return info.absoluteFilePath();
-}
-
-bool writeAll(int fd, const char* p, qsizetype n, int& error)
-{
-    while (n > 0) {
-        const ssize_t w = FileIo().write(fd, p, static_cast<size_t>(n));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return false;
-        }
-        if (w == 0) {
-            error = ENOSPC;
-            return false;
-        }
-        p += w;
-        n -= w;
-    }
-    return true;
-}
-
-} // namespace
-
-SeasonLock::SeasonLock(const QString& seasonPath)
-{
-    const QString folder = folderOf(saveTarget(seasonPath));
-    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
-        const int error = errno;
-        error_ = error == ENOENT ? QStringLiteral("The folder %1 does not exist.").arg(native(folder))
-                                 : QStringLiteral("%1 could not be written: %2").arg(native(seasonPath), systemReason(error));
-        return;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + lockTimeout;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            // A file system without locks still lets a single writer save.
-            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
-                return;
-            error_ = QStringLiteral("%1 could not be locked: %2").arg(native(seasonPath), systemReason(errno));
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            error_ = QStringLiteral("%1 could not be saved: the season is being saved by another program.")
-                         .arg(native(seasonPath));
-            break;
-        }
-        // Short waits, so a writer saving many times in a row cannot starve this one.
-        ::usleep(1000);
-    }
-    if (!error_.isEmpty()) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-}
-
-SeasonLock::~SeasonLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_); // closing releases the lock
-}
-
-void SeasonLock::setTimeout(std::chrono::milliseconds timeout)
-{
-    lockTimeout = timeout;
-}
-
-IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QByteArray* replaced)
-{
-    return WriteSeasonFile(path, std::vector<std::string_view>{sv(bytes)}, replaced);
-}
-
-IniResult WriteSeasonFile(const QString& path, const std::vector<std::string_view>& pieces, const QByteArray* replaced)
-{
-    const QString target = saveTarget(path);
-    const QString folder = folderOf(target);
-    if (!QFileInfo(folder).isDir())
-        return IniResult::failure(QStringLiteral("The folder %1 does not exist.").arg(native(folder)));
-    auto failed = [&](int error) {
-        return IniResult::failure(QStringLiteral("%1 could not be written: %2").arg(native(path), systemReason(error)));
-    };
-
-    struct stat old {};
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-    // The rename would replace a file the user may not write; a read-only season stays so.
-    if (replacing && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
-        return failed(errno);
-    // Hidden, so that no season listing ever shows a half-written file.
-    const QString base = folder + QLatin1String("/.") + QFileInfo(target).fileName() + QLatin1String(".");
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = QFile::encodeName(base + QString::number(QRandomGenerator::global()->generate() % 1000000000u) + QLatin1String(".tmp"));
-        // A new file gets the mode the user's umask gives; a replaced one its old mode below.
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return failed(errno);
-    }
-    if (fd < 0)
-        return failed(EEXIST);
-    auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return failed(error);
-    };
-    if (replacing) {
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return abandon(errno);
-        // Root may keep the owner; anyone may keep a group they belong to.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    }
-    int error = 0;
-    // Short pieces go out together, long ones straight from where they are.
-    constexpr std::size_t Gather = 1 << 16;
-    std::string staging;
-    staging.reserve(Gather);
-    auto flushStaging = [&] {
-        const bool ok = writeAll(fd, staging.data(), static_cast<qsizetype>(staging.size()), error);
-        staging.clear();
-        return ok;
-    };
-    for (std::string_view p : pieces) {
-        if (staging.size() + p.size() <= Gather) {
-            staging.append(p);
-            continue;
-        }
-        if (!flushStaging() || !writeAll(fd, p.data(), static_cast<qsizetype>(p.size()), error))
-            return abandon(error);
-    }
-    if (!flushStaging())
-        return abandon(error);
-    if (::fsync(fd) != 0)
-        return abandon(errno);
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(temp.constData());
-        return failed(e);
-    }
-    const QString backup = replacing ? BackUpBeforeReplacing(target, replaced) : QString();
-    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int e = errno;
-        ::unlink(temp.constData());
-        if (!backup.isEmpty())
-            QFile::remove(backup);
-        return failed(e);
-    }
-    if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        (void)::fsync(dir); // the rename itself reaches the disk
-        ::close(dir);
-    }
-    return {};
-}
-
-IniBatch::IniBatch(const QString& path) : path_(path) {}
-
-void IniBatch::write(QStringView section, QStringView key, QStringView value)
-{
-    ops_.push_back(IniFile::Edit{section.toString(), key.toString(), value.toString()});
-}
-
-void IniBatch::remove(QStringView section, QStringView key)
-{
-    ops_.push_back(IniFile::Edit{section.toString(), key.toString(), std::nullopt});
-}
-
-// ---- cache -----------------------------------------------------------------
-
-namespace {
-
-struct Signature {
-    bool exists = false;
-    long long size = 0, seconds = 0, nanoseconds = 0, inode = 0;
-    bool operator==(const Signature&) const = default;
-};
-
-Signature signatureOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-            static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ino)};
-}
-
-// A slot holds a parsed document, or notes that the file on disk is this
-// process's own save, to be read when someone asks for it.
-struct CacheSlot {
-    Signature signature;
-    std::shared_ptr<const IniFile> doc;
-    bool ownSave = false;
-    std::uint64_t outsideChanges = 0;
-};
-
-std::mutex cacheMutex;
-std::map<QString, CacheSlot>& cache()
-{
-    static std::map<QString, CacheSlot> c;
-    return c;
-}
-
-} // namespace
-
-std::shared_ptr<const IniFile> CachedIniFile(const QString& path)
-{
-    const Signature now = signatureOf(path);
-    {
-        std::lock_guard lock(cacheMutex);
-        const auto it = cache().find(path);
-        if (it != cache().end() && it->second.signature == now && it->second.doc)
-            return it->second.doc;
-    }
-    auto doc = std::make_shared<const IniFile>(IniFile::load(path));
-    std::lock_guard lock(cacheMutex);
-    CacheSlot& slot = cache()[path];
-    const bool ours = slot.ownSave && slot.signature == now;
-    if (!ours && (slot.doc || slot.ownSave))
-        ++slot.outsideChanges; // read or written before, and changed since by someone else
-    slot.signature = now;
-    slot.doc = doc;
-    slot.ownSave = false;
-    return doc;
-}
-
-std::uint64_t OutsideChanges(const QString& path)
-{
-    std::lock_guard lock(cacheMutex);
-    const auto it = cache().find(path);
-    return it == cache().end() ? 0 : it->second.outsideChanges;
-}
-
-bool IsCachedCurrent(const QString& path)
-{
-    const Signature now = signatureOf(path);
-    std::lock_guard lock(cacheMutex);
-    const auto it = cache().find(path);
-    return it != cache().end() && it->second.signature == now;
-}
-
-void ForgetIniFile(const QString& path)
-{
-    std::lock_guard lock(cacheMutex);
-    const auto it = cache().find(path);
-    if (it != cache().end())
-        it->second = CacheSlot{{}, nullptr, false, it->second.outsideChanges};
-}
-
-IniResult IniBatch::commit()
-{
-    // Also a delete, which may change nothing, fails for a folder that is not there.
-    const QString folder = QFileInfo(path_).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return IniResult::failure(QStringLiteral("The folder %1 does not exist.").arg(native(folder)));
-    const SeasonLock lock(path_);
-    if (!lock)
-        return IniResult::failure(lock.error());
-    // Read under the lock: what another writer saved a moment ago is kept.
-    const std::shared_ptr<const IniFile> doc = CachedIniFile(path_);
-    if (doc->loadState() == IniFile::LoadState::Unreadable)
-        return IniResult::failure(doc->loadError());
-    IniFile::Rewrite rewritten;
-    if (IniResult r = doc->rewrite(ops_, rewritten); !r)
-        return r;
-    if (rewritten.changed) {
-        if (IniResult r = WriteSeasonFile(path_, rewritten.pieces,
-                                          doc->loadState() == IniFile::LoadState::Read ? &doc->bytes() : nullptr);
-            !r)
-            return r;
-        // The next reader reads the file again: cheaper than building the
-        // new bytes whole here, and this process's own save is no outside change.
-        std::lock_guard guard(cacheMutex);
-        CacheSlot& slot = cache()[path_];
-        slot.signature = signatureOf(path_);
-        slot.doc = nullptr;
-        slot.ownSave = true;
-    }
-    ops_.clear();
-    return {};
 }
 
 } // namespace kestrel

@@ -1,7 +1,5 @@
 #include "season_health.h"
 
-#include "constants.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +7,11 @@
 #include <unistd.h>
 
 namespace kestrel {
+
+// The messages' paragraph break, as in the season model's other messages.
+namespace {
+constexpr const char* CRLF = "\r\n";
+}
 
 bool LooksLikeSeasonFile(const QByteArray& bytes)
 {

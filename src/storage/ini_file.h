@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ini_encoding.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,11 +19,22 @@ namespace kestrel {
 struct IniLookup;
 
 // Outcome of a write or delete; failures carry a reason fit to show the user.
+// A save that succeeded may still carry a warning for the user (its backup
+// failed), returned so that it is shown once the season lock is released.
 struct IniResult {
     bool ok = true;
     QString error;
+    QString warning;
     explicit operator bool() const { return ok; }
-    static IniResult failure(QString why) { return {false, std::move(why)}; }
+    static IniResult failure(QString why) { return {false, std::move(why), {}}; }
+};
+
+// The system calls the service reads and writes files with; tests pass their
+// own to make a read, a write or an fsync fail part-way.
+struct IniFileIo {
+    ssize_t (*read)(int fd, void* buffer, size_t count) = ::read;
+    ssize_t (*write)(int fd, const void* buffer, size_t count) = ::write;
+    int (*fsync)(int fd) = ::fsync;
 };
 
 // One INI-style settings file with the semantics of the private-profile
@@ -31,7 +44,7 @@ struct IniResult {
 // file, its line ends and its text encoding are kept.
 class IniFile {
 public:
-    enum class Encoding { Utf8, Utf8Bom, Windows1252 };
+    using Encoding = TextEncoding;
     // Missing: no file at the path. Read: read whole. Unreadable: there is
     // something at the path that was not read whole or is no season text
     // (unreadable, a folder or device, too large, UTF-16); nothing is ever
@@ -57,7 +70,7 @@ public:
 
     // Parses the file at path; a missing or unreadable file gives an empty
     // document whose loadState() and loadError() say why.
-    static IniFile load(const QString& path);
+    static IniFile load(const QString& path, const IniFileIo& io = {});
     // Parses bytes as the content of a file at path (used by tests and the fuzzer).
     static IniFile fromBytes(const QString& path, QByteArray bytes);
 
@@ -81,9 +94,8 @@ public:
     std::optional<std::string_view> rawValueFolded(int sectionHandle, std::string_view foldedKey) const;
     // The name of a section as the file spells it.
     QString sectionName(int sectionHandle) const;
-    bool hasSection(QStringView section) const;
 
-    // In-memory edits; save() writes them. Names and values are stored
+    // In-memory edits; WriteSeasonFile saves the bytes. Names and values are stored
     // without surrounding blanks; a line break in any of them is refused.
     IniResult set(QStringView section, QStringView key, QStringView value);
     // Deletes the key from the first section of that name that holds it.
@@ -104,9 +116,6 @@ public:
     };
     IniResult rewrite(const std::vector<Edit>& edits, Rewrite& out) const;
     bool modified() const { return modified_; }
-
-    // Writes the document when it was modified (see WriteSeasonFile).
-    IniResult save();
 
 private:
     // Offsets are int: no accepted file is larger than MaxFileSize.
@@ -150,68 +159,8 @@ private:
     std::shared_ptr<IniLookup> index_;
 };
 
-// Several edits of one file saved with one rename; the dialogs' way of saving.
-class IniBatch {
-public:
-    explicit IniBatch(const QString& path);
-    void write(QStringView section, QStringView key, QStringView value);
-    void remove(QStringView section, QStringView key);
-    bool empty() const { return ops_.empty(); }
-    // Applies every edit to the file as it is on disk now and saves it once,
-    // holding the season lock so that no other writer's edits are lost.
-    IniResult commit();
-
-private:
-    QString path_;
-    std::vector<IniFile::Edit> ops_;
-};
-
-// Replaces the file at path by bytes atomically (a temporary file beside it,
-// then a rename), keeping the old file's mode, group and, where the user may
-// set it, owner; a symbolic link is followed and its target replaced.
-// Failures carry the system's reason ("No space left on device").
-// replaced, when given, is what the file holds now (read whole), kept as its backup.
-IniResult WriteSeasonFile(const QString& path, const QByteArray& bytes, const QByteArray* replaced = nullptr);
-IniResult WriteSeasonFile(const QString& path, const std::vector<std::string_view>& pieces,
-                          const QByteArray* replaced = nullptr);
-
-// The lock every read-modify-write of a season holds: an advisory lock on the
-// season's folder, so writers in other processes wait for each other.
-class SeasonLock {
-public:
-    explicit SeasonLock(const QString& seasonPath);
-    ~SeasonLock();
-    SeasonLock(const SeasonLock&) = delete;
-    SeasonLock& operator=(const SeasonLock&) = delete;
-    explicit operator bool() const { return fd_ >= 0; }
-    // Why the lock was not taken; empty when it was.
-    const QString& error() const { return error_; }
-    // How long a writer waits for another before it gives up.
-    static void setTimeout(std::chrono::milliseconds timeout);
-
-private:
-    int fd_ = -1;
-    QString error_;
-};
-
-// The system calls the service reads and writes files with; tests replace
-// them to make a read or a write fail part-way.
-struct IniFileIo {
-    ssize_t (*read)(int fd, void* buffer, size_t count);
-    ssize_t (*write)(int fd, const void* buffer, size_t count);
-};
-IniFileIo& FileIo();
-
-// Process-wide cache: a file is parsed once and parsed again only when it changed on disk.
-std::shared_ptr<const IniFile> CachedIniFile(const QString& path);
-// Whether the cache holds the file as it is on disk now: false after another
-// program changed it, true after this process's own saves.
-bool IsCachedCurrent(const QString& path);
-// How often this process found the file changed by someone else since it
-// last read it: a save builds on the file as it is, so a window that saved
-// may have taken in another program's edits that the season in memory lacks.
-std::uint64_t OutsideChanges(const QString& path);
-// Drops a cached document, e.g. after another program may have written the file.
-void ForgetIniFile(const QString& path);
-
 } // namespace kestrel
+
+// The rest of the service, for the many callers that include this header alone.
+#include "ini_cache.h"
+#include "season_save.h"

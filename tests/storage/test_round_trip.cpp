@@ -71,13 +71,12 @@ private slots:
         QVERIFY(batch.commit());
         QCOMPARE(ReadAll(path), original);
 
-        // The document's own edits, then its save.
+        // The document's own edits: no byte changes, so there is nothing to save.
         IniFile edited = IniFile::load(path);
         for (const Key& k : keys)
             QVERIFY(edited.set(k.section, k.key, *doc.value(k.section, k.key)));
         QCOMPARE(edited.bytes(), original);
-        QVERIFY(edited.save());
-        QCOMPARE(ReadAll(path), original);
+        QVERIFY(!edited.modified());
 
         // A batch without edits.
         QVERIFY(IniBatch(path).commit());

@@ -1,16 +1,17 @@
 #include "backups.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <cstdio>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -66,8 +67,32 @@ QString BackUpBeforeSave(const QString& seasonPath)
     return BackUpBeforeSave(seasonPath, BackupFolder(), QDateTime::currentDateTime());
 }
 
-QStringList SeasonBackups(const QString& seasonPath, const QString& folder)
+QString SeasonBackupFolder(const QString& seasonPath, const QString& folder)
 {
+    const QFileInfo info(seasonPath);
+    const QString canonical = info.canonicalFilePath();
+    const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const QFileInfo keyed(key);
+    // The season's folder and file name tell the user whose copies these are.
+    QString readable = keyed.dir().dirName();
+    if (!readable.isEmpty() && readable != QLatin1String("/") && readable != QLatin1String("."))
+        readable += QLatin1Char('-');
+    else
+        readable.clear();
+    readable += keyed.fileName();
+    for (QChar& c : readable)
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_') || c.unicode() >= 0x80)
+            c = u'_';
+    if (readable.startsWith(u'.'))
+        readable[0] = u'_';
+    readable.truncate(80);
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(key), QCryptographicHash::Sha1).toHex().left(8);
+    return QDir(folder).filePath(readable + QLatin1Char('-') + QString::fromLatin1(hash));
+}
+
+QStringList SeasonBackups(const QString& seasonPath, const QString& backupFolder)
+{
+    const QString folder = SeasonBackupFolder(seasonPath, backupFolder);
     const QString stem = seasonStem(seasonPath);
     const QString suffix = seasonSuffix(seasonPath);
     // By time, then by the number of a second copy of the same moment.
@@ -90,14 +115,28 @@ namespace {
 // made gets the copy's path. With linkFirst the copy is a second name of
 // the file itself, which costs nothing: the save that follows puts a new
 // file in the season's place, so the old one is then the backup's alone.
-QString backUp(const QString& seasonPath, const QString& folder, const QDateTime& now, const QByteArray* current,
-               bool linkFirst, QString* made)
+// Only the user may look into the copies, whatever the seasons' own modes.
+QString makePrivateFolder(const QString& folder)
 {
-    const QFileInfo season(seasonPath);
-    if (!season.exists())
-        return {}; // the first save of a new season: nothing to keep
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         return QStringLiteral("The backup folder ") + folder + QStringLiteral(" could not be created.");
+    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
+        return QStringLiteral("The backup folder ") + folder + QStringLiteral(" could not be made private: ")
+            + QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
+QString backUp(const QString& seasonPath, const QString& backupFolder, const QDateTime& now, const QByteArray* current,
+               bool linkFirst, QString* made)
+{
+    struct stat season {};
+    if (::stat(QFile::encodeName(seasonPath).constData(), &season) != 0)
+        return {}; // the first save of a new season: nothing to keep
+    const QString folder = SeasonBackupFolder(seasonPath, backupFolder);
+    if (QString why = makePrivateFolder(backupFolder); !why.isEmpty())
+        return why;
+    if (QString why = makePrivateFolder(folder); !why.isEmpty())
+        return why;
 
     const QString stem = seasonStem(seasonPath);
     const QString suffix = seasonSuffix(seasonPath);
@@ -108,7 +147,7 @@ QString backUp(const QString& seasonPath, const QString& folder, const QDateTime
                                        + QLatin1Char('.') + suffix);
 
     auto prune = [&] {
-        QStringList kept = SeasonBackups(seasonPath, folder);
+        QStringList kept = SeasonBackups(seasonPath, backupFolder);
         while (kept.size() > BackupsKept)
             QFile::remove(kept.takeFirst());
     };
@@ -138,9 +177,17 @@ QString backUp(const QString& seasonPath, const QString& folder, const QDateTime
     // A name of this process's own, so two programs saving at once never write one file.
     const QString partial = target + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".part");
     QFile copy(partial);
-    bool written = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(bytes) == bytes.size()
-        && copy.flush();
-    const QString why = copy.errorString();
+    // Made for the user alone, then given the season's own mode: never wider than the season.
+    bool written = copy.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString why = copy.errorString();
+    if (written && ::fchmod(copy.handle(), season.st_mode & 0777) != 0) {
+        written = false;
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (written) {
+        written = copy.write(bytes) == bytes.size() && copy.flush();
+        why = copy.errorString();
+    }
     copy.close();
     written = written && copy.error() == QFileDevice::NoError;
     if (!written) {
@@ -173,30 +220,11 @@ QString BackUpBeforeSave(const QString& seasonPath, const QString& folder, const
     return backUp(seasonPath, folder, now, current, false, nullptr);
 }
 
-namespace {
-
-std::function<void(const QString&)>& warningHandler()
+BackupMade BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current, const QString& folder)
 {
-    static std::function<void(const QString&)> handler = [](const QString& text) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    };
-    return handler;
-}
-
-} // namespace
-
-void SetBackupWarningHandler(std::function<void(const QString&)> handler)
-{
-    warningHandler() = std::move(handler);
-}
-
-QString BackUpBeforeReplacing(const QString& seasonPath, const QByteArray* current)
-{
-    QString made;
-    const QString warning =
-        BackupWarningOnce(backUp(seasonPath, BackupFolder(), QDateTime::currentDateTime(), current, true, &made));
-    if (!warning.isEmpty() && warningHandler())
-        warningHandler()(warning);
+    BackupMade made;
+    made.error = backUp(seasonPath, folder.isEmpty() ? BackupFolder() : folder, QDateTime::currentDateTime(), current,
+                        true, &made.path);
     return made;
 }
 

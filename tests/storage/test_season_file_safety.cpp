@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,10 +72,33 @@ ssize_t FailingWrite(int fd, const void* buffer, size_t count)
     return n;
 }
 
-struct IoGuard {
-    IniFileIo saved = FileIo();
-    ~IoGuard() { FileIo() = saved; }
-};
+// An fsync that fails for folders only, or for files only.
+bool IsFolder(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+int FailingFolderSync(int fd)
+{
+    if (!IsFolder(fd))
+        return ::fsync(fd);
+    errno = EIO;
+    return -1;
+}
+int FailingFileSync(int fd)
+{
+    if (IsFolder(fd))
+        return ::fsync(fd);
+    errno = EIO;
+    return -1;
+}
+
+IniResult SaveWeek(const QString& path, const QString& week, const SaveSeams& seams)
+{
+    IniBatch batch(path, seams);
+    batch.write(u"GENERAL", u"CurrentWeek", week);
+    return batch.commit();
+}
 
 QStringList FilesIn(const QString& folder)
 {
@@ -128,20 +152,19 @@ private slots:
 
     void readFailingPartWayRefusesTheWrite()
     {
-        const IoGuard guard;
-        FileIo().read = FailingRead;
+        SaveSeams seams;
+        seams.io.read = FailingRead;
         budget = 20;
         failWith = EIO;
-        const IniFile doc = IniFile::load(path_);
+        const IniFile doc = IniFile::load(path_, seams.io);
         QCOMPARE(doc.loadState(), IniFile::LoadState::Unreadable);
         QCOMPARE(doc.loadError(), "cannot read " + path_ + ": Input/output error");
         QVERIFY(doc.bytes().isEmpty());
 
         budget = 20;
-        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+        const IniResult r = SaveWeek(path_, "5", seams);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, "cannot read " + path_ + ": Input/output error");
-        FileIo().read = ::read;
         QCOMPARE(ReadAll(path_), Season);
     }
 
@@ -208,12 +231,11 @@ private slots:
     // A full disk says so, and the season is left as it was, with no stray file beside it.
     void failedWriteSaysWhyAndKeepsTheFile()
     {
-        const IoGuard guard;
-        FileIo().write = FailingWrite;
+        SaveSeams seams;
+        seams.io.write = FailingWrite;
         budget = 10;
         failWith = ENOSPC;
-        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
-        FileIo().write = ::write;
+        const IniResult r = SaveWeek(path_, "5", seams);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, path_ + " could not be written: No space left on device");
         QCOMPARE(ReadAll(path_), Season);
@@ -313,9 +335,9 @@ private slots:
         const int folder = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(folder >= 0);
         QVERIFY(::flock(folder, LOCK_EX) == 0);
-        SeasonLock::setTimeout(std::chrono::milliseconds(200));
-        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
-        SeasonLock::setTimeout(std::chrono::milliseconds(5000));
+        SaveSeams seams;
+        seams.lockTimeout = std::chrono::milliseconds(200);
+        const IniResult r = SaveWeek(path_, "5", seams);
         ::close(folder);
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains("the season is being saved by another program"), qPrintable(r.error));
@@ -345,6 +367,134 @@ private slots:
         QCOMPARE(after.size(), std::min<qsizetype>(before.size() + 1, BackupsKept));
         QCOMPARE(ReadAll(after.last()), Season);
         QCOMPARE(ReadIniInt("GENERAL", "CurrentWeek", 0, path_), std::int16_t(9));
+    }
+
+    // A backup that fails comes back with the save, once the new file is in
+    // place and the lock is released: another writer saves while the warning
+    // waits to be shown.
+    void backupWarningComesAfterTheSave()
+    {
+        QTemporaryDir state;
+        const QString blocked = state.filePath("backups");
+        WriteAll(blocked, "a file where the backup folder should be");
+        SaveSeams seams;
+        seams.backupFolder = blocked;
+        const IniResult r = SaveWeek(path_, "5", seams);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY2(r.warning.startsWith("The season was saved, but its earlier version could not be kept as a backup."),
+                 qPrintable(r.warning));
+        QVERIFY2(r.warning.contains("The backup folder " + blocked + " could not be created."), qPrintable(r.warning));
+        QCOMPARE(ReadAll(path_), QByteArray(Season).replace("CurrentWeek=3", "CurrentWeek=5"));
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            SaveSeams noWait;
+            noWait.lockTimeout = std::chrono::milliseconds(0);
+            IniBatch other(path_, noWait);
+            other.write(u"PLAYER1", u"Name", u"Bob");
+            ::_exit(other.commit().ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the other writer's save succeeds at once");
+        QCOMPARE(ReadAll(path_), QByteArray("[GENERAL]\r\nCurrentWeek=5\r\nMaxPlayers=12\r\n[PLAYER1]\r\nName=Bob\r\n"));
+    }
+
+    // The example of a colleague let in by the access list: user:4242:rw-,
+    // group::r--, mask::rw-, and a note of the user's own. A save keeps both
+    // and does not widen the group.
+    void accessListAndAttributesKept()
+    {
+        const QByteArray file = QFile::encodeName(path_);
+        QVERIFY(::chmod(file.constData(), 0644) == 0);
+        // The kernel's form of an access list: version 2, then tag, permissions and id of each entry.
+        QByteArray acl;
+        auto put16 = [&](quint16 v) { acl.append(char(v & 0xFF)).append(char(v >> 8)); };
+        auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)); put16(quint16(v >> 16)); };
+        put32(2);
+        const struct { quint16 tag, perm; quint32 id; } entries[] = {
+            {0x01, 6, 0xFFFFFFFFu}, // user::rw-
+            {0x02, 6, 4242},        // user:4242:rw-
+            {0x04, 4, 0xFFFFFFFFu}, // group::r--
+            {0x10, 6, 0xFFFFFFFFu}, // mask::rw-
+            {0x20, 4, 0xFFFFFFFFu}, // other::r--
+        };
+        for (const auto& e : entries) {
+            put16(e.tag);
+            put16(e.perm);
+            put32(e.id);
+        }
+        if (::setxattr(file.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
+            QSKIP(qPrintable(QStringLiteral("the test folder's file system refuses access lists: %1").arg(qt_error_string(errno))));
+        const QByteArray note("pool B may read and write");
+        if (::setxattr(file.constData(), "user.note", note.constData(), size_t(note.size()), 0) != 0)
+            QSKIP(qPrintable(QStringLiteral("the test folder's file system refuses user attributes: %1").arg(qt_error_string(errno))));
+
+        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(ReadIniInt("GENERAL", "CurrentWeek", 0, path_), std::int16_t(5));
+        auto attribute = [&](const char* name) {
+            QByteArray value(256, '\0');
+            const ssize_t n = ::getxattr(file.constData(), name, value.data(), size_t(value.size()));
+            return n < 0 ? QByteArray("<none>") : value.left(n);
+        };
+        QCOMPARE(attribute("system.posix_acl_access"), acl);
+        QCOMPARE(attribute("user.note"), note);
+        struct stat st {};
+        QVERIFY(::stat(file.constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0664)); // the group bits show the mask, as before
+    }
+
+    // Temporary files of killed saves go with the next save; one a living
+    // save holds, and files of other names, stay.
+    void leftoverTemporaryFilesRemoved()
+    {
+        const QString abandoned = dir_.filePath(".KESTREL.INI.123456.tmp");
+        const QString living = dir_.filePath(".KESTREL.INI.654321.tmp");
+        const QString otherSeason = dir_.filePath(".KES1999.INI.42.tmp");
+        const QString notOurs = dir_.filePath(".KESTREL.INI.notes.tmp");
+        for (const QString& f : {abandoned, living, otherSeason, notOurs})
+            WriteAll(f, "half a season");
+        const int held = ::open(QFile::encodeName(living).constData(), O_RDONLY);
+        QVERIFY(held >= 0);
+        QVERIFY(::flock(held, LOCK_EX) == 0);
+        const IniResult r = WriteIniInt("GENERAL", "CurrentWeek", 5, path_);
+        ::close(held);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.warning, QString());
+        QCOMPARE(FilesIn(dir_.path()), (QStringList{".KES1999.INI.42.tmp", ".KESTREL.INI.654321.tmp",
+                                                     ".KESTREL.INI.notes.tmp", "KESTREL.INI"}));
+        for (const QString& f : {living, otherSeason, notOurs})
+            QFile::remove(f);
+    }
+
+    // The file's own fsync failing fails the save; the folder's, after the
+    // rename, is told as a warning: the new file is in place by then.
+    void failedFsync_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("the new file") << false;
+        QTest::newRow("the folder after the rename") << true;
+    }
+    void failedFsync()
+    {
+        QFETCH(bool, folder);
+        SaveSeams seams;
+        seams.io.fsync = folder ? FailingFolderSync : FailingFileSync;
+        const IniResult r = SaveWeek(path_, "5", seams);
+        if (!folder) {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.error, path_ + " could not be written: Input/output error");
+            QCOMPARE(ReadAll(path_), Season);
+        } else {
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(r.warning, "The season " + path_ + " was saved, but the system did not confirm that the change "
+                                "reached the disk (the folder " + dir_.path() + ": Input/output error). "
+                                "Save again before you switch the computer off.");
+            QCOMPARE(ReadAll(path_), QByteArray(Season).replace("CurrentWeek=3", "CurrentWeek=5"));
+        }
+        QCOMPARE(FilesIn(dir_.path()), QStringList{"KESTREL.INI"});
     }
 
     // All edits of a batch land in one pass: order, last edit of a key wins, new sections grouped.
