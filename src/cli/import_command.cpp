@@ -53,7 +53,8 @@ int RunImportCommand(const Invocation& args, const Context& ctx)
     }
     for (const BadRow& row : plan.skipped)
         PrintError(QStringLiteral("kestrel-cli: import: skipped ") + row.Text());
-    if (const IniResult r = CommitImport(plan, seasonFile); !r) {
+    const IniResult r = CommitImport(plan, seasonFile);
+    if (!r) {
         PrintError(QStringLiteral("kestrel-cli: import: cannot save %1: %2").arg(seasonFile, r.error));
         return ExitFailed;
     }
