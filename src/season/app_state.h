@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ini_file.h"
 #include "season.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace kestrel {
 
@@ -15,6 +18,9 @@ struct AppState {
     QString DefaultIniFile;
     QString IniFile;
     QString HelpFile;
+    // The file as the season in use was last read or saved from it; null
+    // when the season was not read from a file (a new season).
+    std::shared_ptr<const kestrel::IniFile> SeasonRead;
 
     int CurrentWeek = FirstWeek;
     int CurrentPlayer = 0;

@@ -20,6 +20,7 @@ struct IniLookup;
 struct IniResult {
     bool ok = true;
     QString error;
+    QString warning;
     explicit operator bool() const { return ok; }
     static IniResult failure(QString why) { return {false, std::move(why)}; }
 };

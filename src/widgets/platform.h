@@ -60,6 +60,14 @@ public:
         return {};
     }
 
+    // The file the user chose to save to in a save-file dialog that offers
+    // suggested; empty = cancelled (also where a platform offers none).
+    virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter)
+    {
+        (void)title, (void)suggested, (void)filter;
+        return {};
+    }
+
     // MessageSink: a data problem in an OK box.
     void showMessage(MsgIcon icon, const QString& text) override { messageBox(text, MsgButtons::Ok, icon); }
 };

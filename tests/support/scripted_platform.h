@@ -56,6 +56,7 @@ public:
     std::vector<HelpTopic> helpOpened;
     // The titles of the open-file dialogs shown.
     QStringList fileDialogs;
+    QStringList saveSuggestions; // what each save-file dialog offered
     int beeps = 0;
     int busyDepth = 0;
     int busyCalls = 0;
@@ -121,6 +122,17 @@ public:
     QString openFileName(const QString& title, const QString&, const QString&) override
     {
         fileDialogs << title;
+        if (fileReplies.empty())
+            return {};
+        QString reply = fileReplies.front();
+        fileReplies.pop_front();
+        return reply;
+    }
+
+    QString saveFileName(const QString& title, const QString& suggested, const QString&) override
+    {
+        fileDialogs << title;
+        saveSuggestions << suggested;
         if (fileReplies.empty())
             return {};
         QString reply = fileReplies.front();
