@@ -259,7 +259,7 @@ void frmPicks::BuildControls()
 void frmPicks::FillPlayers()
 {
     const QSignalBlocker quiet(lbxPlayers);
-    const auto doc = CachedIniFile(state_.IniFile);
+    const auto doc = SeasonDocument(state_);
     for (int player = FirstPlayer; player <= state_.season.MaxPlayers; ++player) {
         const QString name =
             ReadIniString(*doc, PlayerSection(player), QLatin1String(PlayerNameKey), QString()).trimmed();

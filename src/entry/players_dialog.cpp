@@ -27,7 +27,7 @@ frmPlayers::frmPlayers(AppState& state, Platform& platform, QWidget* parent)
     setWindowTitle(QStringLiteral("Enter Player Details"));
     BuildControls();
     BeginOpening(*this, state_, platform_);
-    list_ = std::make_unique<PlayerList>(ReadPlayerNames(state_.IniFile, state_.season.MaxPlayers),
+    list_ = std::make_unique<PlayerList>(SeasonPlayerNames(state_),
                                          state_.season.MaxPlayers);
     ShowList(0);
     PlayersChanged = false;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace kestrel {
 
@@ -39,6 +40,12 @@ struct AppState {
 
     bool IsCurrentSeason() const { return IniFile == DefaultIniFile; }
 };
+
+// The season file as windows read it: as it is on disk, or, once it is
+// gone, as the season in use was last read, so no window shows an empty season.
+std::shared_ptr<const IniFile> SeasonDocument(const AppState& state);
+// The players' names of that document.
+std::vector<QString> SeasonPlayerNames(const AppState& state);
 
 // CurrentWeek as read from the file, kept within 1 .. MaxWeeks.
 int CapCurrentWeek(int week, int maxWeeks);
