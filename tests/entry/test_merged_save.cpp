@@ -229,13 +229,16 @@ void TestMergedSave::twoPlayerLists_nextFreeNumber()
 void TestMergedSave::vanishedFile_savesWholeSeasonFirst_data()
 {
     QTest::addColumn<bool>("saveAs");
-    QTest::newRow("saved where it was") << true;
-    QTest::newRow("Save As cancelled") << false;
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("saved where it was") << true << true;
+    QTest::newRow("Save As cancelled") << false << true;
+    QTest::newRow("Save As to a folder that cannot be made") << true << false;
 }
 
 void TestMergedSave::vanishedFile_savesWholeSeasonFirst()
 {
     QFETCH(bool, saveAs);
+    QFETCH(bool, writable);
     f_.app.SeasonRead = std::make_shared<const IniFile>(IniFile::load(f_.app.IniFile));
     frmResults d(f_.app, f_.platform);
     d.show();
@@ -243,19 +246,25 @@ void TestMergedSave::vanishedFile_savesWholeSeasonFirst()
     QVERIFY(QFile::rename(f_.app.IniFile, f_.app.IniFile + ".moved"));
     type(points(d, 0), "24");
     f_.platform.answerNext(MsgAnswer::Ok);
+    // A file where the chosen folder should be: it cannot be made.
+    const QString blocked = f_.folder + QStringLiteral("/blocked");
+    WriteAll(blocked, QByteArray());
+    const QString target = writable ? f_.app.IniFile : blocked + QStringLiteral("/KESTREL.INI");
     if (saveAs)
-        f_.platform.fileReplies.push_back(f_.app.IniFile);
+        f_.platform.fileReplies.push_back(target);
     const QByteArray want = f_.expectedAfter({"RESULTS/Week3=2413" + Zeros(56)});
     click(child<QPushButton>(d, "cmdOK"));
 
     QVERIFY(f_.platform.messages.size() >= 1);
     QVERIFY2(f_.platform.messages[0].text.contains("is no longer there"), qPrintable(f_.platform.messages[0].text));
     QCOMPARE(f_.platform.saveSuggestions, QStringList{f_.app.IniFile});
-    QCOMPARE(d.isVisible(), !saveAs);
-    if (saveAs)
+    QCOMPARE(d.isVisible(), !saveAs || !writable);
+    if (saveAs && writable)
         QCOMPARE(ReadAll(f_.app.IniFile), want);
     else
         QVERIFY(!QFile::exists(f_.app.IniFile));
+    if (!writable)
+        VerifySaveFailure(f_.platform, "The season", target, "could not be created");
 }
 
 // No season read yet, no folder: the first save makes the folder with the
