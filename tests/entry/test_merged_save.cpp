@@ -40,6 +40,8 @@ private slots:
     void sameFieldAsked_data();
     void sameFieldAsked();
     void twoPlayerLists_nextFreeNumber();
+    void renamedOnBothSides_data();
+    void renamedOnBothSides();
     void vanishedFile_savesWholeSeasonFirst_data();
     void vanishedFile_savesWholeSeasonFirst();
     void freshAccount_makesFolder();
@@ -222,6 +224,37 @@ void TestMergedSave::twoPlayerLists_nextFreeNumber()
     QCOMPARE(f_.platform.messages.size(), std::size_t(1));
     QCOMPARE(f_.platform.messages[0].text,
              QString("Player number 1 was taken in the season file meanwhile, so 'Fran' is player number 2."));
+}
+
+// Ann is renamed here to Bea and outside to Cy: the question names
+// "Player 1 Name"; the answer decides which name the file keeps.
+void TestMergedSave::renamedOnBothSides_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("keep this window's") << int(MsgAnswer::Yes) << "Bea";
+    QTest::newRow("keep the file's") << int(MsgAnswer::No) << "Cy";
+}
+
+void TestMergedSave::renamedOnBothSides()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, name);
+    f_.SeasonFolder::start(SeasonText() + Player.toUtf8());
+    frmPlayers d(f_.app, f_.platform);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    ClickRow(*child<QListWidget>(d, "lbxPlayers"), "Ann");
+    f_.platform.replyNext("Bea");
+    click(child<QPushButton>(d, "cmdEdit"));
+    QVERIFY(WriteIniString("PLAYER1", "Name", "Cy", f_.app.IniFile).ok);
+    f_.platform.answerNext(static_cast<MsgAnswer>(answer));
+    click(child<QPushButton>(d, "cmdOK"));
+
+    QVERIFY(!d.isVisible());
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    QVERIFY2(f_.platform.messages[0].text.contains("\r\n\r\nPlayer 1 Name\r\n\r\n"), qPrintable(f_.platform.messages[0].text));
+    QCOMPARE(ReadIniString("PLAYER1", "Name", "", f_.app.IniFile), name);
 }
 
 // The file is moved away while Enter Results is open. OK first saves the
