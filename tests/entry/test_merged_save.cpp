@@ -7,6 +7,7 @@
 #include "picks_dialog.h"
 #include "players_dialog.h"
 #include "results_dialog.h"
+#include "spread_dialog.h"
 #include "week_entry_fixture.h"
 
 #include <QAbstractButton>
@@ -126,6 +127,10 @@ void TestMergedSave::outsideChangesSurvive_data()
     QTest::newRow("results: game 2 outside, game 1 here")
         << "results" << QStringList{"RESULTS/Week3=" + ResultsWeek3("2017")}
         << QStringList{"RESULTS/Week3=2413" + QStringLiteral("2017") + Zeros(52)};
+    // Game 2's spread changed to 10 outside; game 3's home team +6½ typed here.
+    QTest::newRow("spread: game 2 outside, game 3 here")
+        << "spread" << QStringList{"SPREAD/Week3=000035100" + Zeros(81)}
+        << QStringList{"SPREAD/Week3=000035100000000065" + Zeros(72)};
     QTest::newRow("picks: game 2 outside, game 1 here")
         << "picks" << QStringList{"PLAYER1/Week3=01" + Zeros(13) + "00"}
         << QStringList{"PLAYER1/Week3=21" + Zeros(13) + "00"};
@@ -142,6 +147,8 @@ void TestMergedSave::outsideChangesSurvive()
     std::unique_ptr<QDialog> d;
     if (dialog == "results")
         d = std::make_unique<frmResults>(f_.app, f_.platform);
+    else if (dialog == "spread")
+        d = std::make_unique<frmSpread>(f_.app, f_.platform);
     else
         d = std::make_unique<frmPicks>(f_.app, f_.platform);
     d->show();
@@ -151,9 +158,11 @@ void TestMergedSave::outsideChangesSurvive()
     const QByteArray want = f_.expectedAfter(outside + expected);
     if (dialog == "results")
         type(points(*d, 0), "24");
+    else if (dialog == "spread")
+        type(points(*d, 5), "6.5");
     else
         click(child<QAbstractButton>(*d, QStringLiteral("optGame_0"))); // game 1, the visitor
-    click(child<QPushButton>(*d, dialog == "results" ? "cmdOK" : "cmdOK"));
+    click(child<QPushButton>(*d, "cmdOK"));
 
     QVERIFY(!d->isVisible());
     QCOMPARE(ReadAll(f_.app.IniFile), want);
