@@ -133,8 +133,8 @@ bool SaveWholeSeasonAs(AppState& state, Platform& platform, const QString& what)
     const QString crlf = QString::fromLatin1(CRLF);
     if (platform.messageBox(QStringLiteral("The season file ") + QDir::toNativeSeparators(state.IniFile)
                                 + QStringLiteral(" is no longer there.") + crlf + crlf
-                                + QStringLiteral("Save the whole season as it was last read to a file you choose, and then ")
-                                + what.left(1).toLower() + what.mid(1) + QStringLiteral("?"),
+                                + QStringLiteral("Save the whole season as it was last read to a file you choose? ")
+                                + what + QStringLiteral(" will then be saved into it."),
                             MsgButtons::OkCancel, MsgIcon::Exclamation)
         != MsgAnswer::Ok)
         return false;
