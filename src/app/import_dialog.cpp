@@ -191,18 +191,23 @@ void frmImportSeason::accept()
         QDialog::accept();
         return;
     }
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        result = CommitImport(plan, state_.IniFile);
-    }
-    if (!result) {
-        ReportSaveFailure(platform_, QStringLiteral("The imported season"), state_.IniFile, result.error);
-        return;
-    }
-    {
+    // Planned once more under the lock, so nothing saved meanwhile is undone.
+    const QString table = txtFile->text().trimmed();
+    QString refused;
+    auto replan = [&](const IniFile& now) {
+        const ImportPlan latest = PlanImportFromFile(table, now, Options());
+        refused = latest.error;
+        return refused.isEmpty() ? ForcedChanges(now, latest.edits) : std::vector<FieldChange>{};
+    };
+    auto saved = [&] {
         BusyGuard busy(platform_);
         LoadWholeSeason(state_.season, *CachedIniFile(state_.IniFile), false, platform_);
+    };
+    if (!SaveChanges(state_, platform_, QStringLiteral("The imported season"), replan, saved))
+        return;
+    if (!refused.isEmpty()) {
+        platform_.messageBox(QStringLiteral("The season cannot be imported: ") + refused, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
     }
     QDialog::accept();
 }

@@ -389,6 +389,9 @@ bool frmKestrel::CheckSeasonOnDisk(bool changed)
 void frmKestrel::LoadSeason(const ProgressFn& progress)
 {
     const auto doc = CachedIniFile(state_.IniFile);
+    // Kept for the day the file vanishes: windows go on showing it, and a save
+    // writes it whole where the user says.
+    state_.SeasonRead = doc->existed() ? doc : nullptr;
     const YieldFn yield = LetInterfaceRepaint;
     auto step = [&](const char* text) {
         if (progress)
@@ -636,7 +639,7 @@ QAction* frmKestrel::MenuAction(MenuCommand command) const
 
 bool frmKestrel::AnyPlayerNamed() const
 {
-    const std::vector<QString> names = ReadPlayerNames(state_.IniFile, state_.season.MaxPlayers);
+    const std::vector<QString> names = SeasonPlayerNames(state_);
     return std::any_of(names.begin(), names.end(), [](const QString& n) { return !n.isEmpty(); });
 }
 

@@ -5,6 +5,8 @@
 #include "view_kit.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -202,25 +204,36 @@ bool frmOptions::OptionsChanged() const
 
 bool frmOptions::Save()
 {
-    IniResult result;
     const OptionValues edited = Edited();
-    {
-        BusyGuard busy(platform_);
-        const std::vector<OptionWrite> writes = ChangedOptions(opened_, edited);
-        if (!writes.empty()) {
-            IniBatch batch(state_.IniFile);
-            for (const OptionWrite& w : writes)
-                batch.write(QString::fromLatin1(GeneralSection), w.key, w.value);
-            result = batch.commit();
-        }
-        if (result.ok) {
-            ApplyOptions(state_.season, edited);
-            opened_ = edited;
-            return true;
-        }
+    const std::vector<OptionWrite> writes = ChangedOptions(opened_, edited);
+    auto saved = [&] {
+        ApplyOptions(state_.season, edited);
+        opened_ = edited;
+    };
+    if (writes.empty()) {
+        saved();
+        return true;
     }
-    ReportSaveFailure(platform_, QStringLiteral("The Options"), state_.IniFile, result.error);
-    return false;
+    // An option is compared by what it means, not by how the file spells it.
+    auto plan = [&](const IniFile& now) {
+        const std::vector<OptionWrite> before = ChangedOptions(edited, opened_);
+        const std::vector<OptionWrite> outside = ChangedOptions(opened_, ReadOptionValues(state_.season, now));
+        const QString general = QString::fromLatin1(GeneralSection);
+        std::vector<FieldChange> changes;
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            const OptionWrite& w = writes[i];
+            const auto there = std::find_if(outside.begin(), outside.end(), [&](const OptionWrite& o) { return o.key == w.key; });
+            FieldChange c{general, w.key, now.value(general, w.key), w.value, {}, QStringLiteral("Option ") + w.key, {}, false};
+            if (there != outside.end()) {
+                if (there->value == w.value)
+                    continue;
+                c.base = before[i].value; // changed in the file too: asked about
+            }
+            changes.push_back(std::move(c));
+        }
+        return changes;
+    };
+    return SaveChanges(state_, platform_, QStringLiteral("The Options"), plan, saved);
 }
 
 void frmOptions::accept()

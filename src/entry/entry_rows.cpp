@@ -228,18 +228,14 @@ EntryFrame WeekEntryDialog::BuildFrame()
 bool WeekEntryDialog::Save()
 {
     StoreWeek(week_->ShownWeek());
+    const std::vector<FieldChange> changes = Changes();
+    if (changes.empty()) {
+        TakeSaved();
+        return true;
+    }
     if (!MaySave())
         return false;
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        result = SaveEdits();
-    }
-    if (result.ok)
-        return true;
-    // The edits stay in the dialog, so the user can free the file and press OK again.
-    ReportSaveFailure(platform_, what_, state_.IniFile, result.error);
-    return false;
+    return SaveChanges(state_, platform_, what_, changes, [this] { TakeSaved(); });
 }
 
 void WeekEntryDialog::accept()

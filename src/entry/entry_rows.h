@@ -8,7 +8,7 @@
 
 #include "app_state.h"
 #include "constants.h"
-#include "ini_file.h"
+#include "merged_save.h"
 #include "platform.h"
 
 #include <QDialog>
@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QGridLayout;
 class QHBoxLayout;
@@ -109,9 +110,10 @@ protected:
     virtual void StoreWeek(int week) = 0;
     // Whether the working copy holds edits not yet saved.
     virtual bool Edited() const = 0;
-    // Writes the weeks that differ from the opening copy in one save; when
-    // it holds, the season and the opening copy take the working copy.
-    virtual IniResult SaveEdits() = 0;
+    // The weeks that differ from the opening copy, as the save merges them.
+    virtual std::vector<FieldChange> Changes() const = 0;
+    // After the save held: the season and the opening copy take the working copy.
+    virtual void TakeSaved() = 0;
 
     // Asked after the shown week is stored and before every save; false
     // keeps the dialog open with every edit.

@@ -149,11 +149,22 @@ QString DefaultConfidenceRecord(int maxGames)
     return QString(maxGames, u'1');
 }
 
-std::vector<RecordWrite> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
+std::vector<FieldChange> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
                                         const ConfidenceArray& openingConfidence, const PicksArray& picks,
                                         const ConfidenceArray& confidence, int maxGames)
 {
-    std::vector<RecordWrite> writes;
+    std::vector<FieldChange> writes;
+    auto change = [](const QString& section, const QString& key, QString base, QString mine,
+                     std::vector<RecordField> fields, QString missing) {
+        FieldChange c;
+        c.section = section;
+        c.key = key;
+        c.base = std::move(base);
+        c.mine = std::move(mine);
+        c.fields = std::move(fields);
+        c.missing = std::move(missing);
+        return c;
+    };
     auto weeksOf = [](const auto& array, int player) {
         return player >= FirstPlayer && player < static_cast<int>(array.size())
                    ? static_cast<int>(array[static_cast<std::size_t>(player)].size()) - 1
@@ -168,10 +179,24 @@ std::vector<RecordWrite> ChangedRecords(const std::vector<int>& players, int max
         const QString section = PlayerSection(player);
         for (int week = FirstWeek; week <= weeks; ++week) {
             const auto w = static_cast<std::size_t>(week);
-            if (picks[p][w] != openingPicks[p][w])
-                writes.push_back({section, WeekKey(week), EncodePickRecord(picks[p][w], maxGames)});
+            const QString where = QStringLiteral("Player %1, week %2").arg(player).arg(week);
+            if (picks[p][w] != openingPicks[p][w]) {
+                std::vector<RecordField> fields = EvenFields(maxGames, 1, [&where](int game) {
+                    return where + QStringLiteral(", game %1 pick").arg(game);
+                });
+                fields.push_back({maxGames, 2, where + QStringLiteral(" tie-break guess")});
+                writes.push_back(change(section, WeekKey(week), EncodePickRecord(openingPicks[p][w], maxGames),
+                                        EncodePickRecord(picks[p][w], maxGames), std::move(fields),
+                                        DefaultPickRecord(maxGames)));
+            }
             if (confidence[p][w] != openingConfidence[p][w])
-                writes.push_back({section, ConfidenceKey(week), EncodeConfidenceRecord(confidence[p][w], maxGames)});
+                writes.push_back(change(section, ConfidenceKey(week),
+                                        EncodeConfidenceRecord(openingConfidence[p][w], maxGames),
+                                        EncodeConfidenceRecord(confidence[p][w], maxGames),
+                                        EvenFields(maxGames, 1, [&where](int game) {
+                                            return where + QStringLiteral(", game %1 confidence").arg(game);
+                                        }),
+                                        DefaultConfidenceRecord(maxGames)));
         }
     }
     return writes;

@@ -4,7 +4,7 @@
 // option captions and shown games, the confidence verdicts, the fills of
 // the confidence buttons, and which pick records a save has to write.
 
-#include "ini_file.h"
+#include "merged_save.h"
 #include "season.h"
 #include "season_keys.h"
 
@@ -81,14 +81,12 @@ QString DefaultPickRecord(int maxGames = MaxGames);
 QString DefaultConfidenceRecord(int maxGames = MaxGames);
 
 
-struct RecordWrite {
-    QString section, key, value;
-};
 // The records of players for weeks 1 .. maxWeeks that the user changed: the
-// working copies differ from the copies taken when the dialog opened. Only
-// these are written, so what another program saved meanwhile is kept. In
-// player, week, picks-then-confidence order.
-std::vector<RecordWrite> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
+// working copies differ from the copies taken when the dialog opened. Each
+// pick, confidence value and guess is a field of its own, so a save merges
+// only those into the file and keeps what another program saved meanwhile.
+// In player, week, picks-then-confidence order.
+std::vector<FieldChange> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
                                         const ConfidenceArray& openingConfidence, const PicksArray& picks,
                                         const ConfidenceArray& confidence, int maxGames = MaxGames);
 

@@ -260,7 +260,7 @@ void frmPicks::BuildControls()
 void frmPicks::FillPlayers()
 {
     const QSignalBlocker quiet(lbxPlayers);
-    const auto doc = CachedIniFile(state_.IniFile);
+    const auto doc = SeasonDocument(state_);
     std::vector<PlayerEntry> named;
     for (int player = FirstPlayer; player <= state_.season.MaxPlayers; ++player) {
         const QString name =
@@ -492,32 +492,23 @@ void frmPicks::OnFill(int kind)
 
 bool frmPicks::Save()
 {
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        std::vector<int> players;
-        for (int i = 0; i < lbxPlayers->count(); ++i)
-            players.push_back(lbxPlayers->itemData(i).toInt());
-        const std::vector<RecordWrite> writes = ChangedRecords(players, state_.season.MaxWeeks, openingPicks_,
-                                                               openingConfidence_, picks_, confidence_, maxGames_);
-        if (!writes.empty()) {
-            IniBatch batch(state_.IniFile);
-            for (const RecordWrite& w : writes)
-                batch.write(w.section, w.key, w.value);
-            result = batch.commit();
-        }
-        if (result.ok) {
-            CopyArray(picks_, state_.season.Picks);
-            CopyArray(confidence_, state_.season.Confidence);
-            CopyArray(picks_, openingPicks_);
-            CopyArray(confidence_, openingConfidence_);
-            PicksChanged = false;
-            return true;
-        }
+    std::vector<int> players;
+    for (int i = 0; i < lbxPlayers->count(); ++i)
+        players.push_back(lbxPlayers->itemData(i).toInt());
+    const std::vector<FieldChange> changes = ChangedRecords(players, state_.season.MaxWeeks, openingPicks_,
+                                                            openingConfidence_, picks_, confidence_, maxGames_);
+    auto saved = [this] {
+        CopyArray(picks_, state_.season.Picks);
+        CopyArray(confidence_, state_.season.Confidence);
+        CopyArray(picks_, openingPicks_);
+        CopyArray(confidence_, openingConfidence_);
+        PicksChanged = false;
+    };
+    if (changes.empty()) {
+        saved();
+        return true;
     }
-    // The edits stay in the dialog, so the user can free the file and press OK again.
-    ReportSaveFailure(platform_, QStringLiteral("The Picks"), state_.IniFile, result.error);
-    return false;
+    return SaveChanges(state_, platform_, QStringLiteral("The Picks"), changes, saved);
 }
 
 void frmPicks::accept()

@@ -1,6 +1,7 @@
 #include "players.h"
 
 #include "season_keys.h"
+#include "settings_access.h"
 
 #include <algorithm>
 
@@ -89,6 +90,28 @@ int PlayerList::Add(const QString& name)
     return p;
 }
 
+bool PlayerList::IsAdded(int number) const
+{
+    return number >= 0 && number < static_cast<int>(added_.size()) && added_[static_cast<std::size_t>(number)];
+}
+
+void PlayerList::MoveAdded(int from, int to)
+{
+    const PlayerEntry* entry = Find(from);
+    if (!entry || !IsAdded(from) || Find(to))
+        return;
+    const QString name = entry->name;
+    Remove(from);
+    added_[static_cast<std::size_t>(from)] = false;
+    if (static_cast<int>(added_.size()) <= to)
+        added_.resize(static_cast<std::size_t>(to) + 1, false);
+    added_[static_cast<std::size_t>(to)] = true;
+    if (to >= FirstPlayer && to <= maxPlayers_)
+        NumberReused_[static_cast<std::size_t>(to)] = true;
+    WorkingMaxIndex_ = std::max(WorkingMaxIndex_, to);
+    Insert({name, to});
+}
+
 void PlayerList::Rename(int number, const QString& name)
 {
     Remove(number);
@@ -155,6 +178,83 @@ PlayerSave PlanPlayerSave(const PlayerList& list, int maxWeeks)
         save.edits.push_back(WriteEdit(QLatin1String(GeneralSection), QStringLiteral("MaxPlayers"), QString::number(newMax)));
     std::sort(save.cleanNumbers.begin(), save.cleanNumbers.end());
     return save;
+}
+
+PlayerMerge MergePlayerSave(const PlayerList& list, int maxWeeks, const IniFile& now)
+{
+    const QString nameKey = QLatin1String(PlayerNameKey);
+    const QString general = QLatin1String(GeneralSection);
+    const QString maxKey = QStringLiteral("MaxPlayers");
+    int stored = ReadIniInt(now, general, maxKey, DefaultMaxPlayers);
+    if (stored <= 0)
+        stored = DefaultMaxPlayers;
+    // A name beyond MaxPlayers is no player: what a removed player left behind.
+    auto fileName = [&](int p) {
+        return p > stored ? QString() : now.value(PlayerSection(p), nameKey).value_or(QString()).trimmed();
+    };
+
+    PlayerMerge m{list, {}, {}, {}};
+    // New players, lowest number first, move off numbers the file gave away meanwhile.
+    std::vector<int> added;
+    for (const PlayerEntry& e : list.Entries())
+        if (list.IsAdded(e.number))
+            added.push_back(e.number);
+    std::sort(added.begin(), added.end());
+    for (int number : added) {
+        const QString there = fileName(number);
+        if (there.isEmpty() || there == list.StoredName(number))
+            continue;
+        int free = FirstPlayer;
+        while (m.list.Find(free) || !fileName(free).isEmpty() || !m.list.StoredName(free).isEmpty())
+            ++free;
+        m.list.MoveAdded(number, free);
+        m.moved.emplace_back(number, free);
+    }
+
+    m.save = PlanPlayerSave(m.list, maxWeeks);
+    std::vector<int> emptied;
+    for (std::size_t i = 0; i < m.save.edits.size(); ++i) {
+        const Edit& e = m.save.edits[i];
+        FieldChange c;
+        c.section = e.section;
+        c.key = e.key;
+        c.mine = e.value;
+        if (e.section == general && e.key == maxKey)
+            continue; // worked out below, from both lists
+        if (e.key == nameKey) {
+            // Only a key's last name counts; it is merged with what the file holds.
+            const bool later = std::any_of(m.save.edits.begin() + static_cast<std::ptrdiff_t>(i) + 1, m.save.edits.end(),
+                                           [&](const Edit& o) { return o.section == e.section && o.key == e.key; });
+            if (later)
+                continue;
+            QString digits = e.section;
+            while (!digits.isEmpty() && !digits.front().isDigit())
+                digits.remove(0, 1);
+            const int number = digits.toInt();
+            // A name beyond the file's MaxPlayers is a leftover nobody plays under.
+            c.base = number > stored ? now.value(e.section, e.key) : std::optional<QString>(m.list.StoredName(number));
+            c.name = QStringLiteral("Player %1 Name").arg(number);
+            if (e.value && e.value->isEmpty())
+                emptied.push_back(number);
+        } else {
+            // The records of a number that starts clean go, whatever they hold.
+            c.base = now.value(e.section, e.key);
+        }
+        m.changes.push_back(std::move(c));
+    }
+
+    // MaxPlayers reaches the highest player of the file or of this list.
+    const std::optional<QString> fileMax = now.value(general, maxKey);
+    int highest = m.save.newMaxPlayers;
+    for (int p = FirstPlayer; p <= stored; ++p)
+        if (!fileName(p).isEmpty() && std::find(emptied.begin(), emptied.end(), p) == emptied.end()
+            && p > highest)
+            highest = p;
+    m.save.newMaxPlayers = highest;
+    m.save.maxPlayersChanged = highest != list.MaxPlayers();
+    if (stored != highest)
+        m.changes.push_back({general, maxKey, fileMax, QString::number(highest), {}, {}, {}, false});
+    return m;
 }
 
 void ResetPlayerPicks(Season& s, int number, bool named)

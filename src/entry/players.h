@@ -3,12 +3,12 @@
 // What the player list decides, kept apart from its widgets: the numbers
 // handed to new players, the order of the list, and what a save writes.
 
-#include "batch_edit.h"
-#include "ini_file.h"
+#include "merged_save.h"
 #include "season.h"
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -46,6 +46,11 @@ public:
     // is taken, WorkingMaxIndex grows by one and gives the new number.
     int NextFreeNumber();
 
+    // Whether number went to a player added in this dialog.
+    bool IsAdded(int number) const;
+    // Gives the player added under from the number to instead.
+    void MoveAdded(int from, int to);
+
 private:
     void Insert(PlayerEntry entry);
 
@@ -64,7 +69,7 @@ private:
 std::vector<QString> ChooserNames(const std::vector<PlayerEntry>& players);
 
 struct PlayerSave {
-    std::vector<BatchEdit> edits;
+    std::vector<Edit> edits;
     int newMaxPlayers = 0;
     bool maxPlayersChanged = false;
     // Numbers whose picks start clean: cleared players and numbers handed to new players.
@@ -77,6 +82,18 @@ struct PlayerSave {
 // differ from what the file held at opening), and MaxPlayers following the
 // highest number in use.
 PlayerSave PlanPlayerSave(const PlayerList& list, int maxWeeks);
+
+// The player list's save merged into the file as it is now: a player added
+// here whose number the file gave to someone else meanwhile gets the next
+// number free in the file (moved says from which to which); names are
+// merged one by one; MaxPlayers covers the players of both.
+struct PlayerMerge {
+    PlayerList list;
+    std::vector<std::pair<int, int>> moved;
+    PlayerSave save;
+    std::vector<FieldChange> changes;
+};
+PlayerMerge MergePlayerSave(const PlayerList& list, int maxWeeks, const IniFile& now);
 
 // A number's picks as a fresh load gives them: no picks, no tie-break guess,
 // confidence 1 for a named player and 0 for a number nobody holds.

@@ -27,7 +27,7 @@ frmPlayers::frmPlayers(AppState& state, Platform& platform, QWidget* parent)
     setWindowTitle(QStringLiteral("Enter Player Details"));
     BuildControls();
     BeginOpening(*this, state_, platform_);
-    list_ = std::make_unique<PlayerList>(ReadPlayerNames(state_.IniFile, state_.season.MaxPlayers),
+    list_ = std::make_unique<PlayerList>(SeasonPlayerNames(state_),
                                          state_.season.MaxPlayers);
     ShowList(0);
     PlayersChanged = false;
@@ -152,30 +152,36 @@ void frmPlayers::OnRemove()
 
 bool frmPlayers::Save()
 {
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        const PlayerSave save = PlanPlayerSave(*list_, state_.season.MaxWeeks);
-        if (!save.edits.empty()) {
-            IniBatch batch(state_.IniFile);
-            AddToBatch(batch, save.edits);
-            result = batch.commit();
+    // Planned again on every try: the numbers free in the file may change.
+    std::optional<PlayerMerge> planned;
+    auto plan = [&](const IniFile& now) {
+        planned = MergePlayerSave(*list_, state_.season.MaxWeeks, now);
+        return planned->changes;
+    };
+    auto saved = [&] {
+        const PlayerMerge& m = *planned;
+        *list_ = m.list;
+        Season& season = state_.season;
+        if (m.save.maxPlayersChanged) {
+            season.MaxPlayers = m.save.newMaxPlayers;
+            LoadPicks(season, *CachedIniFile(state_.IniFile));
+        } else {
+            for (int number : m.save.cleanNumbers)
+                ResetPlayerPicks(season, number, list_->Find(number) != nullptr);
         }
-        if (result.ok) {
-            Season& season = state_.season;
-            if (save.maxPlayersChanged) {
-                season.MaxPlayers = save.newMaxPlayers;
-                LoadPicks(season, *CachedIniFile(state_.IniFile));
-            } else {
-                for (int number : save.cleanNumbers)
-                    ResetPlayerPicks(season, number, list_->Find(number) != nullptr);
-            }
-            PlayersChanged = false;
-            return true;
-        }
+        PlayersChanged = false;
+    };
+    if (!SaveChanges(state_, platform_, QStringLiteral("The Player list"), plan, saved))
+        return false;
+    for (const auto& [shown, given] : planned->moved) {
+        const PlayerEntry* entry = list_->Find(given);
+        platform_.messageBox(QStringLiteral("Player number %1 was taken in the season file meanwhile, so '%2' is player number %3.")
+                                 .arg(shown)
+                                 .arg(entry ? entry->name : QString())
+                                 .arg(given),
+                             MsgButtons::Ok, MsgIcon::Information);
     }
-    ReportSaveFailure(platform_, QStringLiteral("The Player list"), state_.IniFile, result.error);
-    return false;
+    return true;
 }
 
 void frmPlayers::accept()

@@ -18,16 +18,20 @@ QString EncodeOvertimeRecord(const GameFlags& overtime, int maxGames)
     return record;
 }
 
-std::vector<WeekRecordEdit> ChangedResultsRecords(int maxWeeks, const std::vector<SlotRow>& scoresBefore,
+std::vector<FieldChange> ChangedResultsRecords(int maxWeeks, const std::vector<SlotRow>& scoresBefore,
                                                   const std::vector<SlotRow>& scoresAfter,
                                                   const std::vector<GameFlags>& overtimeBefore,
                                                   const std::vector<GameFlags>& overtimeAfter, int maxGames)
 {
-    std::vector<WeekRecordEdit> edits = ChangedWeekRecords(ResultsSection, maxWeeks, scoresBefore, scoresAfter,
-                                                           [maxGames](const SlotRow& r) { return EncodeResultsRecord(r, maxGames); });
-    const std::vector<WeekRecordEdit> flags = ChangedWeekRecords(
+    // A game's two scores are one field: they are typed together.
+    std::vector<FieldChange> edits = ChangedWeekRecords(
+        ResultsSection, maxWeeks, scoresBefore, scoresAfter,
+        [maxGames](const SlotRow& r) { return EncodeResultsRecord(r, maxGames); },
+        [maxGames](int week) { return GameFields(week, maxGames, 4, QStringLiteral("score")); });
+    const std::vector<FieldChange> flags = ChangedWeekRecords(
         OvertimeSection, maxWeeks, overtimeBefore, overtimeAfter,
-        [maxGames](const GameFlags& r) { return EncodeOvertimeRecord(r, maxGames); });
+        [maxGames](const GameFlags& r) { return EncodeOvertimeRecord(r, maxGames); },
+        [maxGames](int week) { return GameFields(week, maxGames, 1, QStringLiteral("overtime")); });
     edits.insert(edits.end(), flags.begin(), flags.end());
     return edits;
 }

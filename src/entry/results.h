@@ -18,7 +18,7 @@ QString EncodeResultsRecord(const SlotRow& scores, int maxGames = MaxGames);
 QString EncodeOvertimeRecord(const GameFlags& overtime, int maxGames = MaxGames);
 
 // Scores then overtime, each in week order.
-std::vector<WeekRecordEdit> ChangedResultsRecords(int maxWeeks, const std::vector<SlotRow>& scoresBefore,
+std::vector<FieldChange> ChangedResultsRecords(int maxWeeks, const std::vector<SlotRow>& scoresBefore,
                                                   const std::vector<SlotRow>& scoresAfter,
                                                   const std::vector<GameFlags>& overtimeBefore,
                                                   const std::vector<GameFlags>& overtimeAfter,

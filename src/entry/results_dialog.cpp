@@ -139,19 +139,18 @@ void frmResults::OnOvertimeClicked(int game)
     }
 }
 
-IniResult frmResults::SaveEdits()
+std::vector<FieldChange> frmResults::Changes() const
 {
-    const IniResult result = SaveWeekRecords(state_.IniFile,
-                                             ChangedResultsRecords(state_.season.MaxWeeks, scoresOpening_, scores_,
-                                                                   overtimeOpening_, overtime_, maxGames_));
-    if (result.ok) {
-        CopyArray(scores_, state_.season.Scores);
-        CopyArray(overtime_, state_.season.Overtime);
-        CopyArray(scores_, scoresOpening_);
-        CopyArray(overtime_, overtimeOpening_);
-        ResultsChanged = false;
-    }
-    return result;
+    return ChangedResultsRecords(state_.season.MaxWeeks, scoresOpening_, scores_, overtimeOpening_, overtime_, maxGames_);
+}
+
+void frmResults::TakeSaved()
+{
+    CopyArray(scores_, state_.season.Scores);
+    CopyArray(overtime_, state_.season.Overtime);
+    CopyArray(scores_, scoresOpening_);
+    CopyArray(overtime_, overtimeOpening_);
+    ResultsChanged = false;
 }
 
 } // namespace kestrel

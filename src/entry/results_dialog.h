@@ -26,7 +26,8 @@ private:
     void ShowWeek(int week) override;
     void StoreWeek(int week) override;
     bool Edited() const override { return ResultsChanged; }
-    IniResult SaveEdits() override;
+    std::vector<FieldChange> Changes() const override;
+    void TakeSaved() override;
     void OnPointsChanged(int slot);
     void OnOvertimeClicked(int game);
 

@@ -34,11 +34,19 @@ QString EncodeScheduleRecord(const SlotRow& teams, int maxGames)
     return record;
 }
 
-std::vector<WeekRecordEdit> ChangedScheduleRecords(int maxWeeks, const std::vector<SlotRow>& before,
-                                                   const std::vector<SlotRow>& after, int maxGames)
+std::vector<FieldChange> ChangedScheduleRecords(int maxWeeks, const std::vector<SlotRow>& before,
+                                                const std::vector<SlotRow>& after, int maxGames)
 {
+    // Each slot is a field of its own: the visitor and the home team are chosen apart.
+    auto fields = [maxGames](int week) {
+        return EvenFields(2 * maxGames, 2, [week](int field) {
+            const int slot = field - 1 + FirstSlot;
+            return QStringLiteral("Week %1, game %2 ").arg(week).arg(slot / 2 + 1)
+                   + (slot % 2 == 0 ? QStringLiteral("visitor") : QStringLiteral("home team"));
+        });
+    };
     return ChangedWeekRecords(SchedulesSection, maxWeeks, before, after,
-                              [maxGames](const SlotRow& r) { return EncodeScheduleRecord(r, maxGames); });
+                              [maxGames](const SlotRow& r) { return EncodeScheduleRecord(r, maxGames); }, fields);
 }
 
 std::array<int, MostSlots> ScheduleWarnings(const SlotRow& teams, int maxGames)

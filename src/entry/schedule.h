@@ -30,7 +30,7 @@ QString NotInUseChoice(int team);
 // Two-digit team numbers, slots 0 .. 2 * maxGames - 1.
 QString EncodeScheduleRecord(const SlotRow& teams, int maxGames = MaxGames);
 
-std::vector<WeekRecordEdit> ChangedScheduleRecords(int maxWeeks, const std::vector<SlotRow>& before,
+std::vector<FieldChange> ChangedScheduleRecords(int maxWeeks, const std::vector<SlotRow>& before,
                                                    const std::vector<SlotRow>& after, int maxGames = MaxGames);
 
 // Why a slot's choice looks wrong; nothing of it stops a save.

@@ -164,16 +164,16 @@ void frmSchedule::MarkWarnings()
     }
 }
 
-IniResult frmSchedule::SaveEdits()
+std::vector<FieldChange> frmSchedule::Changes() const
 {
-    const IniResult result = SaveWeekRecords(
-        state_.IniFile, ChangedScheduleRecords(state_.season.MaxWeeks, opening_, schedule_, maxGames_));
-    if (result.ok) {
-        CopyArray(schedule_, state_.season.Schedule);
-        CopyArray(schedule_, opening_);
-        ScheduleChanged = false;
-    }
-    return result;
+    return ChangedScheduleRecords(state_.season.MaxWeeks, opening_, schedule_, maxGames_);
+}
+
+void frmSchedule::TakeSaved()
+{
+    CopyArray(schedule_, state_.season.Schedule);
+    CopyArray(schedule_, opening_);
+    ScheduleChanged = false;
 }
 
 } // namespace kestrel

@@ -25,7 +25,8 @@ private:
     void ShowWeek(int week) override;
     void StoreWeek(int week) override;
     bool Edited() const override { return ScheduleChanged; }
-    IniResult SaveEdits() override;
+    std::vector<FieldChange> Changes() const override;
+    void TakeSaved() override;
     void MarkWarnings();
 
     std::vector<SlotRow> opening_;

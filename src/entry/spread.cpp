@@ -117,11 +117,13 @@ QString EncodeSpreadRecord(const SlotRow& spread, int maxGames)
     return record;
 }
 
-std::vector<WeekRecordEdit> ChangedSpreadRecords(int maxWeeks, const std::vector<SlotRow>& before,
-                                                 const std::vector<SlotRow>& after, int maxGames)
+std::vector<FieldChange> ChangedSpreadRecords(int maxWeeks, const std::vector<SlotRow>& before,
+                                              const std::vector<SlotRow>& after, int maxGames)
 {
-    return ChangedWeekRecords(SpreadSection, maxWeeks, before, after,
-                              [maxGames](const SlotRow& r) { return EncodeSpreadRecord(r, maxGames); });
+    // A game's spread stands next to one of its two teams: both slots are one field.
+    return ChangedWeekRecords(
+        SpreadSection, maxWeeks, before, after, [maxGames](const SlotRow& r) { return EncodeSpreadRecord(r, maxGames); },
+        [maxGames](int week) { return GameFields(week, maxGames, 6, QStringLiteral("spread")); });
 }
 
 } // namespace kestrel

@@ -39,7 +39,7 @@ std::vector<int> DoubledSpreadGames(const SlotRow& spread, int maxGames = MaxGam
 // Three-digit values in tenths of a point, slots 0 .. 2 * maxGames - 1.
 QString EncodeSpreadRecord(const SlotRow& spread, int maxGames = MaxGames);
 
-std::vector<WeekRecordEdit> ChangedSpreadRecords(int maxWeeks, const std::vector<SlotRow>& before,
+std::vector<FieldChange> ChangedSpreadRecords(int maxWeeks, const std::vector<SlotRow>& before,
                                                  const std::vector<SlotRow>& after, int maxGames = MaxGames);
 
 } // namespace kestrel

@@ -168,19 +168,25 @@ bool frmSpread::MaySave()
         == MsgAnswer::Yes;
 }
 
-IniResult frmSpread::SaveEdits()
+std::vector<SlotRow> frmSpread::StoredSpread() const
 {
     std::vector<SlotRow> stored = spread_;
     if (favourite_)
         ExchangePairs(stored);
-    const IniResult result =
-        SaveWeekRecords(state_.IniFile, ChangedSpreadRecords(state_.season.MaxWeeks, opening_, stored, maxGames_));
-    if (result.ok) {
-        CopyArray(stored, state_.season.Spread);
-        CopyArray(stored, opening_);
-        SpreadChanged = false;
-    }
-    return result;
+    return stored;
+}
+
+std::vector<FieldChange> frmSpread::Changes() const
+{
+    return ChangedSpreadRecords(state_.season.MaxWeeks, opening_, StoredSpread(), maxGames_);
+}
+
+void frmSpread::TakeSaved()
+{
+    const std::vector<SlotRow> stored = StoredSpread();
+    CopyArray(stored, state_.season.Spread);
+    CopyArray(stored, opening_);
+    SpreadChanged = false;
 }
 
 } // namespace kestrel

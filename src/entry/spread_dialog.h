@@ -27,7 +27,10 @@ private:
     void ShowWeek(int week) override;
     void StoreWeek(int week) override;
     bool Edited() const override { return SpreadChanged; }
-    IniResult SaveEdits() override;
+    std::vector<FieldChange> Changes() const override;
+    void TakeSaved() override;
+    // The working copy as the file keeps it (the spread beside the underdog).
+    std::vector<SlotRow> StoredSpread() const;
     bool MaySave() override;
     void OnPointsChanged(int slot);
     // Marks both boxes of a game that has a spread on each side.

@@ -57,10 +57,10 @@ QString ShorteningMessage(const QString& answer, int width)
         + QLatin1String(ApplicationName) + QStringLiteral(".");
 }
 
-std::vector<BatchEdit> PlanTeamSave(const std::vector<TeamEntry>& opened, const std::vector<TeamEntry>& edited,
+std::vector<Edit> PlanTeamSave(const std::vector<TeamEntry>& opened, const std::vector<TeamEntry>& edited,
                                     const std::vector<StoredTeam>& stored, bool defaults, const LeagueSize& league)
 {
-    std::vector<BatchEdit> edits;
+    std::vector<Edit> edits;
     const QString section = QLatin1String(TeamSection);
     std::vector<TeamEntry> byTeam = opened;
     std::sort(byTeam.begin(), byTeam.end(), [](const TeamEntry& a, const TeamEntry& b) { return a.team < b.team; });
@@ -102,6 +102,24 @@ std::vector<BatchEdit> PlanTeamSave(const std::vector<TeamEntry>& opened, const 
                target.shortName == builtInShort ? std::nullopt : std::optional<QString>(target.shortName), true);
     }
     return edits;
+}
+
+std::vector<FieldChange> TeamSaveChanges(const std::vector<Edit>& edits, const std::vector<StoredTeam>& stored)
+{
+    std::vector<FieldChange> changes;
+    for (const Edit& e : edits) {
+        const bool location = e.key.startsWith(QLatin1String("Location"));
+        const int team = e.key.mid(location ? 8 : 9).toInt();
+        FieldChange c;
+        c.section = e.section;
+        c.key = e.key;
+        c.mine = e.value;
+        if (team >= 0 && team < static_cast<int>(stored.size()))
+            c.base = location ? stored[static_cast<std::size_t>(team)].location : stored[static_cast<std::size_t>(team)].shortName;
+        c.name = QStringLiteral("Team %1 ").arg(team) + (location ? QStringLiteral("name") : QStringLiteral("abbreviation"));
+        changes.push_back(std::move(c));
+    }
+    return changes;
 }
 
 } // namespace kestrel

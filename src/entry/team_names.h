@@ -3,7 +3,7 @@
 // What the team details dialog decides, kept apart from its widgets: the
 // teams listed, the shortening of long answers, and what a save writes.
 
-#include "batch_edit.h"
+#include "merged_save.h"
 #include "ini_file.h"
 #include "season.h"
 
@@ -52,8 +52,11 @@ QString ShorteningMessage(const QString& answer, int width);
 // listed team when defaults) ends with a Location/ShortName key only where
 // its value differs from the built-in table; a key that already holds the
 // value is left alone. Teams not in use at opening are never touched.
-std::vector<BatchEdit> PlanTeamSave(const std::vector<TeamEntry>& opened, const std::vector<TeamEntry>& edited,
+std::vector<Edit> PlanTeamSave(const std::vector<TeamEntry>& opened, const std::vector<TeamEntry>& edited,
                                     const std::vector<StoredTeam>& stored, bool defaults,
                                     const LeagueSize& league = LeagueSize{});
+// The planned edits as the save merges them: each key against what the file
+// held for it at opening, so a team renamed elsewhere meanwhile is asked about.
+std::vector<FieldChange> TeamSaveChanges(const std::vector<Edit>& edits, const std::vector<StoredTeam>& stored);
 
 } // namespace kestrel

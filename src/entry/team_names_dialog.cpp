@@ -146,28 +146,21 @@ void frmTeamNames::OnDefaults()
 
 bool frmTeamNames::Save(bool defaults)
 {
-    IniResult result;
-    {
-        BusyGuard busy(platform_);
-        const std::vector<BatchEdit> edits = PlanTeamSave(opened_, entries_, stored_, defaults, state_.season.League);
-        if (!edits.empty()) {
-            IniBatch batch(state_.IniFile);
-            AddToBatch(batch, edits);
-            result = batch.commit();
-        }
-        if (result.ok) {
-            // The realignment was reported when the season was loaded.
-            SilentSink quiet;
-            LoadTeams(state_.season, *CachedIniFile(state_.IniFile), quiet);
-            TeamsChanged = false;
-            if (defaults)
-                entries_.clear();
-            return true;
-        }
+    const std::vector<Edit> edits = PlanTeamSave(opened_, entries_, stored_, defaults, state_.season.League);
+    auto saved = [&] {
+        // The realignment was reported when the season was loaded.
+        SilentSink quiet;
+        LoadTeams(state_.season, *CachedIniFile(state_.IniFile), quiet);
+        TeamsChanged = false;
+        if (defaults)
+            entries_.clear();
+    };
+    if (edits.empty()) {
+        saved();
+        return true;
     }
     // After a failed Defaults the list keeps the teams as they were.
-    ReportSaveFailure(platform_, QStringLiteral("The Team list"), state_.IniFile, result.error);
-    return false;
+    return SaveChanges(state_, platform_, QStringLiteral("The Team list"), TeamSaveChanges(edits, stored_), saved);
 }
 
 void frmTeamNames::accept()

@@ -20,18 +20,11 @@ bool IsEmptyRecord(const QString& record)
     return true;
 }
 
-IniResult SaveWeekRecords(const QString& iniFile, const std::vector<WeekRecordEdit>& edits)
+std::vector<RecordField> GameFields(int week, int maxGames, int width, const QString& what)
 {
-    if (edits.empty())
-        return {};
-    IniBatch batch(iniFile);
-    for (const WeekRecordEdit& e : edits) {
-        if (e.remove)
-            batch.remove(e.section, e.key);
-        else
-            batch.write(e.section, e.key, e.value);
-    }
-    return batch.commit();
+    return EvenFields(maxGames, width, [week, &what](int game) {
+        return QStringLiteral("Week %1, game %2 ").arg(week).arg(game) + what;
+    });
 }
 
 QString SlotTeamName(const Season& s, int week, int slot)

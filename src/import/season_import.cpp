@@ -2,6 +2,7 @@
 
 #include "loaders.h"
 #include "season_keys.h"
+#include "merged_save.h"
 #include "settings_access.h"
 
 #include <QFile>
@@ -839,14 +840,9 @@ IniResult CommitImport(const ImportPlan& plan, const QString& seasonFile)
         return IniResult::failure(plan.error);
     if (plan.edits.empty())
         return {};
-    IniBatch batch(seasonFile);
-    for (const IniFile::Edit& e : plan.edits) {
-        if (e.value)
-            batch.write(e.section, e.key, *e.value);
-        else
-            batch.remove(e.section, e.key);
-    }
-    return batch.commit();
+    const MergedSave saved = SaveMerged(
+        seasonFile, [&plan](const IniFile& now) { return ForcedChanges(now, plan.edits); }, {}, false);
+    return saved.result;
 }
 
 } // namespace kestrel

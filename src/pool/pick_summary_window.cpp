@@ -171,7 +171,7 @@ void frmPickSummary::BuildMatrix()
         return; // not opened yet
     BusyGuard busy(platform_);
     // Names are read afresh: a name changed elsewhere shows at once.
-    const std::vector<QString> names = ReadPlayerNames(state_.IniFile, state_.season.MaxPlayers);
+    const std::vector<QString> names = SeasonPlayerNames(state_);
     const PickSummary m = BuildPickSummary(state_.season, names, week, SelectedFilter(), ConfidenceShown());
     for (int r = 0; r < PickHeaderRows; ++r)
         lblTeam[r]->setText(m.Header[r]);

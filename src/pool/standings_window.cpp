@@ -225,7 +225,7 @@ void frmStandings::ComputeStandings()
     ApplyFileSettings(options, fileSettings_);
 
     // Names are read afresh: a name changed elsewhere shows at once.
-    const std::vector<QString> names = ReadPlayerNames(state_.IniFile, s.MaxPlayers);
+    const std::vector<QString> names = SeasonPlayerNames(state_);
     const Standings standings = kestrel::ComputeStandings(s, names, week, options);
     const std::vector<StandingsLine> lines = RankAndListStandings(s, standings, options);
     {

@@ -109,7 +109,7 @@ frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, Stan
     StandingsOptions options;
     options.Period = period;
     ApplyFileSettings(options, ReadFileSettings(state_.IniFile));
-    const std::vector<QString> names = ReadPlayerNames(state_.IniFile, state_.season.MaxPlayers);
+    const std::vector<QString> names = SeasonPlayerNames(state_);
     job_ = std::make_shared<Job>();
     job_->problem = StillAliveProblem::Prepare(state_.season, names, week, options);
     const StillAliveResult& summary = job_->problem.Summary();

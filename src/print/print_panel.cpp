@@ -240,10 +240,19 @@ bool frmPrintPanel::SaveComment(const QString& comment)
 {
     // The pick sheets read the comment back from the file, so a failed save
     // would silently print the old one: say so and keep the typed text.
-    const IniResult saved = WriteIniString(QLatin1String(CommentSection), QLatin1String(CommentKey), comment, state_.IniFile);
-    if (!saved)
-        ReportSaveFailure(platform_, QStringLiteral("The Comment"), state_.IniFile, saved.error);
-    return saved.ok;
+    const QString section = QLatin1String(CommentSection), key = QLatin1String(CommentKey);
+    auto plan = [&](const IniFile& now) {
+        // A file without the key reads as the default comment.
+        const std::optional<QString> raw = now.value(section, key);
+        const QString there = raw.value_or(DefaultComment());
+        FieldChange c{section, key, StoredComment, comment, {}, QStringLiteral("The pick sheet comment"), {}, false};
+        if (there == comment)
+            return std::vector<FieldChange>{};
+        if (there == StoredComment)
+            c.base = raw;
+        return std::vector<FieldChange>{c};
+    };
+    return SaveChanges(state_, platform_, QStringLiteral("The Comment"), plan, [&] { StoredComment = comment; });
 }
 
 void frmPrintPanel::accept()

@@ -1,5 +1,9 @@
 #include "app_state.h"
 
+#include "season_keys.h"
+
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace kestrel {
@@ -8,6 +12,18 @@ int CapCurrentWeek(int week, int maxWeeks)
 {
     // Below the first week no picker line would be selected at all.
     return std::max(FirstWeek, std::min(week, maxWeeks));
+}
+
+std::shared_ptr<const IniFile> SeasonDocument(const AppState& state)
+{
+    if (state.SeasonRead && state.SeasonRead->existed() && !QFileInfo::exists(state.IniFile))
+        return state.SeasonRead;
+    return CachedIniFile(state.IniFile);
+}
+
+std::vector<QString> SeasonPlayerNames(const AppState& state)
+{
+    return ReadPlayerNames(*SeasonDocument(state), state.season.MaxPlayers);
 }
 
 } // namespace kestrel

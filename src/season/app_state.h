@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ini_file.h"
 #include "season.h"
 
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace kestrel {
 
@@ -17,6 +21,9 @@ struct AppState {
     QString HelpFile;
     // Where the program's own files were found (the default seasons, the sample).
     QString ProgramDir;
+    // The file as the season in use was last read or saved from it; null
+    // when the season was not read from a file (a new season).
+    std::shared_ptr<const kestrel::IniFile> SeasonRead;
 
     int CurrentWeek = FirstWeek;
     int CurrentPlayer = 0;
@@ -35,6 +42,12 @@ struct AppState {
 
     bool IsCurrentSeason() const { return IniFile == DefaultIniFile; }
 };
+
+// The season file as windows read it: as it is on disk, or, once it is
+// gone, as the season in use was last read, so no window shows an empty season.
+std::shared_ptr<const IniFile> SeasonDocument(const AppState& state);
+// The players' names of that document.
+std::vector<QString> SeasonPlayerNames(const AppState& state);
 
 // CurrentWeek as read from the file, kept within 1 .. MaxWeeks.
 int CapCurrentWeek(int week, int maxWeeks);

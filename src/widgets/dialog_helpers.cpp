@@ -6,6 +6,7 @@
 #include "window_setup.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +111,104 @@ void ReportSaveFailure(Platform& platform, const QString& what, const QString& f
     platform.messageBox(what + QStringLiteral(" could not be saved to ") + QDir::toNativeSeparators(file)
                             + QStringLiteral(".") + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF) + reason,
                         MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+std::optional<bool> AskKeepMine(Platform& platform, const std::vector<MergeConflict>& conflicts)
+{
+    const QString crlf = QString::fromLatin1(CRLF);
+    QString text = QStringLiteral("Since this window opened, the season file was changed in the same places as here:") + crlf;
+    for (const MergeConflict& c : conflicts)
+        text += crlf + c.name;
+    text += crlf + crlf + QStringLiteral("Keep the values of this window, or the values in the file?");
+    switch (platform.chooseOne(text, {QStringLiteral("Keep This Window's"), QStringLiteral("Keep the File's"), QStringLiteral("Cancel")},
+                               MsgIcon::Question)) {
+    case 0: return true;
+    case 1: return false;
+    default: return std::nullopt;
+    }
+}
+
+namespace {
+
+// The file is gone: the whole season as last read goes where the user says.
+bool SaveWholeSeasonAs(AppState& state, Platform& platform, const QString& what)
+{
+    const QString crlf = QString::fromLatin1(CRLF);
+    if (platform.messageBox(QStringLiteral("The season file ") + QDir::toNativeSeparators(state.IniFile)
+                                + QStringLiteral(" is no longer there.") + crlf + crlf
+                                + QStringLiteral("Save the whole season as it was last read to a file you choose? ")
+                                + what + QStringLiteral(" will then be saved into it."),
+                            MsgButtons::OkCancel, MsgIcon::Exclamation)
+        != MsgAnswer::Ok)
+        return false;
+    const QString target = platform.saveFileName(QStringLiteral("Save Season As"), state.IniFile,
+                                                 QStringLiteral("Season files (*.INI *.ini);;All files (*)"));
+    if (target.isEmpty())
+        return false;
+    if (QFileInfo::exists(target)
+        && platform.messageBox(QDir::toNativeSeparators(target) + QStringLiteral(" already exists. Replace it?"),
+                               MsgButtons::YesNoDefaultNo, MsgIcon::Question)
+               != MsgAnswer::Yes)
+        return false;
+    const IniResult written = WriteWholeSeason(target, state.SeasonRead->bytes());
+    if (!written) {
+        ReportSaveFailure(platform, QStringLiteral("The season"), target, written.error);
+        return false;
+    }
+    state.IniFile = QFileInfo(target).absoluteFilePath() == QFileInfo(state.IniFile).absoluteFilePath() ? state.IniFile : target;
+    state.SeasonRead = CachedIniFile(state.IniFile);
+    if (!written.warning.isEmpty())
+        platform.messageBox(written.warning, MsgButtons::Ok, MsgIcon::Exclamation);
+    return true;
+}
+
+} // namespace
+
+bool SaveChanges(AppState& state, Platform& platform, const QString& what, const MergePlan& plan,
+                 const std::function<void()>& saved)
+{
+    std::vector<MergeAnswer> answers;
+    for (;;) {
+        MergedSave outcome;
+        {
+            BusyGuard busy(platform);
+            const bool read = state.SeasonRead && state.SeasonRead->existed();
+            // A new season's first save makes its folder.
+            outcome = SaveMerged(state.IniFile, plan, answers, read, !read);
+        }
+        switch (outcome.status) {
+        case MergedSave::Status::Saved:
+            state.SeasonRead = CachedIniFile(state.IniFile);
+            if (saved)
+                saved();
+            if (!outcome.result.warning.isEmpty())
+                platform.messageBox(outcome.result.warning, MsgButtons::Ok, MsgIcon::Exclamation);
+            return true;
+        case MergedSave::Status::Failed:
+            // The edits stay in the window, so the user can free the file and try again.
+            ReportSaveFailure(platform, what, state.IniFile, outcome.result.error);
+            return false;
+        case MergedSave::Status::Conflicts: {
+            // Asked with the lock released; the file may change again before the next try.
+            const std::optional<bool> keepMine = AskKeepMine(platform, outcome.conflicts);
+            if (!keepMine)
+                return false;
+            for (MergeConflict& c : outcome.conflicts)
+                answers.push_back({std::move(c), *keepMine});
+            break;
+        }
+        case MergedSave::Status::FileGone:
+            if (!SaveWholeSeasonAs(state, platform, what))
+                return false;
+            break;
+        }
+    }
+}
+
+bool SaveChanges(AppState& state, Platform& platform, const QString& what, const std::vector<FieldChange>& changes,
+                 const std::function<void()>& saved)
+{
+    return SaveChanges(state, platform, what, [&changes](const IniFile&) { return changes; }, saved);
 }
 
 bool MayClose(Platform& platform, bool changed, const QString& changeSentence, const std::function<bool()>& save)

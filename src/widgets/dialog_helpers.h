@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_state.h"
+#include "merged_save.h"
 #include "platform.h"
 
 #include <QString>
@@ -96,5 +97,21 @@ bool MayClose(Platform& platform, bool changed, const QString& changeSentence,
 // file + "." and, after a blank line, the reason. The dialog that calls it
 // stays open with every edit, so the user can free the file and try again.
 void ReportSaveFailure(Platform& platform, const QString& what, const QString& file, const QString& reason);
+
+// The save of every editing window: plan's changes merged field by field
+// into the season file as it is now. A field changed in the file and here
+// too is named and asked about (outside the lock), then the save runs
+// again. When the file the season was read from is gone, the whole season
+// is first saved where the user chooses (the old path offered). saved runs
+// after a save that held; a backup warning follows it. False: nothing was
+// saved (failure reported, or the user cancelled) and the window stays open.
+bool SaveChanges(AppState& state, Platform& platform, const QString& what, const MergePlan& plan,
+                 const std::function<void()>& saved);
+bool SaveChanges(AppState& state, Platform& platform, const QString& what, const std::vector<FieldChange>& changes,
+                 const std::function<void()>& saved);
+
+// The question about fields changed on both sides; true keeps this window's values.
+// nullopt: cancelled.
+std::optional<bool> AskKeepMine(Platform& platform, const std::vector<MergeConflict>& conflicts);
 
 } // namespace kestrel

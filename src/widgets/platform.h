@@ -62,11 +62,12 @@ public:
         return {};
     }
 
-    // The file the user chose in a save-file dialog starting in folder; the
-    // caller asks before it replaces an existing file. Empty = cancelled.
-    virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter)
+    // The file the user chose in a save-file dialog that offers suggested (a
+    // file or a folder); the caller asks before it replaces an existing file.
+    // Empty = cancelled (also where a platform offers none).
+    virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter)
     {
-        (void)title, (void)folder, (void)filter;
+        (void)title, (void)suggested, (void)filter;
         return {};
     }
 

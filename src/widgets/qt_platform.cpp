@@ -143,10 +143,10 @@ QString QtPlatform::openFileName(const QString& title, const QString& folder, co
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), TitleOrName(title), folder, filter);
 }
 
-QString QtPlatform::saveFileName(const QString& title, const QString& folder, const QString& filter)
+QString QtPlatform::saveFileName(const QString& title, const QString& suggested, const QString& filter)
 {
     NormalPointerWhileAsking pointer(busyDepth_ > 0);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), TitleOrName(title), folder, filter, nullptr,
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), TitleOrName(title), suggested, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

@@ -29,7 +29,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     int chooseOne(const QString& text, const QStringList& choices, MsgIcon icon) override;
     QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
     void beep() override;
     void busy() override;
     void idle() override;

@@ -1,6 +1,7 @@
 // The main window as a new organiser meets it: the first run without a
 // season, files that are no season or cannot be written, the status bar,
 // the division headings and helmets, and a season file changed on disk.
+#include "dialog_helpers.h"
 #include "file_bytes.h"
 #include "helmet.h"
 #include "main_window.h"
@@ -119,6 +120,7 @@ private slots:
     void changedOnDisk_whileIdle();
     void ownSave_isNoChangeOnDisk();
     void goneFromDisk_keepsSeasonShown();
+    void goneFromDisk_playersStillThere();
     void exit_sameWeekWritesNothing();
 };
 
@@ -541,6 +543,30 @@ void TestDesktopStart::goneFromDisk_keepsSeasonShown()
     d.window->RunCommand(MenuCommand::ViewTables);
     QCOMPARE(seen, QStringLiteral("Bern"));
     QCOMPARE(d.window->statusBar()->currentMessage(), frmKestrel::SeasonChangedMessage());
+}
+
+// The players' names come from the season last read too: Edit Picks opens
+// with Ann, and a save asks for a place for the whole season first.
+void TestDesktopStart::goneFromDisk_playersStillThere()
+{
+    Desk d;
+    d.start("[GENERAL]\r\nCurrentWeek=3\r\n[PLAYER1]\r\nName=Ann\r\n");
+    QVERIFY(QFile::rename(d.ini(), d.ini() + ".old"));
+    std::vector<QString> names;
+    bool saved = true;
+    d.window->SetOpener(MenuCommand::EditPicks, [&](CommandContext& c) {
+        names = SeasonPlayerNames(c.state);
+        d.platform.answerNext(MsgAnswer::Cancel);
+        saved = SaveChanges(c.state, c.platform, QStringLiteral("The Picks"),
+                            {{QStringLiteral("PLAYER1"), QStringLiteral("Week1"), std::nullopt, QStringLiteral("1"), {}, {}, {}, false}}, {});
+    });
+    d.window->RunCommand(MenuCommand::EditPicks);
+    QVERIFY(names.size() > 1);
+    QCOMPARE(names[1], QStringLiteral("Ann"));
+    QVERIFY(!saved);
+    QVERIFY2(d.platform.lastMessage() && d.platform.lastMessage()->text.contains("is no longer there"),
+             qPrintable(d.platform.messageTexts().join("|")));
+    QVERIFY(!QFile::exists(d.ini()));
 }
 
 void TestDesktopStart::exit_sameWeekWritesNothing()

@@ -185,6 +185,8 @@ void TestImportDialog::cancel_writesNothing()
 
 void TestImportDialog::failedSave_isReportedAndDialogStays()
 {
+    // A file where the season's folder should be: the folder cannot be made.
+    WriteAll(dir_->filePath(QStringLiteral("gone")), QByteArray());
     const QString nowhere = dir_->filePath(QStringLiteral("gone/POOL2023.INI"));
     useSeason(nowhere, {});
     frmImportSeason dialog(state_, platform_);
@@ -195,7 +197,7 @@ void TestImportDialog::failedSave_isReportedAndDialogStays()
     click(child<QPushButton>(dialog, "cmdOk"));
     QCOMPARE(platform_.messageTexts(),
              QStringList{"The imported season could not be saved to " + nowhere + ".\r\n\r\nThe folder "
-                         + dir_->filePath(QStringLiteral("gone")) + " does not exist."});
+                         + dir_->filePath(QStringLiteral("gone")) + " does not exist and could not be created."});
     QVERIFY(dialog.isVisible());
     QCOMPARE(child<QLineEdit>(dialog, "txtFile")->text(), Fixture);
     QVERIFY(!QFile::exists(nowhere));

@@ -221,19 +221,19 @@ void TestPicksRules::changedRecords()
     // Player 1 changes week 2; player 3 is not listed and changes too.
     s.Picks[1][2][3] = 1;
     s.Picks[3][1][1] = 2;
-    std::vector<RecordWrite> writes =
+    std::vector<FieldChange> writes =
         ChangedRecords({1, 2}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence);
     QCOMPARE(writes.size(), std::size_t(1));
     QCOMPARE(writes[0].section, QString("PLAYER1"));
     QCOMPARE(writes[0].key, QString("Week2"));
-    QCOMPARE(writes[0].value, QString("12100000000000007"));
+    QCOMPARE(*writes[0].mine, QString("12100000000000007"));
 
     s.Confidence[2][2][15] = 2;
     writes = ChangedRecords({1, 2}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence);
     QCOMPARE(writes.size(), std::size_t(2));
     QCOMPARE(writes[1].section, QString("PLAYER2"));
     QCOMPARE(writes[1].key, QString("Conf2"));
-    QCOMPARE(writes[1].value, QString("111111111111112"));
+    QCOMPARE(*writes[1].mine, QString("111111111111112"));
 }
 
 } // namespace kestrel::test

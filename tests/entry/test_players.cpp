@@ -18,10 +18,10 @@ std::vector<QString> Names(const QStringList& names)
 }
 
 // "S/K=V" for a write, "S/K-" for a delete.
-QStringList Texts(const std::vector<BatchEdit>& edits)
+QStringList Texts(const std::vector<Edit>& edits)
 {
     QStringList out;
-    for (const BatchEdit& e : edits)
+    for (const Edit& e : edits)
         out << (e.section + u'/' + e.key + (e.value ? u'=' + *e.value : QStringLiteral("-")));
     return out;
 }

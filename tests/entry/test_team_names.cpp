@@ -9,10 +9,10 @@ using namespace kestrel;
 
 namespace {
 
-QStringList Texts(const std::vector<BatchEdit>& edits)
+QStringList Texts(const std::vector<Edit>& edits)
 {
     QStringList out;
-    for (const BatchEdit& e : edits)
+    for (const Edit& e : edits)
         out << (e.section + u'/' + e.key + (e.value ? u'=' + *e.value : QStringLiteral("-")));
     return out;
 }

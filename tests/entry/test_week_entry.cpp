@@ -90,16 +90,16 @@ void TestWeekEntry::changedWeeks()
     after[1][5] = 3;  // a new week
     after[4][3] = 0;  // a week cleared
     after[2][0] = 8;  // a week changed
-    const std::vector<WeekRecordEdit> edits = ChangedScheduleRecords(maxWeeks, before, after);
+    const std::vector<FieldChange> edits = ChangedScheduleRecords(maxWeeks, before, after);
     QCOMPARE(edits.size(), std::size_t(3));
     QCOMPARE(edits[0].section, QString("SCHEDULES"));
     QCOMPARE(edits[0].key, QString("Week1"));
-    QCOMPARE(edits[0].value, QStringLiteral("0000000000") + QStringLiteral("03") + Zeros(48));
-    QVERIFY(!edits[0].remove);
+    QCOMPARE(*edits[0].mine, QStringLiteral("0000000000") + QStringLiteral("03") + Zeros(48));
+    QVERIFY(edits[0].mine);
     QCOMPARE(edits[1].key, QString("Week2"));
-    QCOMPARE(edits[1].value, QStringLiteral("0812") + Zeros(56));
+    QCOMPARE(*edits[1].mine, QStringLiteral("0812") + Zeros(56));
     QCOMPARE(edits[2].key, QString("Week4"));
-    QVERIFY(edits[2].remove);
+    QVERIFY(!edits[2].mine);
 
     // Weeks beyond maxWeeks are left alone.
     after[5][0] = 1;
@@ -117,21 +117,21 @@ void TestWeekEntry::overtimeWeeks()
     newScores[2][0] = 24;
     newScores[2][1] = 21;
     newOvertime[2][1] = true;
-    const std::vector<WeekRecordEdit> edits =
+    const std::vector<FieldChange> edits =
         ChangedResultsRecords(maxWeeks, scores, newScores, overtime, newOvertime);
     QCOMPARE(edits.size(), std::size_t(2));
     QCOMPARE(edits[0].section, QString("RESULTS"));
     QCOMPARE(edits[0].key, QString("Week2"));
-    QCOMPARE(edits[0].value, QStringLiteral("2421") + Zeros(56));
+    QCOMPARE(*edits[0].mine, QStringLiteral("2421") + Zeros(56));
     QCOMPARE(edits[1].section, QString("OVERTIME"));
     QCOMPARE(edits[1].key, QString("Week2"));
-    QCOMPARE(edits[1].value, QStringLiteral("1") + Zeros(14));
+    QCOMPARE(*edits[1].mine, QStringLiteral("1") + Zeros(14));
 
     // Everything back to nothing removes both keys.
-    const std::vector<WeekRecordEdit> cleared =
+    const std::vector<FieldChange> cleared =
         ChangedResultsRecords(maxWeeks, newScores, scores, newOvertime, overtime);
     QCOMPARE(cleared.size(), std::size_t(2));
-    QVERIFY(cleared[0].remove && cleared[1].remove);
+    QVERIFY(!cleared[0].mine && !cleared[1].mine);
 }
 
 // Each row types its keys one at a time into an empty box, as the dialog
@@ -324,14 +324,17 @@ void TestWeekEntry::saveWritesOneBatch()
     const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
     const QByteArray original = "[SCHEDULES]\r\nWeek1=0102\r\nWeek2=  0304  \r\n\r\n[SPREAD]\r\nWeek1=005\r\n";
     kestrel::test::WriteAll(path, original);
-    QVERIFY(SaveWeekRecords(path, {}).ok);
+    auto save = [&](const std::vector<FieldChange>& changes) {
+        return SaveMerged(path, [&](const IniFile&) { return changes; }, {}, true);
+    };
+    QCOMPARE(save({}).status, MergedSave::Status::Saved);
     QCOMPARE(kestrel::test::ReadAll(path), original);
 
-    const std::vector<WeekRecordEdit> edits = {
-        {QStringLiteral("SCHEDULES"), QStringLiteral("Week1"), QStringLiteral("0712"), false},
-        {QStringLiteral("SPREAD"), QStringLiteral("Week1"), QString(), true},
-    };
-    QVERIFY(SaveWeekRecords(path, edits).ok);
+    FieldChange schedule{QStringLiteral("SCHEDULES"), QStringLiteral("Week1"), QStringLiteral("0102"), QStringLiteral("0712"),
+                         EvenFields(2, 2, [](int i) { return QString::number(i); }), {}, QStringLiteral("0000"), true};
+    FieldChange spread{QStringLiteral("SPREAD"), QStringLiteral("Week1"), QStringLiteral("005"), std::nullopt,
+                       EvenFields(1, 3, [](int i) { return QString::number(i); }), {}, QStringLiteral("000"), true};
+    QCOMPARE(save({schedule, spread}).status, MergedSave::Status::Saved);
     QCOMPARE(kestrel::test::ReadAll(path),
              QByteArray("[SCHEDULES]\r\nWeek1=0712\r\nWeek2=  0304  \r\n\r\n[SPREAD]\r\n"));
 }
@@ -340,10 +343,11 @@ void TestWeekEntry::saveFailure()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gone/KESTREL.INI"));
-    const IniResult result = SaveWeekRecords(
-        path, {{QStringLiteral("SCHEDULES"), QStringLiteral("Week1"), QStringLiteral("0712"), false}});
-    QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
+    const FieldChange change{QStringLiteral("SCHEDULES"), QStringLiteral("Week1"), std::nullopt, QStringLiteral("0712"),
+                             {}, QStringLiteral("Week 1"), {}, false};
+    const MergedSave saved = SaveMerged(path, [&](const IniFile&) { return std::vector<FieldChange>{change}; }, {}, false);
+    QCOMPARE(saved.status, MergedSave::Status::Failed);
+    QVERIFY(!saved.result.error.isEmpty());
     QVERIFY(!QFile::exists(path));
 }
 

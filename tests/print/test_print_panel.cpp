@@ -408,6 +408,8 @@ void TestPrintPanel::failedCommentSave()
     frmPrintPanel panel(app_, platform_);
     panel.show();
     child<QPlainTextEdit>(panel, "txtComment")->setPlainText("Bring cash");
+    // A file where the season's folder should be: the folder cannot be made.
+    WriteAll(dir_.filePath("gone"), QByteArray());
     app_.IniFile = dir_.filePath("gone/KESTREL.INI");
     if (!ok)
         platform_.answerNext(MsgAnswer::Yes);

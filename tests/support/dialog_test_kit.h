@@ -66,11 +66,17 @@ public:
         return ReadAll(path);
     }
 
-    // The season's folder goes away: a save fails as on a lost network drive.
-    void removeFolder() const { QVERIFY(QDir(folder).removeRecursively()); }
+    // The season's folder goes away and cannot be made again (a file holds
+    // its name): a save fails as on a lost network drive.
+    void removeFolder() const
+    {
+        QVERIFY(QDir(folder).removeRecursively());
+        WriteAll(folder, QByteArray());
+    }
     // The folder is back, with the file as it was before the test.
     void restoreFolder() const
     {
+        QVERIFY(QFile::remove(folder));
         QVERIFY(QDir().mkpath(folder));
         WriteAll(app.IniFile, original);
     }

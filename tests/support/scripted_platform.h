@@ -58,6 +58,7 @@ public:
     QStringList helpPagesOpened;
     // The titles of the open-file dialogs shown.
     QStringList fileDialogs;
+    QStringList saveSuggestions; // what each save-file dialog offered
     int beeps = 0;
     int busyDepth = 0;
     int busyCalls = 0;
@@ -133,9 +134,15 @@ public:
     }
 
     // Save-file dialogs take their answers from fileReplies too.
-    QString saveFileName(const QString& title, const QString& folder, const QString& filter) override
+    QString saveFileName(const QString& title, const QString& suggested, const QString&) override
     {
-        return openFileName(title, folder, filter);
+        fileDialogs << title;
+        saveSuggestions << suggested;
+        if (fileReplies.empty())
+            return {};
+        QString reply = fileReplies.front();
+        fileReplies.pop_front();
+        return reply;
     }
 
     void beep() override { ++beeps; }
