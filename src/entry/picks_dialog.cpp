@@ -78,8 +78,11 @@ int DialogHeight(int rowsHeight)
     return ButtonsTop(rowsHeight) + 26 + Margin;
 }
 
-// Room the window manager's frame and title take from the screen's height.
+// Room the window manager's frame and title take from the screen.
 constexpr int FrameAllowance = 40;
+constexpr int FrameSides = 8;
+// The confidence column gives way down to this width of its verdicts.
+constexpr int LeastVerdictWidth = 64;
 // Fewer rows than these on show and the rows are no use.
 constexpr int LeastRows = 3;
 
@@ -143,7 +146,10 @@ frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
 
     UseConfidence = UsesConfidence(state_.season, ReadFileSettings(state_.IniFile));
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    FitHeight(screen ? screen->availableGeometry().height() - FrameAllowance : DialogHeight(RowsHeight(maxGames_)));
+    if (screen)
+        FitToScreen(screen->availableGeometry().size() - QSize(FrameSides, FrameAllowance));
+    else
+        FitToScreen(QSize(Px(WideWidth), DialogHeight(RowsHeight(maxGames_))));
     if (!UseConfidence) {
         for (int game = FirstGame; game <= maxGames_; ++game) {
             txtPoints[game]->setEnabled(false);
@@ -303,20 +309,33 @@ void frmPicks::BuildControls()
     }
 }
 
-void frmPicks::FitHeight(int available)
+void frmPicks::FitToScreen(QSize available)
 {
     const int natural = RowsHeight(maxGames_);
     const int others = DialogHeight(natural) - natural;
     const int least = LeastRows * RowPitch;
-    Arrange(std::clamp(available - others, std::min(least, natural), natural));
+    const int rowsHeight = std::clamp(available.height() - others, std::min(least, natural), natural);
+    const int bar = rowsHeight < natural ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int wanted = Px(UseConfidence ? WideWidth : NarrowWidth) + bar;
+    const int give = UseConfidence ? std::clamp(wanted - available.width(), 0, VerdictWidth - LeastVerdictWidth) : 0;
+    Arrange(rowsHeight, give);
 }
 
-void frmPicks::Arrange(int rowsHeight)
+void frmPicks::Arrange(int rowsHeight, int give)
 {
     const bool scrolls = rowsHeight < RowsHeight(maxGames_);
     // A scroll bar beside the rows, not over them.
     const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    const int width = Px(UseConfidence ? WideWidth : NarrowWidth) + bar;
+    const int width = Px(UseConfidence ? WideWidth : NarrowWidth) + bar - give;
+    // A narrow screen takes from the verdicts' width; a long verdict shows whole as its tip.
+    for (int game = FirstGame; game <= maxGames_; ++game)
+        lblConfValid[game]->resize(VerdictWidth - give, RowHeight);
+    // Narrower, the prompt takes two lines of the room above the rows.
+    lblConfidence->setWordWrap(give > 0);
+    lblConfidence->setGeometry(ColumnLeft, FirstRowTop - (give > 0 ? 42 : 22), Px(WideWidth) - ColumnLeft - 4 - give,
+                               give > 0 ? 40 : 20);
+    rows_->resize(Px(WideWidth) - give, RowsHeight(maxGames_));
+    const int fillWidth = (Px(WideWidth) - ColumnLeft - 4 - give - 2 * 4) / 3;
     scrGames->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     scrGames->setGeometry(0, FirstRowTop, width, rowsHeight);
     const int top = ButtonsTop(rowsHeight);
@@ -325,8 +344,18 @@ void frmPicks::Arrange(int rowsHeight)
     txtMondayPts->setGeometry(FrameLeft + 112, top + 2, 36, 22);
     cmdOK->setGeometry(FrameLeft + FrameWidth - 158, top, 75, 26);
     cmdCancel->setGeometry(FrameLeft + FrameWidth - 75, top, 75, 26);
-    for (int k = 0; k < 3; ++k)
-        cmdConfidence[k]->setGeometry(ColumnLeft + k * 60 + shift, top, 56, 26);
+    for (int k = 0; k < 3; ++k) {
+        cmdConfidence[k]->setGeometry(ColumnLeft + k * (fillWidth + 4) + shift, top, fillWidth, 26);
+        // The captions' font gives way, down to a floor, as the options' does.
+        QFont font = this->font();
+        while (give > 0 && font.pointSizeF() > 7.0) {
+            cmdConfidence[k]->setFont(font);
+            if (cmdConfidence[k]->sizeHint().width() <= fillWidth)
+                break;
+            font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+        }
+        cmdConfidence[k]->setFont(font);
+    }
     setFixedSize(width, DialogHeight(rowsHeight));
 }
 
@@ -579,9 +608,12 @@ void frmPicks::ValidateConfidence()
         typed[game] = shown_[game] && !txtPoints[game]->text().trimmed().isEmpty();
     }
     const ConfidenceVerdicts verdicts = kestrel::ValidateConfidence(values, typed, NumGames);
-    for (int game = FirstGame; game <= maxGames_; ++game)
-        if (shown_[game])
+    for (int game = FirstGame; game <= maxGames_; ++game) {
+        if (shown_[game]) {
             lblConfValid[game]->setText(verdicts.verdict[game]);
+            lblConfValid[game]->setToolTip(verdicts.verdict[game]);
+        }
+    }
     for (int value = 1; value <= NumGames && value <= maxGames_; ++value)
         lblUnused[value]->setVisible(ConfidenceShown && verdicts.unused[value]);
     lblUnusedPrompt->setVisible(!verdicts.allValid);

@@ -35,9 +35,10 @@ public:
     // Opens on state.CurrentWeek and, when set, state.CurrentPlayer.
     frmPicks(AppState& state, Platform& platform, QWidget* parent = nullptr);
 
-    // Fits the dialog into a screen area of that height: the game rows
-    // scroll when they do not fit, the buttons stay below them.
-    void FitHeight(int available);
+    // Fits the dialog into a screen area of that size: the game rows
+    // scroll when they do not fit, the buttons stay below them, and the
+    // confidence verdicts give up width on a narrow screen.
+    void FitToScreen(QSize available);
 
 public slots:
     // Saves and closes; a save that fails is reported and the dialog stays open.
@@ -75,7 +76,7 @@ private:
     bool GameKey(int game, QKeyEvent* key);
     bool PointsKey(int game, QKeyEvent* key);
     void StepPlayer(int step);
-    void Arrange(int rowsHeight);
+    void Arrange(int rowsHeight, int give);
 
     void OnPickToggled(int option, bool checked);
     void OnPointsChanged(int game);

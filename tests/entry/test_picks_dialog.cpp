@@ -712,28 +712,29 @@ void TestPicks::oneKeyPerGame()
 
 void TestPicks::fitsScreen_data()
 {
-    QTest::addColumn<int>("available"); // the screen's height less the title bar
+    QTest::addColumn<QSize>("available"); // the screen less the window's frame and title
     QTest::addColumn<bool>("scrolls");
 
-    QTest::newRow("1600x1000") << 1000 - 40 << false;
-    QTest::newRow("1024x700") << 700 - 40 << false;
-    QTest::newRow("1600x1000 at scale 2") << 1000 / 2 - 40 << true;
-    QTest::newRow("1024x700 at scale 2") << 700 / 2 - 40 << true;
+    QTest::newRow("1600x1000") << QSize(1600 - 8, 1000 - 40) << false;
+    QTest::newRow("1024x700") << QSize(1024 - 8, 700 - 40) << false;
+    QTest::newRow("1600x1000 at scale 2") << QSize(800 - 8, 500 - 40) << true;
+    QTest::newRow("1024x700 at scale 2") << QSize(512 - 8, 350 - 40) << true;
 }
 
 // The rows scroll, the guess and the buttons stay in the dialog, and the
 // game the keyboard reaches is in view.
 void TestPicks::fitsScreen()
 {
-    QFETCH(int, available);
+    QFETCH(QSize, available);
     QFETCH(bool, scrolls);
 
     frmPicks dialog(f_.app, f_.platform);
-    dialog.FitHeight(available);
+    dialog.FitToScreen(available);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QVERIFY(dialog.height() <= available);
-    for (const char* name : {"txtMondayPts", "cmdOK", "cmdCancel", "cmdConfidence_2"}) {
+    QVERIFY(dialog.height() <= available.height());
+    QVERIFY(dialog.width() <= available.width());
+    for (const char* name : {"txtMondayPts", "cmdOK", "cmdCancel", "cmdConfidence_2", "lblConfValid_1"}) {
         const QRect r = child<QWidget>(dialog, name)->geometry();
         QVERIFY2(r.bottom() < dialog.height() && r.right() < dialog.width(), name);
     }
