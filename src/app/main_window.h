@@ -40,6 +40,7 @@ enum class MenuCommand {
     ViewTeamStats,
     ToolsOptions,
     FileImport,
+    EditWeekPicks,
 };
 
 // What the window of a menu command is given. The command runs under the
