@@ -5,11 +5,13 @@
 #include "season_keys.h"
 #include "settings_access.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -121,7 +123,11 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
         filling_ = false;
     });
 
-    resize(std::min(1100, 120 + 70 * static_cast<int>(games_.size()) + 260), 480);
+    // The table scrolls; the dialog keeps within the screen.
+    QSize size(std::min(1100, 120 + 70 * static_cast<int>(games_.size()) + 260), 480);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(8, 40));
+    resize(size);
     BeginOpening(*this, state_, platform_);
     PicksChanged = false;
 }
