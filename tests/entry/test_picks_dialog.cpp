@@ -175,6 +175,7 @@ private slots:
     void failedSaveKeepsEdits();
     void externalEditsKept();
     void keyboardPicksForThreePlayers();
+    void pageKeysStepPlayers();
     void oneKeyPerGame_data();
     void oneKeyPerGame();
     void fitsScreen_data();
@@ -649,6 +650,38 @@ void TestPicks::keyboardPicksForThreePlayers()
              PlayersWith({{"Week3=21222112122211244", "Week3=11222112122211244"},
                           {"Name=Carol\n", "Name=Carol\nWeek3=20000000000000000\n"},
                           {"Week3=11111111111111101", "Week3=21111111111111101"}}));
+}
+
+// Page Down and Page Up go to the next and previous player's first game,
+// from a game or from the guess.
+void TestPicks::pageKeysStepPlayers()
+{
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* players = child<QComboBox>(dialog, "lbxPlayers");
+    Typist t;
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_PageDown);
+    QCOMPARE(players->currentText(), QString("Carol"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 0)));
+    t.type("h");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(points(dialog, 1)));
+    t.press(Qt::Key_PageUp);
+    QCOMPARE(players->currentText(), QString("Alice"));
+    t.press(Qt::Key_PageUp);
+    QCOMPARE(f_.platform.beeps, 1);
+    QCOMPARE(players->currentText(), QString("Alice"));
+    child<QLineEdit>(dialog, "txtMondayPts")->setFocus();
+    t.press(Qt::Key_PageDown);
+    t.press(Qt::Key_PageDown);
+    QCOMPARE(players->currentText(), QString("Eve"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 1))); // Eve's home pick
+    t.press(Qt::Key_Return);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(ReadAll(f_.app.IniFile), PlayersWith({{"Name=Carol\n", "Name=Carol\nWeek3=10000000000000000\n"}}));
 }
 
 void TestPicks::oneKeyPerGame_data()
