@@ -614,9 +614,16 @@ void frmPicks::ValidateConfidence()
             lblConfValid[game]->setToolTip(verdicts.verdict[game]);
         }
     }
-    for (int value = 1; value <= NumGames && value <= maxGames_; ++value)
-        lblUnused[value]->setVisible(ConfidenceShown && verdicts.unused[value]);
-    lblUnusedPrompt->setVisible(!verdicts.allValid);
+    // While a week is being filled in, the values still free are listed;
+    // before its first value nothing is.
+    const bool anyTyped = std::find(typed.begin() + FirstGame, typed.end(), true) != typed.end();
+    bool anyUnused = false;
+    for (int value = 1; value <= NumGames && value <= maxGames_; ++value) {
+        const bool show = ConfidenceShown && anyTyped && verdicts.unused[value];
+        lblUnused[value]->setVisible(show);
+        anyUnused = anyUnused || show;
+    }
+    lblUnusedPrompt->setVisible(!verdicts.allValid || anyUnused);
     lblConfPrompt->setVisible(!verdicts.allValid);
 }
 

@@ -176,6 +176,7 @@ private slots:
     void externalEditsKept();
     void keyboardPicksForThreePlayers();
     void pageKeysStepPlayers();
+    void blankConfidence();
     void oneKeyPerGame_data();
     void oneKeyPerGame();
     void fitsScreen_data();
@@ -650,6 +651,31 @@ void TestPicks::keyboardPicksForThreePlayers()
              PlayersWith({{"Week3=21222112122211244", "Week3=11222112122211244"},
                           {"Name=Carol\n", "Name=Carol\nWeek3=20000000000000000\n"},
                           {"Week3=11111111111111101", "Week3=21111111111111101"}}));
+}
+
+// A player with nothing entered for the week: blank boxes, no ERROR and
+// no list of unused values until the first value is typed.
+void TestPicks::blankConfidence()
+{
+    f_.app.CurrentPlayer = 3;
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* error = child<QWidget>(dialog, "lblConfPrompt");
+    auto* prompt = child<QWidget>(dialog, "lblUnusedPrompt");
+    QVERIFY(!error->isVisible() && !prompt->isVisible());
+    for (int v = 1; v <= MaxGames; ++v)
+        QVERIFY(!unused(dialog, v)->isVisible());
+
+    type(points(dialog, 4), "5");
+    QCOMPARE(verdict(dialog, 4)->text(), QString("OK"));
+    QCOMPARE(verdict(dialog, 3)->text(), QString());
+    QVERIFY(!error->isVisible() && prompt->isVisible());
+    for (int v = 1; v <= MaxGames; ++v)
+        QCOMPARE(unused(dialog, v)->isVisible(), v != 5);
+    type(points(dialog, 2), "5");
+    QVERIFY(error->isVisible());
+    QCOMPARE(verdict(dialog, 2)->text(), QString("Duplicate"));
 }
 
 // Page Down and Page Up go to the next and previous player's first game,
