@@ -100,7 +100,8 @@ QString GridCellText(int pick, int confidence, bool useConfidence)
     return text;
 }
 
-PastedRows ParsePastedBlock(const QString& text, const std::vector<QString>& labels, int columns)
+PastedRows ParsePastedBlock(const QString& text, const std::vector<QString>& labels, int columns,
+                            const QStringList& headings)
 {
     PastedRows result;
     QString block = text;
@@ -109,6 +110,13 @@ PastedRows ParsePastedBlock(const QString& text, const std::vector<QString>& lab
         if (line.trimmed().isEmpty())
             continue;
         QStringList cells = line.split(u'\t');
+        if (!headings.isEmpty() && cells.size() > headings.size()) {
+            bool heading = true;
+            for (int i = 0; i < headings.size() && heading; ++i)
+                heading = cells[i + 1].trimmed().compare(headings[i], Qt::CaseInsensitive) == 0;
+            if (heading)
+                continue;
+        }
         WeekGridRow row;
         row.name = cells.takeFirst().trimmed();
         int matches = 0;

@@ -52,8 +52,11 @@ struct PastedRows {
 // then one cell a grid game in the grid's order, then the guess. Blank
 // lines are skipped; missing cells are empty. labels[player] as
 // PlayerLabels gives them: a name two players share matches neither, its
-// label ("Bob (7)") matches one.
-PastedRows ParsePastedBlock(const QString& text, const std::vector<QString>& labels, int columns);
+// label ("Bob (7)") matches one. A line whose cells after the first are
+// the headings (the grid's own heading row, copied with the block) is no
+// player's and is skipped.
+PastedRows ParsePastedBlock(const QString& text, const std::vector<QString>& labels, int columns,
+                            const QStringList& headings = {});
 
 struct CheckedRow {
     QString problem; // empty: the row keeps the rules

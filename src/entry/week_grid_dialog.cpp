@@ -75,6 +75,13 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmWeekGrid::reject);
     auto* paste = new QShortcut(QKeySequence::Paste, tblPicks);
     connect(paste, &QShortcut::activated, this, [this] { Paste(platform_.clipboardText()); });
+    // Delete empties the chosen cells, as a spreadsheet's does.
+    auto* clear = new QShortcut(QKeySequence::Delete, tblPicks);
+    connect(clear, &QShortcut::activated, this, [this] {
+        for (QTableWidgetItem* item : tblPicks->selectedItems())
+            if (item->column() != ProblemColumn())
+                item->setText(QString());
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPaste);
@@ -207,7 +214,10 @@ bool frmWeekGrid::RowChanged(int row, const CheckedRow& checked) const
 
 void frmWeekGrid::Paste(const QString& text)
 {
-    const PastedRows pasted = ParsePastedBlock(text, labels_, ProblemColumn());
+    QStringList headings;
+    for (int game : games_)
+        headings << GridGameCaption(state_.season, week_, game);
+    const PastedRows pasted = ParsePastedBlock(text, labels_, ProblemColumn(), headings);
     if (pasted.rows.empty()) {
         platform_.beep();
         return;

@@ -112,6 +112,8 @@ void TestWeekGrid::pasted_data()
     QTest::newRow("a name two players share") << "Bob\tv" << QStringList{"0 1: v|||"};
     QTest::newRow("its label") << "BOB (4)\th" << QStringList{"4 0: h|||"};
     QTest::newRow("an unknown name") << "Zed\tv\th" << QStringList{"0 0: v|h||"};
+    QTest::newRow("the grid's heading row copied with the block")
+        << "Player\tbuf@dal\tHou@Mia\tNYG@NYJ\tGuess\nCy\tv" << QStringList{"5 0: v|||"};
 }
 
 void TestWeekGrid::pasted()
@@ -119,7 +121,7 @@ void TestWeekGrid::pasted()
     QFETCH(QString, text);
     QFETCH(QStringList, rows);
 
-    const PastedRows p = ParsePastedBlock(text, Labels, 4);
+    const PastedRows p = ParsePastedBlock(text, Labels, 4, {"Buf@Dal", "Hou@Mia", "NYG@NYJ"});
     QStringList got;
     for (const WeekGridRow& r : p.rows)
         got << QStringLiteral("%1 %2: %3").arg(r.player).arg(r.shared ? 1 : 0).arg(r.cells.join(u'|'));

@@ -85,12 +85,16 @@ void TestWeekGridDialog::opening()
         QVERIFY(!Highlighted(t, row));
 }
 
-// Cy's week typed cell by cell, Tab between them, as in a spreadsheet.
+// Cy's week typed cell by cell, Tab between them, as in a spreadsheet;
+// Delete empties Ann's guess.
 void TestWeekGridDialog::typedLikeASpreadsheet()
 {
     auto dialog = ShowDialog<frmWeekGrid>(f_.app, f_.platform);
     QTableWidget* t = table(*dialog);
     t->setFocus();
+    t->setCurrentCell(0, 3);
+    QTest::keyClick(t, Qt::Key_Delete);
+    QCOMPARE(t->item(0, 3)->text(), QString());
     t->setCurrentCell(3, 0);
     for (const char* cell : {"v 1", "h 2", "nyj 3", "42"}) {
         for (const char* c = cell; *c; ++c)
@@ -102,7 +106,8 @@ void TestWeekGridDialog::typedLikeASpreadsheet()
 
     QVERIFY(!dialog->isVisible());
     QVERIFY(f_.platform.messages.empty());
-    QCOMPARE(ReadAll(f_.app.IniFile), f_.expectedAfter({"PLAYER4/Week2=21100000000000042", "PLAYER4/Conf2=123111111111111"}));
+    QCOMPARE(ReadAll(f_.app.IniFile), f_.expectedAfter({"PLAYER1/Week2=21000000000000000", "PLAYER4/Week2=21100000000000042",
+                                                        "PLAYER4/Conf2=123111111111111"}));
     QCOMPARE(f_.reloaded().Picks, f_.app.season.Picks);
     QCOMPARE(f_.reloaded().Confidence, f_.app.season.Confidence);
 }
