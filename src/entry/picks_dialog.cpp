@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrel {
 
@@ -781,8 +782,10 @@ bool frmPicks::eventFilter(QObject* watched, QEvent* event)
             else
                 box->selectAll();
         } else if (auto* button = qobject_cast<QRadioButton*>(watched)) {
-            // Tab enters a game at its own pick, whoever's game was entered last.
-            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && game >= FirstGame
+            // Tab enters a game at its own pick, whoever's game was entered
+            // last; the arrows move within it.
+            const bool within = std::exchange(withinGame_, false);
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && game >= FirstGame && !within
                 && EntryButton(game) != button) {
                 EntryButton(game)->setFocus(reason);
                 return false;
@@ -790,6 +793,10 @@ bool frmPicks::eventFilter(QObject* watched, QEvent* event)
         }
         if (game >= FirstGame)
             scrGames->ensureWidgetVisible(qobject_cast<QWidget*>(watched), 0, RowPitch);
+    } else if (event->type() == QEvent::FocusOut && qobject_cast<QRadioButton*>(watched)) {
+        // The focus has moved on already: to another button of the same game?
+        const QWidget* now = QApplication::focusWidget();
+        withinGame_ = now && now != watched && now->parentWidget() == static_cast<QWidget*>(watched)->parentWidget();
     } else if (event->type() == QEvent::KeyPress && game >= FirstGame) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (qobject_cast<QRadioButton*>(watched))

@@ -99,6 +99,7 @@ private:
     int NumGames = 0;
     GameFlags shown_{};
     bool normalising_ = false;
+    bool withinGame_ = false; // the focus moves between the buttons of one game
 
     QComboBox* lbxPlayers = nullptr;
     WeekPicker* week_ = nullptr;

@@ -622,10 +622,15 @@ void TestPicks::keyboardPicksForThreePlayers()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("lbxPlayers"));
     Typist t;
-    // Alice picked the visitor of game 1: Right moves to the home team.
+    // Alice picked the visitor of game 1: Right moves to the home team
+    // (and on to None and back).
     t.press(Qt::Key_Tab);
     t.press(Qt::Key_Tab);
     t.press(Qt::Key_Right);
+    t.press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 2)));
+    t.press(Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 1)));
     t.press(Qt::Key_Space);
     // Carol, who picked nothing: Tab enters game 1 at the visitor.
     t.press(Qt::Key_Backtab);
