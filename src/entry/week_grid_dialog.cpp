@@ -42,7 +42,7 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
     labels_ = PlayerLabels(ReadPlayerNames(state_.IniFile, s.MaxPlayers));
 
     lblWeek = new QLabel(QStringLiteral("Week %1").arg(week_), this);
-    lblWeek->setObjectName(QStringLiteral("lblWeek"));
+    lblWeek->setObjectName(QStringLiteral("lblGridWeek"));
     tblPicks = new QTableWidget(0, static_cast<int>(games_.size()) + 2, this);
     tblPicks->setObjectName(QStringLiteral("tblPicks"));
     QStringList headings;
