@@ -146,6 +146,7 @@ void frmKestrel::BuildMenus()
 
     QMenu* edit = addMenu("mnuEdit", QStringLiteral("&Edit"));
     AddCommand(edit, MenuCommand::EditPicks, "mnuEditPicks", QStringLiteral("&Picks..."));
+    AddCommand(edit, MenuCommand::EditWeekPicks, "mnuEditWeekPicks", QStringLiteral("Picks of the &Week..."));
     AddCommand(edit, MenuCommand::EditResults, "mnuEditResults", QStringLiteral("&Results..."));
     edit->addSeparator();
     AddCommand(edit, MenuCommand::EditSchedule, "mnuEditSchedule", QStringLiteral("&NFL Schedule..."));
@@ -653,7 +654,7 @@ void frmKestrel::RunCommand(MenuCommand command)
     ++commandsRunning_;
     {
         CommandContext context(state_, platform_, *this);
-        if (command == MenuCommand::EditPicks && !AnyPlayerNamed()) {
+        if ((command == MenuCommand::EditPicks || command == MenuCommand::EditWeekPicks) && !AnyPlayerNamed()) {
             platform_.messageBox(QStringLiteral("There are not enough players set up to use the Pool.")
                                      + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF)
                                      + QStringLiteral("You need at least ") + QString::number(1)

@@ -41,6 +41,7 @@ enum class MenuCommand {
     ToolsOptions,
     FileImport,
     FileNew,
+    EditWeekPicks,
 };
 
 // What the window of a menu command is given. The command runs under the

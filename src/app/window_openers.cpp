@@ -20,6 +20,7 @@
 #include "stats_window.h"
 #include "tables_window.h"
 #include "team_stats_window.h"
+#include "week_grid_dialog.h"
 
 namespace kestrel {
 
@@ -37,6 +38,7 @@ void RegisterWindows(frmKestrel& w)
     w.Links().OpenNewSeason = ModalLink<frmNewSeason>();
 
     w.SetOpener(MenuCommand::EditPicks, ModalWindow<frmPicks>());
+    w.SetOpener(MenuCommand::EditWeekPicks, ModalWindow<frmWeekGrid>());
     w.SetOpener(MenuCommand::EditSchedule, ModalWindow<frmSchedule>());
     w.SetOpener(MenuCommand::EditSpread, ModalWindow<frmSpread>());
     w.SetOpener(MenuCommand::EditResults, ModalWindow<frmResults>());

@@ -89,6 +89,44 @@ ConfidenceVerdicts ValidateConfidence(std::span<const int> values, const GameFla
     return result;
 }
 
+bool ConfidenceNotEntered(const PickRow& picks, const ConfidenceRow& confidence, const GameFlags& shown,
+                          int maxGames)
+{
+    bool anyShown = false;
+    for (int game = FirstGame; game <= maxGames; ++game) {
+        if (picks[game] != PickNone)
+            return false;
+        if (!shown[game])
+            continue;
+        anyShown = true;
+        if (confidence[game] != 1)
+            return false;
+    }
+    return anyShown && picks[static_cast<std::size_t>(maxGames + 1)] == 0;
+}
+
+int PickOfKey(const Season& s, int week, int game, QChar key)
+{
+    const QChar k = key.toUpper();
+    if (k == u'V')
+        return PickVisitor;
+    if (k == u'H')
+        return PickHome;
+    if (!k.isLetter() || week < FirstWeek || week >= static_cast<int>(s.Schedule.size()) || game < FirstGame
+        || game > s.League.MaxGames)
+        return -1;
+    const auto [visitorSlot, homeSlot] = GameSlots(game);
+    auto begins = [&](int slot) {
+        const QString name = TeamDisplayName(s, s.Schedule[week][slot]).trimmed();
+        return !name.isEmpty() && name.at(0).toUpper() == k;
+    };
+    const bool visitor = begins(visitorSlot);
+    const bool home = begins(homeSlot);
+    if (visitor == home)
+        return -1;
+    return visitor ? PickVisitor : PickHome;
+}
+
 std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
                                 const std::function<std::uint32_t(std::uint32_t)>& random)
 {

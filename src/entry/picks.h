@@ -66,6 +66,17 @@ struct ConfidenceVerdicts {
 ConfidenceVerdicts ValidateConfidence(std::span<const int> values, const GameFlags& shown,
                                       int numGames);
 
+// A week with no pick, no guess and the 1 that a missing record gives on
+// every shown game: nothing was entered yet, so its boxes open blank rather
+// than as a row of duplicates.
+bool ConfidenceNotEntered(const PickRow& picks, const ConfidenceRow& confidence, const GameFlags& shown,
+                          int maxGames = MaxGames);
+
+// The pick a key makes in a game of a week: V the visitor, H the home team,
+// any other letter the one team whose location begins with it (a letter
+// both or neither begin with makes none). -1: no pick.
+int PickOfKey(const Season& s, int week, int game, QChar key);
+
 enum class ConfidenceFill { Ascend = 0, Random = 1, Descend = 2 };
 // The values written into the shown games' boxes, top to bottom. random(n)
 // gives 0 .. n-1; Random draws until each value is new, a permutation of 1 .. n.

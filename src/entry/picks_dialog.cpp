@@ -8,8 +8,15 @@
 #include "spread_text.h"
 #include "week_picker.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QDir>
 #include <QEvent>
 #include <QGroupBox>
@@ -21,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrel {
 
@@ -56,14 +64,39 @@ int RowTop(int game, int maxGames)
     return FirstRowTop + (game - FirstGame) * RowPitch + (game == maxGames ? LastGameGap : 0);
 }
 
-int ButtonsTop(int maxGames)
+// The game rows' height when none is scrolled away.
+int RowsHeight(int maxGames)
 {
-    return RowTop(maxGames, maxGames) + RowHeight + 10;
+    return RowTop(maxGames, maxGames) + RowHeight - FirstRowTop;
 }
 
-int DialogHeight(int maxGames)
+int ButtonsTop(int rowsHeight)
 {
-    return ButtonsTop(maxGames) + 26 + Margin;
+    return FirstRowTop + rowsHeight + 10;
+}
+
+int DialogHeight(int rowsHeight)
+{
+    return ButtonsTop(rowsHeight) + 26 + Margin;
+}
+
+// Room the window manager's frame and title take from the screen.
+constexpr int FrameAllowance = 40;
+constexpr int FrameSides = 8;
+// The confidence column gives way down to this width of its verdicts.
+constexpr int LeastVerdictWidth = 64;
+// Fewer rows than these on show and the rows are no use.
+constexpr int LeastRows = 3;
+
+bool PlainKey(const QKeyEvent* key)
+{
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+QChar LetterOf(const QKeyEvent* key)
+{
+    const QString text = key->text();
+    return text.size() == 1 && text.at(0).isLetter() && PlainKey(key) ? text.at(0) : QChar();
 }
 
 // The frames keep their width whatever the desktop's font; the captions'
@@ -114,7 +147,11 @@ frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
     FillPlayers();
 
     UseConfidence = UsesConfidence(state_.season, ReadFileSettings(state_.IniFile));
-    setFixedSize(Px(UseConfidence ? WideWidth : NarrowWidth), DialogHeight(maxGames_));
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        FitToScreen(screen->availableGeometry().size() - QSize(FrameSides, FrameAllowance));
+    else
+        FitToScreen(QSize(Px(WideWidth), DialogHeight(RowsHeight(maxGames_))));
     if (!UseConfidence) {
         for (int game = FirstGame; game <= maxGames_; ++game) {
             txtPoints[game]->setEnabled(false);
@@ -150,18 +187,27 @@ void frmPicks::BuildControls()
 
     lblMondayPts = new QLabel(this);
     lblMondayPts->setObjectName(QStringLiteral("lblMondayPts"));
-    lblMondayPts->setGeometry(FrameLeft, ButtonsTop(maxGames_) + 2, 110, 22);
     txtMondayPts = new QLineEdit(this);
     txtMondayPts->setObjectName(QStringLiteral("txtMondayPts"));
-    txtMondayPts->setGeometry(FrameLeft + 112, ButtonsTop(maxGames_) + 2, 36, 22);
     lblMondayPts->setBuddy(txtMondayPts);
+
+    // The rows keep the dialog's coordinates less the rows' top; the
+    // confidence column stays beyond a narrow dialog's edge.
+    scrGames = new QScrollArea(this);
+    scrGames->setObjectName(QStringLiteral("scrGames"));
+    scrGames->setFrameShape(QFrame::NoFrame);
+    scrGames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrGames->setFocusPolicy(Qt::NoFocus);
+    rows_ = new QWidget;
+    rows_->setObjectName(QStringLiteral("rows"));
+    rows_->resize(Px(WideWidth), RowsHeight(maxGames_));
 
     QFont optionFont = font();
     const int teamWidth = optionFont.pointSizeF() > 0 ? FitOptionFont(optionFont, state_.season)
                                                       : (FrameWidth - 2 * FrameInset) * 2 / 5;
     for (int game = FirstGame; game <= maxGames_; ++game) {
-        const int top = RowTop(game, maxGames_);
-        auto* frame = new QGroupBox(this);
+        const int top = RowTop(game, maxGames_) - FirstRowTop;
+        auto* frame = new QGroupBox(rows_);
         frame->setObjectName(QStringLiteral("fraGame_%1").arg(game));
         frame->setGeometry(FrameLeft, top, FrameWidth, RowHeight);
         fraGame[game] = frame;
@@ -174,25 +220,36 @@ void frmPicks::BuildControls()
             button->setObjectName(QStringLiteral("optGame_%1").arg(option));
             button->setFont(optionFont);
             button->setGeometry(lefts[k], 3, widths[k], RowHeight - 6);
+            button->setProperty("game", game);
+            button->installEventFilter(this);
             gameGroup_[game]->addButton(button, option);
             optGame[option] = button;
             connect(button, &QRadioButton::toggled, this,
                     [this, option](bool checked) { OnPickToggled(option, checked); });
         }
 
-        auto* points = new QLineEdit(this);
+        auto* points = new QLineEdit(rows_);
         points->setObjectName(QStringLiteral("txtPoints_%1").arg(game));
         points->setGeometry(ColumnLeft, top + 1, PointsWidth, RowHeight - 2);
         points->setAlignment(Qt::AlignRight);
         points->installEventFilter(this);
         txtPoints[game] = points;
+        points->setProperty("game", game);
         connect(points, &QLineEdit::textChanged, this, [this, game] { OnPointsChanged(game); });
+        // A value no further digit could extend is complete: on to the next game.
+        connect(points, &QLineEdit::textEdited, this, [this, game, points] {
+            const QString text = points->text().trimmed();
+            const int value = text.toInt();
+            if (points->hasFocus() && (text.size() >= 2 || (value > 0 && value * 10 > NumGames)))
+                EnterGame(game);
+        });
 
-        auto* verdict = new QLabel(this);
+        auto* verdict = new QLabel(rows_);
         verdict->setObjectName(QStringLiteral("lblConfValid_%1").arg(game));
         verdict->setGeometry(VerdictLeft, top, VerdictWidth, RowHeight);
         lblConfValid[game] = verdict;
     }
+    scrGames->setWidget(rows_);
     txtMondayPts->installEventFilter(this);
     connect(txtMondayPts, &QLineEdit::textChanged, this, &frmPicks::OnMondayPtsChanged);
 
@@ -221,10 +278,8 @@ void frmPicks::BuildControls()
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdOK->setGeometry(FrameLeft + FrameWidth - 158, ButtonsTop(maxGames_), 75, 26);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(FrameLeft + FrameWidth - 75, ButtonsTop(maxGames_), 75, 26);
     connect(cmdOK, &QPushButton::clicked, this, &frmPicks::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPicks::reject);
 
@@ -233,7 +288,6 @@ void frmPicks::BuildControls()
         auto* button = new QPushButton(fillCaption[k], this);
         button->setObjectName(QStringLiteral("cmdConfidence_%1").arg(k));
         button->setAutoDefault(false);
-        button->setGeometry(ColumnLeft + k * 60, ButtonsTop(maxGames_), 56, 26);
         connect(button, &QPushButton::clicked, this, [this, k] { OnFill(k); });
         cmdConfidence[k] = button;
     }
@@ -255,6 +309,141 @@ void frmPicks::BuildControls()
         setTabOrder(previous, w);
         previous = w;
     }
+}
+
+void frmPicks::FitToScreen(QSize available)
+{
+    const int natural = RowsHeight(maxGames_);
+    const int others = DialogHeight(natural) - natural;
+    const int least = LeastRows * RowPitch;
+    const int rowsHeight = std::clamp(available.height() - others, std::min(least, natural), natural);
+    const int bar = rowsHeight < natural ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int wanted = Px(UseConfidence ? WideWidth : NarrowWidth) + bar;
+    const int give = UseConfidence ? std::clamp(wanted - available.width(), 0, VerdictWidth - LeastVerdictWidth) : 0;
+    Arrange(rowsHeight, give);
+}
+
+void frmPicks::Arrange(int rowsHeight, int give)
+{
+    const bool scrolls = rowsHeight < RowsHeight(maxGames_);
+    // A scroll bar beside the rows, not over them.
+    const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int width = Px(UseConfidence ? WideWidth : NarrowWidth) + bar - give;
+    // A narrow screen takes from the verdicts' width; a long verdict shows whole as its tip.
+    for (int game = FirstGame; game <= maxGames_; ++game)
+        lblConfValid[game]->resize(VerdictWidth - give, RowHeight);
+    // Narrower, the prompt takes two lines of the room above the rows.
+    lblConfidence->setWordWrap(give > 0);
+    lblConfidence->setGeometry(ColumnLeft, FirstRowTop - (give > 0 ? 42 : 22), Px(WideWidth) - ColumnLeft - 4 - give,
+                               give > 0 ? 40 : 20);
+    rows_->resize(Px(WideWidth) - give, RowsHeight(maxGames_));
+    const int fillWidth = (Px(WideWidth) - ColumnLeft - 4 - give - 2 * 4) / 3;
+    scrGames->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scrGames->setGeometry(0, FirstRowTop, width, rowsHeight);
+    const int top = ButtonsTop(rowsHeight);
+    const int shift = UseConfidence ? bar : 0;
+    lblMondayPts->setGeometry(FrameLeft, top + 2, 110, 22);
+    txtMondayPts->setGeometry(FrameLeft + 112, top + 2, 36, 22);
+    cmdOK->setGeometry(FrameLeft + FrameWidth - 158, top, 75, 26);
+    cmdCancel->setGeometry(FrameLeft + FrameWidth - 75, top, 75, 26);
+    for (int k = 0; k < 3; ++k) {
+        cmdConfidence[k]->setGeometry(ColumnLeft + k * (fillWidth + 4) + shift, top, fillWidth, 26);
+        // The captions' font gives way, down to a floor, as the options' does.
+        QFont font = this->font();
+        while (give > 0 && font.pointSizeF() > 7.0) {
+            cmdConfidence[k]->setFont(font);
+            if (cmdConfidence[k]->sizeHint().width() <= fillWidth)
+                break;
+            font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+        }
+        cmdConfidence[k]->setFont(font);
+    }
+    setFixedSize(width, DialogHeight(rowsHeight));
+}
+
+QRadioButton* frmPicks::EntryButton(int game) const
+{
+    for (int code : {PickVisitor, PickHome}) {
+        QRadioButton* b = optGame[OptionOfPick(game, code)];
+        if (b->isChecked())
+            return b;
+    }
+    return optGame[OptionOfPick(game, PickVisitor)];
+}
+
+void frmPicks::EnterGame(int game)
+{
+    for (int next = game + 1; next <= maxGames_; ++next) {
+        if (shown_[next] && fraGame[next]->isEnabled()) {
+            QRadioButton* b = EntryButton(next);
+            b->setFocus(Qt::OtherFocusReason);
+            scrGames->ensureWidgetVisible(fraGame[next], 0, RowPitch);
+            return;
+        }
+    }
+    FocusBox(txtMondayPts);
+}
+
+void frmPicks::FocusBox(QLineEdit* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    if (rows_->isAncestorOf(box))
+        scrGames->ensureWidgetVisible(box, 0, RowPitch);
+}
+
+// A letter picks the game and moves on.
+bool frmPicks::GameKey(int game, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) {
+        StepPlayer(key->key() == Qt::Key_PageDown ? 1 : -1);
+        return true;
+    }
+    const QChar letter = LetterOf(key);
+    if (letter.isNull())
+        return false;
+    const int code = PickOfKey(state_.season, ShownWeek(), game, letter);
+    if (code < 0) {
+        platform_.beep();
+        return true;
+    }
+    optGame[OptionOfPick(game, code)]->setChecked(true);
+    if (UseConfidence)
+        FocusBox(txtPoints[game]);
+    else
+        EnterGame(game);
+    return true;
+}
+
+// A letter in a confidence box ends its digits: it is the next game's key.
+bool frmPicks::PointsKey(int game, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) {
+        StepPlayer(key->key() == Qt::Key_PageDown ? 1 : -1);
+        return true;
+    }
+    if (LetterOf(key).isNull())
+        return false;
+    EnterGame(game);
+    QWidget* next = QApplication::focusWidget();
+    if (qobject_cast<QRadioButton*>(next)) {
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(next, &again);
+    } else {
+        platform_.beep();
+    }
+    return true;
+}
+
+void frmPicks::StepPlayer(int step)
+{
+    const int index = lbxPlayers->currentIndex() + step;
+    if (index < 0 || index >= lbxPlayers->count()) {
+        platform_.beep();
+        return;
+    }
+    lbxPlayers->setCurrentIndex(index);
+    EnterGame(0);
 }
 
 void frmPicks::FillPlayers()
@@ -353,7 +542,9 @@ void frmPicks::ShowPicks()
         return;
     }
     Loading = true;
+    const bool notEntered = UseConfidence && ConfidenceNotEntered(*picks, *confidence, shown_, maxGames_);
     for (int game = FirstGame; game <= maxGames_; ++game) {
+        blank_[game] = notEntered && shown_[game];
         const int option = OptionOfPick(game, (*picks)[game]);
         if (option >= 0) {
             optGame[option]->setChecked(true);
@@ -364,7 +555,8 @@ void frmPicks::ShowPicks()
                 b->setChecked(false);
             group->setExclusive(true);
         }
-        txtPoints[game]->setText(QString::number((*confidence)[game]));
+        const int value = (*confidence)[game];
+        txtPoints[game]->setText(blank_[game] || value == 0 ? QString() : QString::number(value));
     }
     txtMondayPts->setText(QString::number((*picks)[static_cast<std::size_t>(maxGames_ + 1)]));
     Loading = false;
@@ -415,15 +607,29 @@ void frmPicks::ValidateConfidence()
     if (!UseConfidence || NumGames <= 0 || !WorkingConfidence())
         return;
     std::array<int, MostGames + 1> values{};
-    for (int game = FirstGame; game <= maxGames_; ++game)
+    // A box left empty has no value to judge yet.
+    GameFlags typed = shown_;
+    for (int game = FirstGame; game <= maxGames_; ++game) {
         values[game] = txtPoints[game]->text().toInt();
-    const ConfidenceVerdicts verdicts = kestrel::ValidateConfidence(values, shown_, NumGames);
-    for (int game = FirstGame; game <= maxGames_; ++game)
-        if (shown_[game])
+        typed[game] = shown_[game] && !txtPoints[game]->text().trimmed().isEmpty();
+    }
+    const ConfidenceVerdicts verdicts = kestrel::ValidateConfidence(values, typed, NumGames);
+    for (int game = FirstGame; game <= maxGames_; ++game) {
+        if (shown_[game]) {
             lblConfValid[game]->setText(verdicts.verdict[game]);
-    for (int value = 1; value <= NumGames && value <= maxGames_; ++value)
-        lblUnused[value]->setVisible(ConfidenceShown && verdicts.unused[value]);
-    lblUnusedPrompt->setVisible(!verdicts.allValid);
+            lblConfValid[game]->setToolTip(verdicts.verdict[game]);
+        }
+    }
+    // While a week is being filled in, the values still free are listed;
+    // before its first value nothing is.
+    const bool anyTyped = std::find(typed.begin() + FirstGame, typed.end(), true) != typed.end();
+    bool anyUnused = false;
+    for (int value = 1; value <= NumGames && value <= maxGames_; ++value) {
+        const bool show = ConfidenceShown && anyTyped && verdicts.unused[value];
+        lblUnused[value]->setVisible(show);
+        anyUnused = anyUnused || show;
+    }
+    lblUnusedPrompt->setVisible(!verdicts.allValid || anyUnused);
     lblConfPrompt->setVisible(!verdicts.allValid);
 }
 
@@ -446,13 +652,25 @@ void frmPicks::OnPointsChanged(int game)
 {
     if (normalising_)
         return;
+    // An empty box stays empty: nothing entered.
     normalising_ = true;
-    NormaliseNumberBox(*txtPoints[game], 2, platform_);
+    if (!txtPoints[game]->text().isEmpty())
+        NormaliseNumberBox(*txtPoints[game], 2, platform_);
     normalising_ = false;
+    ConfidenceRow* confidence = WorkingConfidence();
+    if (!Loading && confidence && blank_[game]) {
+        // The first value typed into a week with nothing entered: the
+        // others are blank now, and are stored as blank.
+        for (int g = FirstGame; g <= maxGames_; ++g) {
+            if (blank_[g] && g != game)
+                (*confidence)[g] = 0;
+            blank_[g] = false;
+        }
+        PicksChanged = true;
+    }
     if (UseConfidence && !Loading)
         ValidateConfidence();
-    ConfidenceRow* confidence = WorkingConfidence();
-    if (!confidence)
+    if (!confidence || blank_[game])
         return;
     const int value = txtPoints[game]->text().toInt();
     if ((*confidence)[game] != value) {
@@ -549,10 +767,43 @@ void frmPicks::showEvent(QShowEvent* event)
 
 bool frmPicks::eventFilter(QObject* watched, QEvent* event)
 {
+    const int game = watched->property("game").toInt();
     if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-            // After the click that gave the focus has placed the caret.
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            // After the click that gave the focus has placed the caret; at
+            // once from the keyboard, before the next key is typed.
+            if (reason == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            else
+                box->selectAll();
+        } else if (auto* button = qobject_cast<QRadioButton*>(watched)) {
+            // Tab enters a game at its own pick, whoever's game was entered
+            // last; the arrows move within it.
+            const bool within = std::exchange(withinGame_, false);
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && game >= FirstGame && !within
+                && EntryButton(game) != button) {
+                EntryButton(game)->setFocus(reason);
+                return false;
+            }
+        }
+        if (game >= FirstGame)
+            scrGames->ensureWidgetVisible(qobject_cast<QWidget*>(watched), 0, RowPitch);
+    } else if (event->type() == QEvent::FocusOut && qobject_cast<QRadioButton*>(watched)) {
+        // The focus has moved on already: to another button of the same game?
+        const QWidget* now = QApplication::focusWidget();
+        withinGame_ = now && now != watched && now->parentWidget() == static_cast<QWidget*>(watched)->parentWidget();
+    } else if (event->type() == QEvent::KeyPress && game >= FirstGame) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (qobject_cast<QRadioButton*>(watched))
+            return GameKey(game, key);
+        if (watched == txtPoints[game])
+            return PointsKey(game, key);
+    } else if (event->type() == QEvent::KeyPress && watched == txtMondayPts) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) {
+            StepPlayer(key->key() == Qt::Key_PageDown ? 1 : -1);
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -8,6 +8,8 @@
 
 #include <array>
 
+class QKeyEvent;
+
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -15,6 +17,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QWidget;
 
 namespace kestrel {
 
@@ -30,6 +34,11 @@ class frmPicks : public QDialog {
 public:
     // Opens on state.CurrentWeek and, when set, state.CurrentPlayer.
     frmPicks(AppState& state, Platform& platform, QWidget* parent = nullptr);
+
+    // Fits the dialog into a screen area of that size: the game rows
+    // scroll when they do not fit, the buttons stay below them, and the
+    // confidence verdicts give up width on a narrow screen.
+    void FitToScreen(QSize available);
 
 public slots:
     // Saves and closes; a save that fails is reported and the dialog stays open.
@@ -58,6 +67,17 @@ private:
     void ValidateConfidence();
     void FirstActivation();
 
+    // The button a game is entered at: the picked team, else the visitor.
+    QRadioButton* EntryButton(int game) const;
+    // Focus to the game after game (0: the first), its confidence box
+    // first when confidence is in use; after the last game the guess.
+    void EnterGame(int game);
+    void FocusBox(QLineEdit* box);
+    bool GameKey(int game, QKeyEvent* key);
+    bool PointsKey(int game, QKeyEvent* key);
+    void StepPlayer(int step);
+    void Arrange(int rowsHeight, int give);
+
     void OnPickToggled(int option, bool checked);
     void OnPointsChanged(int game);
     void OnMondayPtsChanged();
@@ -79,11 +99,15 @@ private:
     int NumGames = 0;
     GameFlags shown_{};
     bool normalising_ = false;
+    bool withinGame_ = false; // the focus moves between the buttons of one game
 
     QComboBox* lbxPlayers = nullptr;
     WeekPicker* week_ = nullptr;
     // The season's league's games; controls exist for games 1 .. maxGames_.
     int maxGames_ = MaxGames;
+    QScrollArea* scrGames = nullptr;
+    QWidget* rows_ = nullptr;
+    std::array<bool, MostGames + 1> blank_{}; // [game]: its confidence box shows nothing entered
     std::array<QGroupBox*, MostGames + 1> fraGame{};
     std::array<QButtonGroup*, MostGames + 1> gameGroup_{};
     std::array<QRadioButton*, MostOptions + 1> optGame{};

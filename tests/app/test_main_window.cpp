@@ -35,7 +35,7 @@ const MenuCommand AllCommands[] = {
     MenuCommand::EditPlayerlist,  MenuCommand::EditTeamdetails,   MenuCommand::ViewPickSummary,
     MenuCommand::ViewPoolStandings, MenuCommand::ViewNetResults,  MenuCommand::ViewTables,
     MenuCommand::ViewNFLStats,    MenuCommand::ViewTeamStats,     MenuCommand::ToolsOptions,
-    MenuCommand::FileImport,
+    MenuCommand::FileImport,     MenuCommand::EditWeekPicks,
 };
 
 const char* const SeasonItems[] = {
@@ -43,7 +43,7 @@ const char* const SeasonItems[] = {
     "mnuEditPlayerlist", "mnuEditResults",       "mnuEditSchedule",     "mnuEditSpread",
     "mnuEditTeamdetails", "mnuViewNetResults",   "mnuViewNFLStats",     "mnuViewPickSummary",
     "mnuViewPoolStandings", "mnuViewTables",     "mnuViewTeamStats",    "mnuToolsOptions",
-    "mnuFileImport",     "mnuFileNew",
+    "mnuFileImport",     "mnuFileNew",    "mnuEditWeekPicks",
 };
 
 // A season folder with KESTREL.INI (when text is given) and a running main window on it.
@@ -299,7 +299,7 @@ void TestMainWindow::menus_data()
         << QStringList{"mnuFileNew &New Season...", "mnuFileOpen &Open Season...", "mnuFileRecent &Recent Seasons",
                        "mnuFileImport &Import Season...", "-", "mnuFilePrint &Print Pick Sheets...", "-", "mnuFileExit E&xit"};
     QTest::newRow("Edit") << "mnuEdit" << "&Edit"
-        << QStringList{"mnuEditPicks &Picks...", "mnuEditResults &Results...", "-",
+        << QStringList{"mnuEditPicks &Picks...", "mnuEditWeekPicks Picks of the &Week...", "mnuEditResults &Results...", "-",
                        "mnuEditSchedule &NFL Schedule...", "mnuEditSpread Point &Spread...", "-",
                        "mnuEditPlayerlist Player &List...", "-", "mnuEditTeamdetails &Team Details..."};
     QTest::newRow("View") << "mnuView" << "&View"
@@ -350,7 +350,7 @@ void TestMainWindow::enableMenus_drivesSeasonItems()
 
     for (MenuCommand c : AllCommands)
         f.window->SetOpener(c, [](CommandContext&) {});
-    QCOMPARE(enabledItems().size(), 17);
+    QCOMPARE(enabledItems().size(), 18);
     f.window->EnableMenus(false);
     QVERIFY(enabledItems().isEmpty());
     for (const QString& name : help)
@@ -359,7 +359,7 @@ void TestMainWindow::enableMenus_drivesSeasonItems()
     f.window->SetOpener(MenuCommand::FileOpen, [](CommandContext&) {});
     QVERIFY(!f.action("mnuFileOpen")->isEnabled());
     f.window->EnableMenus(true);
-    QCOMPARE(enabledItems().size(), 17);
+    QCOMPARE(enabledItems().size(), 18);
 }
 
 void TestMainWindow::commands_runUnderBusyPointerUntilReady()

@@ -73,6 +73,10 @@ private slots:
     void records_data();
     void records();
     void changedRecords();
+    void pickKeys_data();
+    void pickKeys();
+    void notEntered_data();
+    void notEntered();
 };
 
 void TestPicksRules::validation_data()
@@ -234,6 +238,74 @@ void TestPicksRules::changedRecords()
     QCOMPARE(writes[1].section, QString("PLAYER2"));
     QCOMPARE(writes[1].key, QString("Conf2"));
     QCOMPARE(*writes[1].mine, QString("111111111111112"));
+}
+
+void TestPicksRules::pickKeys_data()
+{
+    QTest::addColumn<int>("visitor");
+    QTest::addColumn<int>("home");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("pick");
+
+    // Team numbers of the built-in table: 1 Arizona, 2 Atlanta, 3 Buffalo,
+    // 7 Dallas, 11 Houston, 16 Miami, 20 NY Giants, 21 NY Jets.
+    QTest::newRow("v") << 3 << 7 << "v" << PickVisitor;
+    QTest::newRow("H") << 3 << 7 << "H" << PickHome;
+    QTest::newRow("the visitor's letter") << 3 << 7 << "b" << PickVisitor;
+    QTest::newRow("the home team's letter") << 3 << 7 << "D" << PickHome;
+    QTest::newRow("H is home though Houston visits") << 11 << 16 << "h" << PickHome;
+    QTest::newRow("V is the visitor though the home team is V...") << 16 << 11 << "v" << PickVisitor;
+    QTest::newRow("a letter both begin with") << 20 << 21 << "n" << -1;
+    QTest::newRow("a letter neither begins with") << 3 << 7 << "x" << -1;
+    QTest::newRow("a digit") << 3 << 7 << "1" << -1;
+    QTest::newRow("a game without teams") << 0 << 0 << "a" << -1;
+    QTest::newRow("v in a game without teams") << 0 << 0 << "v" << PickVisitor;
+}
+
+void TestPicksRules::pickKeys()
+{
+    QFETCH(int, visitor);
+    QFETCH(int, home);
+    QFETCH(QString, key);
+    QFETCH(int, pick);
+
+    Season s = SeasonWithWeek(2);
+    s.Schedule[2][4] = visitor;
+    s.Schedule[2][5] = home;
+    QCOMPARE(PickOfKey(s, 2, 3, key.at(0)), pick);
+}
+
+void TestPicksRules::notEntered_data()
+{
+    QTest::addColumn<QString>("picks");      // games 1 .. 4, the rest 0
+    QTest::addColumn<int>("guess");
+    QTest::addColumn<QString>("confidence"); // games 1 .. 4, the rest 1
+    QTest::addColumn<bool>("notEntered");
+
+    QTest::newRow("a missing record") << "0 0 0 0" << 0 << "1 1 1 1" << true;
+    QTest::newRow("one pick") << "0 2 0 0" << 0 << "1 1 1 1" << false;
+    QTest::newRow("a guess") << "0 0 0 0" << 3 << "1 1 1 1" << false;
+    QTest::newRow("one value") << "0 0 0 0" << 0 << "1 4 1 1" << false;
+    QTest::newRow("a hidden game's value does not count") << "0 0 0 0" << 0 << "1 1 1 9" << true;
+}
+
+void TestPicksRules::notEntered()
+{
+    QFETCH(QString, picks);
+    QFETCH(int, guess);
+    QFETCH(QString, confidence);
+    QFETCH(bool, notEntered);
+
+    const Values p = ValuesOf(picks);
+    const Values c = ValuesOf(confidence);
+    PickRow pickRow{};
+    ConfidenceRow confidenceRow{};
+    for (int g = FirstGame; g <= MaxGames; ++g) {
+        pickRow[g] = static_cast<std::int16_t>(p[g]);
+        confidenceRow[g] = static_cast<std::int16_t>(g <= 4 ? c[g] : 1);
+    }
+    pickRow[TieBreakIndex] = static_cast<std::int16_t>(guess);
+    QCOMPARE(ConfidenceNotEntered(pickRow, confidenceRow, ShownOf(MaxGames, {4})), notEntered);
 }
 
 } // namespace kestrel::test

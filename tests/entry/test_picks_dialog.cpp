@@ -5,6 +5,7 @@
 #include "spread_text.h"
 #include "window_test_kit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -13,6 +14,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -128,6 +131,23 @@ QList<int> Range(int first, int last, QList<int> except = {})
     return r;
 }
 
+// Keys sent to whatever has the focus, counted as a user would count them.
+struct Typist {
+    int keys = 0;
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ++keys;
+    }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c) {
+            QTest::keyClick(QApplication::focusWidget(), *c);
+            ++keys;
+        }
+    }
+};
+
 const QString Question = QStringLiteral("The Picks list has been changed.\r\n\r\nDo you want to save the changes?");
 
 } // namespace
@@ -155,6 +175,13 @@ private slots:
     void failedSaveKeepsEdits();
     void externalEditsKept();
     void sameNamesShowNumbers();
+    void keyboardPicksForThreePlayers();
+    void pageKeysStepPlayers();
+    void blankConfidence();
+    void oneKeyPerGame_data();
+    void oneKeyPerGame();
+    void fitsScreen_data();
+    void fitsScreen();
 
 private:
     void startSeason(int poolSort = 3, bool confidenceAlways = false, int tieBreak = 0);
@@ -492,7 +519,8 @@ void TestPicks::closeQuestion()
     QCOMPARE(!dialog.isVisible(), closed);
     VerifyChangedQuestion(f_.platform, Question, edited);
     if (saved) {
-        QCOMPARE(ReadIniString("PLAYER3", "Conf3", "", f_.app.IniFile), QString("151111111111111"));
+        // Carol had entered nothing: the games left blank are stored blank.
+        QCOMPARE(ReadIniString("PLAYER3", "Conf3", "", f_.app.IniFile), QString("050000000000000"));
         QCOMPARE(f_.app.season.Confidence[3][3][2], std::int16_t(5));
     } else {
         QCOMPARE(ReadAll(f_.app.IniFile), f_.original);
@@ -599,6 +627,210 @@ void TestPicks::sameNamesShowNumbers()
     for (int i = 0; i < players->count(); ++i)
         shown << QStringLiteral("%1:%2").arg(players->itemData(i).toInt()).arg(players->itemText(i));
     QCOMPARE(shown, (QStringList{"1:Pat (1)", "2:Lee", "4:pat (4)"}));
+}
+
+// Tab, the arrows and Space alone, one player after the other: each
+// player's games are entered at that player's own picks.
+void TestPicks::keyboardPicksForThreePlayers()
+{
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("lbxPlayers"));
+    Typist t;
+    // Alice picked the visitor of game 1: Right moves to the home team
+    // (and on to None and back).
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Right);
+    t.press(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 2)));
+    t.press(Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 1)));
+    t.press(Qt::Key_Space);
+    // Carol, who picked nothing: Tab enters game 1 at the visitor.
+    t.press(Qt::Key_Backtab);
+    t.press(Qt::Key_Backtab);
+    t.press(Qt::Key_Down);
+    QCOMPARE(child<QComboBox>(dialog, "lbxPlayers")->currentText(), QString("Carol"));
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Space);
+    // Eve picked the home team everywhere: Left is the visitor.
+    t.press(Qt::Key_Backtab);
+    t.press(Qt::Key_Backtab);
+    t.press(Qt::Key_Down);
+    QCOMPARE(child<QComboBox>(dialog, "lbxPlayers")->currentText(), QString("Eve"));
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Left);
+    t.press(Qt::Key_Space);
+    t.press(Qt::Key_Return);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(ReadAll(f_.app.IniFile),
+             PlayersWith({{"Week3=21222112122211244", "Week3=11222112122211244"},
+                          {"Name=Carol\n", "Name=Carol\nWeek3=20000000000000000\n"},
+                          {"Week3=11111111111111101", "Week3=21111111111111101"}}));
+}
+
+// A player with nothing entered for the week: blank boxes, no ERROR and
+// no list of unused values until the first value is typed.
+void TestPicks::blankConfidence()
+{
+    f_.app.CurrentPlayer = 3;
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* error = child<QWidget>(dialog, "lblConfPrompt");
+    auto* prompt = child<QWidget>(dialog, "lblUnusedPrompt");
+    QVERIFY(!error->isVisible() && !prompt->isVisible());
+    for (int v = 1; v <= MaxGames; ++v)
+        QVERIFY(!unused(dialog, v)->isVisible());
+
+    type(points(dialog, 4), "5");
+    QCOMPARE(verdict(dialog, 4)->text(), QString("OK"));
+    QCOMPARE(verdict(dialog, 3)->text(), QString());
+    QVERIFY(!error->isVisible() && prompt->isVisible());
+    for (int v = 1; v <= MaxGames; ++v)
+        QCOMPARE(unused(dialog, v)->isVisible(), v != 5);
+    type(points(dialog, 2), "5");
+    QVERIFY(error->isVisible());
+    QCOMPARE(verdict(dialog, 2)->text(), QString("Duplicate"));
+}
+
+// Page Down and Page Up go to the next and previous player's first game,
+// from a game or from the guess.
+void TestPicks::pageKeysStepPlayers()
+{
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* players = child<QComboBox>(dialog, "lbxPlayers");
+    Typist t;
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_PageDown);
+    QCOMPARE(players->currentText(), QString("Carol"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 0)));
+    t.type("h");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(points(dialog, 1)));
+    t.press(Qt::Key_PageUp);
+    QCOMPARE(players->currentText(), QString("Alice"));
+    t.press(Qt::Key_PageUp);
+    QCOMPARE(f_.platform.beeps, 1);
+    QCOMPARE(players->currentText(), QString("Alice"));
+    child<QLineEdit>(dialog, "txtMondayPts")->setFocus();
+    t.press(Qt::Key_PageDown);
+    t.press(Qt::Key_PageDown);
+    QCOMPARE(players->currentText(), QString("Eve"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 1))); // Eve's home pick
+    t.press(Qt::Key_Return);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(ReadAll(f_.app.IniFile), PlayersWith({{"Name=Carol\n", "Name=Carol\nWeek3=10000000000000000\n"}}));
+}
+
+void TestPicks::oneKeyPerGame_data()
+{
+    QTest::addColumn<int>("poolSort");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("mostKeys");
+    QTest::addColumn<QString>("picks");
+    QTest::addColumn<QString>("confidence"); // empty: no record written
+
+    // Week 3: ARI@ATL, BUF@CHI, CIN@CLE, DAL@DEN, DET@GB, HOU@IND, KC@LRD,
+    // STL@MIA, MIN@NE, NO@NYG, NYJ@PHI, PIT@SD, SF@SEA, TB@WAS, JAC@CAR.
+    // H is the home team even where the visitor's name begins with it.
+    QTest::newRow("picks and guess") << 0 << "vchvghkmnvpshtj37" << 20 << "21121121121112237" << "";
+    // A value that a second digit could still extend ("1" of 15) ends at
+    // the next game's letter; the others move on by themselves.
+    QTest::newRow("with confidence points")
+        << 3 << "v1c15h14v13g12h11k10m9n8v7p6s5h4t3j2" "37" << 45 << "21121121121112237" << "1FEDCBA98765432";
+}
+
+// Carol's week typed from the opening of the dialog to OK, one key a game.
+void TestPicks::oneKeyPerGame()
+{
+    QFETCH(int, poolSort);
+    QFETCH(QString, keys);
+    QFETCH(int, mostKeys);
+    QFETCH(QString, picks);
+    QFETCH(QString, confidence);
+
+    startSeason(poolSort);
+    f_.app.CurrentPlayer = 3;
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // Nothing entered yet: blank boxes, no verdicts.
+    for (int g = FirstGame; g <= MaxGames && !confidence.isEmpty(); ++g) {
+        QCOMPARE(points(dialog, g)->text(), QString());
+        QCOMPARE(verdict(dialog, g)->text(), QString());
+    }
+    QVERIFY(!child<QWidget>(dialog, "lblConfPrompt")->isVisible());
+
+    Typist t;
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Tab);
+    // Both teams of game 1 are A...: the key is refused, nothing moves.
+    QTest::keyClick(QApplication::focusWidget(), 'a');
+    QCOMPARE(f_.platform.beeps, 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(option(dialog, 0)));
+    t.type(keys.toLatin1().constData());
+    if (!confidence.isEmpty())
+        QCOMPARE(verdict(dialog, 15)->text(), QString("OK"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtMondayPts"));
+    t.press(Qt::Key_Return);
+
+    QVERIFY(!dialog.isVisible());
+    QVERIFY2(t.keys <= mostKeys, qPrintable(QString::number(t.keys)));
+    QCOMPARE(ReadIniString("PLAYER3", "Week3", "", f_.app.IniFile), picks);
+    QCOMPARE(ReadIniString("PLAYER3", "Conf3", "", f_.app.IniFile), confidence);
+    QCOMPARE(f_.platform.beeps, 1);
+}
+
+void TestPicks::fitsScreen_data()
+{
+    QTest::addColumn<QSize>("available"); // the screen less the window's frame and title
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("1600x1000") << QSize(1600 - 8, 1000 - 40) << false;
+    QTest::newRow("1024x700") << QSize(1024 - 8, 700 - 40) << false;
+    QTest::newRow("1600x1000 at scale 2") << QSize(800 - 8, 500 - 40) << true;
+    QTest::newRow("1024x700 at scale 2") << QSize(512 - 8, 350 - 40) << true;
+}
+
+// The rows scroll, the guess and the buttons stay in the dialog, and the
+// game the keyboard reaches is in view.
+void TestPicks::fitsScreen()
+{
+    QFETCH(QSize, available);
+    QFETCH(bool, scrolls);
+
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.FitToScreen(available);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(dialog.height() <= available.height());
+    QVERIFY(dialog.width() <= available.width());
+    for (const char* name : {"txtMondayPts", "cmdOK", "cmdCancel", "cmdConfidence_2", "lblConfValid_1"}) {
+        const QRect r = child<QWidget>(dialog, name)->geometry();
+        QVERIFY2(r.bottom() < dialog.height() && r.right() < dialog.width(), name);
+    }
+    auto* area = child<QScrollArea>(dialog, "scrGames");
+    QCOMPARE(area->verticalScrollBar()->maximum() > 0, scrolls);
+
+    Typist t;
+    t.press(Qt::Key_Tab);
+    t.press(Qt::Key_Tab);
+    t.type("vvvvvvvvvvvvvv");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(points(dialog, 14)));
+    t.type("v");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(points(dialog, 15)));
+    const QRect shown = area->viewport()->rect();
+    const QRect last(frame(dialog, 15)->mapTo(area->viewport(), QPoint(0, 0)), frame(dialog, 15)->size());
+    QVERIFY(shown.contains(last));
 }
 
 } // namespace kestrel::test
