@@ -1,5 +1,6 @@
 #include "division_tables.h"
 
+#include "division_ranking.h"
 #include "teams.h"
 
 namespace kestrel {
@@ -98,6 +99,13 @@ std::vector<int> OrderDivision(const Season& s, const DivisionRecords& r, int di
     std::vector<int> order;
     if (division < FirstDivision || division > s.League.LastDivision)
         return order;
+    if (s.League.Modern()) {
+        // The 32-team league ranks as the league does; the places left over stay empty.
+        for (const RankedClub& club : ClubStandings(s, r.Week).RankDivision(division))
+            order.push_back(club.Team);
+        order.resize(static_cast<std::size_t>(s.League.PositionCount), NoTeam);
+        return order;
+    }
     for (int place = FirstPosition; place <= s.League.LastPosition; ++place) {
         const int team = s.DivisionSlots[division][place];
         // A place holding a number that is no team of the league stays empty.

@@ -41,7 +41,8 @@ DivisionRecords BuildTables(const Season& season, int week, MessageSink& sink);
 bool RanksAboveInDivision(const Season& season, const DivisionRecords& records, int a, int b);
 
 // The division's places in table order: the team numbers of its places (0 for
-// an empty one) reordered by the exchange procedure.
+// an empty one) reordered by the exchange procedure; in a 32-team season the
+// division's clubs in use as the league ranks them, then the empty places.
 std::vector<int> OrderDivision(const Season& season, const DivisionRecords& records, int division);
 
 // The division's lines in table order: one per team in use.

@@ -35,6 +35,37 @@ struct LeagueBuilder {
     }
 };
 
+// A season of the 32-team league; games are played in the order given, a
+// week filled before the next begins.
+struct ModernLeagueBuilder {
+    Season s;
+    int week = FirstWeek;
+    int game = FirstGame;
+
+    ModernLeagueBuilder()
+    {
+        s.League = ModernLeague();
+        s.MaxWeeks = s.League.DefaultMaxWeeks;
+        s.LastRegularWeek = s.League.DefaultLastRegularWeek;
+        s.SizeWeekArrays();
+        SetTeamDefaults(s);
+    }
+
+    ModernLeagueBuilder& play(int visitor, int visitorScore, int home, int homeScore)
+    {
+        if (game > s.League.MaxGames) {
+            ++week;
+            game = FirstGame;
+        }
+        const auto [vs, hs] = GameSlots(game++);
+        s.Schedule[week][vs] = static_cast<std::int16_t>(visitor);
+        s.Schedule[week][hs] = static_cast<std::int16_t>(home);
+        s.Scores[week][vs] = static_cast<std::int16_t>(visitorScore);
+        s.Scores[week][hs] = static_cast<std::int16_t>(homeScore);
+        return *this;
+    }
+};
+
 // Team numbers of the built-in league used by the tests.
 inline constexpr int Arizona = 1, Buffalo = 3, Chicago = 4, Dallas = 7, Denver = 8, GreenBay = 10, Miami = 16,
                      NYGiants = 20, NYJets = 21, Philadelphia = 22, SanFrancisco = 25, Washington = 28;
