@@ -1,6 +1,7 @@
 #include "loaders.h"
 
 #include "settings_access.h"
+#include "season_keys.h"
 #include "teams.h"
 
 #include <algorithm>
@@ -15,10 +16,10 @@ constexpr std::size_t MaxValueBytes = 255;
 constexpr int MaxWeeksLimit = 99;
 
 // "Week" + w without blanks or leading zeros.
-struct WeekKey {
+struct RecordKey {
     char text[16];
     std::size_t length;
-    WeekKey(const char* prefix, int week)
+    RecordKey(const char* prefix, int week)
     {
         const std::size_t p = std::char_traits<char>::length(prefix);
         std::copy(prefix, prefix + p, text);
@@ -76,7 +77,7 @@ void loadSlotRecords(const IniFile& doc, const char* section, std::size_t width,
     for (int w = FirstWeek; w <= maxWeeks; ++w) {
         SlotRow& row = rows[static_cast<std::size_t>(w)];
         row.fill(0);
-        const std::string_view r = record(doc, sec, WeekKey("week", w).view(), scratch);
+        const std::string_view r = record(doc, sec, RecordKey("week", w).view(), scratch);
         for (int slot = FirstSlot; slot <= league.LastSlot; ++slot) {
             int v = ValField(mid(r, width * static_cast<std::size_t>(slot), width));
             // A team number outside the table loads as no team, so it can never index outside it.
@@ -149,6 +150,7 @@ void LoadSettings(Season& s, const IniFile& doc, bool startUp)
         s.ConvertHalves = ReadIniBool(doc, g, QStringLiteral("ConvertHalves"), false);
     }
     s.LastRegularWeek = ReadIniInt(doc, g, QStringLiteral("LastRegularWeek"), s.League.DefaultLastRegularWeek);
+    s.PlayoffTeams = PlayoffTeamsValue(ReadIniInt(doc, g, QLatin1String(PlayoffTeamsKey), SevenPlayoffTeams));
     s.MaxWeeks = ReadIniInt(doc, g, QStringLiteral("MaxWeeks"), defaultMaxWeeks);
     // No weeks at all (or a negative count) cannot be shown or sized; a hand-edited
     // count in the thousands would only blow up every table.
@@ -177,7 +179,7 @@ void LoadResults(Season& s, const IniFile& doc, const YieldFn& yield)
     const int sec = doc.sectionHandle("OVERTIME");
     std::string scratch;
     for (int w = FirstWeek; w <= s.MaxWeeks; ++w) {
-        const std::string_view o = record(doc, sec, WeekKey("week", w).view(), scratch);
+        const std::string_view o = record(doc, sec, RecordKey("week", w).view(), scratch);
         for (int g = FirstGame; g <= s.League.MaxGames; ++g)
             s.Overtime[static_cast<std::size_t>(w)][static_cast<std::size_t>(g)] = ValField(mid(o, static_cast<std::size_t>(g - 1), 1)) == 1;
         if (yield)
@@ -189,15 +191,15 @@ PlayerPicksReader::PlayerPicksReader(const IniFile& doc, int maxWeeks, const Lea
     : doc_(doc), maxWeeks_(maxWeeks), league_(league)
 {
     for (int w = 0; w <= maxWeeks; ++w) {
-        weekKeys_.emplace_back(WeekKey("week", w).view());
-        confKeys_.emplace_back(WeekKey("conf", w).view());
+        weekKeys_.emplace_back(RecordKey("week", w).view());
+        confKeys_.emplace_back(RecordKey("conf", w).view());
     }
 }
 
 bool PlayerPicksReader::Read(int player, std::vector<PickRow>& picksOut, std::vector<ConfidenceRow>& confidenceOut,
                              int& missingGameSlots)
 {
-    const int sec = doc_.sectionHandle(WeekKey("player", player).view());
+    const int sec = doc_.sectionHandle(RecordKey("player", player).view());
     const auto name = doc_.rawValueFolded(sec, "name");
     if (!name || name->empty())
         return false; // no player: all-zero picks and confidence values
