@@ -28,6 +28,8 @@ ImportLeague ModernImportLeague();
 ImportLeague BuiltInImportLeague();
 // The first year the 32-team league played.
 inline constexpr int FirstModernYear = 2002;
+// The first year with seven playoff clubs per conference.
+inline constexpr int FirstSevenSeedYear = 2020;
 
 // One game of the table for the year asked for.
 struct ImportedGame {

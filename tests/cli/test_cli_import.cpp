@@ -50,7 +50,7 @@ void TestCliImport::newFile_holdsTheYear()
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: 2023 into %1 (new file): 2 weeks, 32 games, 32 spreads, 32 results; "
                                    "renamed teams: none; 8 week records changed\n").arg(season));
-    const QByteArray expected = "[GENERAL]\r\nTeams=32\r\nMaxWeeks=22\r\nLastRegularWeek=18\r\n"
+    const QByteArray expected = "[GENERAL]\r\nTeams=32\r\nMaxWeeks=22\r\nLastRegularWeek=18\r\nPlayoffTeams=7\r\n"
                                 "[SCHEDULES]\r\nWeek1=" + Week1Schedule + "\r\nWeek2=" + Week2Schedule + "\r\n"
                                 "[RESULTS]\r\nWeek1=" + Week1Results + "\r\nWeek2=" + Week2Results + "\r\n"
                                 "[SPREAD]\r\nWeek1=" + Week1Spread + "\r\nWeek2=" + Week2Spread + "\r\n"
