@@ -3,6 +3,9 @@
 #include "season.h"
 #include "teams.h"
 
+#include <QHash>
+#include <QString>
+
 #include <cstdint>
 
 namespace kestrel::test {
@@ -65,6 +68,23 @@ struct ModernLeagueBuilder {
         return *this;
     }
 };
+
+// The modern league's team numbers by the codes of the public games table.
+inline const QHash<QString, int>& Codes()
+{
+    static const QHash<QString, int> codes = {
+        {"ARI", 1},  {"ATL", 2},  {"BUF", 3},  {"CHI", 4},  {"CIN", 5},  {"CLE", 6},  {"DAL", 7},  {"DEN", 8},
+        {"DET", 9},  {"GB", 10},  {"TEN", 11}, {"IND", 12}, {"KC", 13},  {"LV", 14},  {"LA", 15}, {"MIA", 16},
+        {"MIN", 17}, {"NE", 18},  {"NO", 19},  {"NYG", 20}, {"NYJ", 21}, {"PHI", 22}, {"PIT", 23}, {"LAC", 24},
+        {"SF", 25},  {"SEA", 26}, {"TB", 27},  {"WAS", 28}, {"JAX", 29}, {"CAR", 30}, {"BAL", 31}, {"HOU", 32},
+    };
+    return codes;
+}
+
+inline QString CodeOf(int team)
+{
+    return Codes().key(team);
+}
 
 // Team numbers of the built-in league used by the tests.
 inline constexpr int Arizona = 1, Buffalo = 3, Chicago = 4, Dallas = 7, Denver = 8, GreenBay = 10, Miami = 16,

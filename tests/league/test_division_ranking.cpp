@@ -7,26 +7,11 @@
 #include <QtTest>
 
 using namespace kestrel;
+using kestrel::test::CodeOf;
+using kestrel::test::Codes;
 using kestrel::test::ModernLeagueBuilder;
 
 namespace {
-
-// The modern league's team numbers, by the code the league uses.
-const QHash<QString, int>& Codes()
-{
-    static const QHash<QString, int> codes = {
-        {"ARI", 1},  {"ATL", 2},  {"BUF", 3},  {"CHI", 4},  {"CIN", 5},  {"CLE", 6},  {"DAL", 7},  {"DEN", 8},
-        {"DET", 9},  {"GB", 10},  {"TEN", 11}, {"IND", 12}, {"KC", 13},  {"LV", 14},  {"LA", 15}, {"MIA", 16},
-        {"MIN", 17}, {"NE", 18},  {"NO", 19},  {"NYG", 20}, {"NYJ", 21}, {"PHI", 22}, {"PIT", 23}, {"LAC", 24},
-        {"SF", 25},  {"SEA", 26}, {"TB", 27},  {"WAS", 28}, {"JAX", 29}, {"CAR", 30}, {"BAL", 31}, {"HOU", 32},
-    };
-    return codes;
-}
-
-QString CodeOf(int team)
-{
-    return Codes().key(team);
-}
 
 // "DAL 11 PHI 10; ...": visitor, its score, home, its score.
 Season Played(const QString& games)
