@@ -93,6 +93,11 @@ void TestPlayoffSeeds::realSeason_data()
     // games; Pittsburgh over Denver (10-7) head-to-head; Tampa Bay above the
     // Rams among the division winners; Carolina above New Orleans (5-12).
     QTest::newRow("2024") << 2024 << "nfl-2024.csv" << "nfl-2024-standings.csv";
+    // Buffalo and Kansas City, division winners at 11-6, seeded head-to-head;
+    // Cleveland and Miami (11-6) the wild cards; Green Bay the last of Green
+    // Bay, Seattle and New Orleans at 9-8; Tampa Bay over New Orleans and
+    // Jacksonville over Indianapolis (9-8) in their divisions.
+    QTest::newRow("2023") << 2023 << "nfl-2023.csv" << "nfl-2023-standings.csv";
 }
 
 void TestPlayoffSeeds::realSeason()
