@@ -33,6 +33,7 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("net-results"), RunNetResultsCommand},
         {QStringLiteral("pick-sheets"), RunPickSheetsCommand},
         {QStringLiteral("tables"), RunTablesCommand},
+        {QStringLiteral("playoff-seeds"), RunPlayoffSeedsCommand},
         {QStringLiteral("league-stats"), RunLeagueStatsCommand},
         {QStringLiteral("team-stats"), RunTeamStatsCommand},
         {QStringLiteral("still-alive"), RunStillAliveCommand},
