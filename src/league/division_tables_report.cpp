@@ -39,6 +39,10 @@ void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
                 out.PrintLine(0, QString());
         }
         out.NewPage();
+        if (report.Playoff) {
+            PrintPlayoffPage(out, *report.Playoff);
+            out.NewPage();
+        }
     }
     out.EndDocument();
 }
@@ -57,6 +61,8 @@ TablesReport BuildTablesReport(const Season& s, int week, const QString& seasonN
         for (const TeamLine& line : ShowDivision(s, records, d))
             report.Lines[d].push_back(line.Text);
     }
+    if (s.League.Modern())
+        report.Playoff = BuildPlayoffReport(s, week, seasonName, when, locale);
     return report;
 }
 

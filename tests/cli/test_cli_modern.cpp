@@ -31,6 +31,18 @@ private slots:
         QTest::newRow("playoff seeds as tsv") << QStringList{"playoff-seeds", "--week", "2", "--format", "tsv"} << -1
                                               << "playoff_seeds_week2.tsv";
     }
+
+    // The playoff-seeds document is the page the tables print after the divisions.
+    void playoffSeedsAreTheTablesLastPage()
+    {
+        const CliRun tables = RunCli({"--season", Modern, "tables", "--week", "2"});
+        const CliRun seeds = RunCli({"--season", Modern, "playoff-seeds", "--week", "2"});
+        QCOMPARE(tables.exitCode, 0);
+        QCOMPARE(seeds.exitCode, 0);
+        const QString pageBreak = QStringLiteral("\n[New Page]\n\n");
+        QCOMPARE(tables.out.count(pageBreak), 1);
+        QCOMPARE(tables.out.mid(tables.out.indexOf(pageBreak) + pageBreak.size()), seeds.out);
+    }
     void golden() { CompareReportRow(Modern, QStringLiteral(KESTREL_FIXTURES "/modern/")); }
 
     void everyReportRuns_data()
