@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <map>
 
 using namespace kestrel;
@@ -49,7 +50,16 @@ QString CsvText(const QString& name, int year, int rows = -1)
 struct Published {
     std::map<QString, QStringList> divisions;
     std::map<QString, std::map<int, QString>> seeds;
+    // Where the table gives them: wins, losses, ties, points scored and allowed.
+    std::map<QString, std::array<int, 5>> records;
 };
+
+// The code of a club that has moved, as the tests' team table spells it.
+QString TodaysCode(const QString& code)
+{
+    static const QHash<QString, QString> moved = {{"OAK", "LV"}, {"SD", "LAC"}, {"STL", "LA"}};
+    return moved.value(code, code);
+}
 
 Published ReadStandings(const QString& name, int year)
 {
@@ -63,9 +73,11 @@ Published ReadStandings(const QString& name, int year)
         const int rank = f[4].toInt();
         while (division.size() < rank)
             division << QString();
-        division[rank - 1] = f[3];
+        division[rank - 1] = TodaysCode(f[3]);
         if (!f[5].isEmpty())
-            p.seeds[f[1]][f[5].toInt()] = f[3];
+            p.seeds[f[1]][f[5].toInt()] = TodaysCode(f[3]);
+        if (f.size() >= 11)
+            p.records[TodaysCode(f[3])] = {f[6].toInt(), f[7].toInt(), f[8].toInt(), f[9].toInt(), f[10].toInt()};
     }
     return p;
 }
@@ -98,6 +110,11 @@ void TestPlayoffSeeds::realSeason_data()
     // Bay, Seattle and New Orleans at 9-8; Tampa Bay over New Orleans and
     // Jacksonville over Indianapolis (9-8) in their divisions.
     QTest::newRow("2023") << 2023 << "nfl-2023.csv" << "nfl-2023-standings.csv";
+    // Six seeds; ties in Seattle's, Arizona's, Washington's and Cincinnati's
+    // records; Kansas City over Oakland (12-4) head-to-head; Houston over
+    // Tennessee (9-7) on division record; Detroit the last wild card over
+    // Tampa Bay (9-7).
+    QTest::newRow("2016") << 2016 << "nfl-2016.csv" << "nfl-2016-standings.csv";
 }
 
 void TestPlayoffSeeds::realSeason()
@@ -112,6 +129,10 @@ void TestPlayoffSeeds::realSeason()
     QCOMPARE(static_cast<int>(published.divisions.size()), s.League.DivisionCount);
 
     const ClubStandings table(s, s.LastRegularWeek);
+    for (const auto& [code, published] : published.records) {
+        const TeamRecord& r = table.Record(Codes()[code]);
+        QCOMPARE((std::array<int, 5>{r.W, r.L, r.T, r.F, r.A}), published);
+    }
     for (int d = FirstDivision; d <= s.League.LastDivision; ++d) {
         QStringList order;
         for (const RankedClub& club : table.RankDivision(d)) {
