@@ -15,6 +15,11 @@ namespace kestrel {
 // Which set of steps separates the tied clubs.
 enum class TieProcedure { Division, WildCard };
 
+// The mark of a club a coin toss would have placed, and its footnote.
+inline constexpr char CoinTossMark = '*';
+inline constexpr const char* CoinTossNote =
+    "* Level on every step the games decide; placed by team number, where the league tosses a coin.";
+
 // A club placed by the procedure; CoinToss when every step that the games
 // decide left it level and the team number placed it instead.
 struct RankedClub {

@@ -3,6 +3,8 @@
 #include "division_ranking.h"
 #include "teams.h"
 
+#include <algorithm>
+
 namespace kestrel {
 
 namespace {
@@ -118,10 +120,27 @@ std::vector<int> OrderDivision(const Season& s, const DivisionRecords& r, int di
 std::vector<TeamLine> ShowDivision(const Season& s, const DivisionRecords& r, int division)
 {
     std::vector<TeamLine> lines;
+    if (s.League.Modern() && division >= FirstDivision && division <= s.League.LastDivision) {
+        for (const RankedClub& club : ClubStandings(s, r.Week).RankDivision(division)) {
+            QString text = FormatTableLine(s, r, club.Team);
+            if (club.CoinToss)
+                text[CoinTossMarkColumn] = QChar::fromLatin1(CoinTossMark);
+            lines.push_back({text, club.Team});
+        }
+        return lines;
+    }
     for (int team : OrderDivision(s, r, division))
         if (team != NoTeam && IsTeamInUse(s.TeamLocation[team]))
             lines.push_back({FormatTableLine(s, r, team), team});
     return lines;
+}
+
+bool DivisionHasCoinToss(const Season& s, const DivisionRecords& r, int division)
+{
+    if (!s.League.Modern() || division < FirstDivision || division > s.League.LastDivision)
+        return false;
+    const std::vector<RankedClub> ranked = ClubStandings(s, r.Week).RankDivision(division);
+    return std::any_of(ranked.begin(), ranked.end(), [](const RankedClub& club) { return club.CoinToss; });
 }
 
 QString FormatTableLine(const Season& s, const DivisionRecords& r, int team)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "division_ranking.h"
 #include "message_sink.h"
 #include "team_records.h"
 
@@ -45,8 +46,14 @@ bool RanksAboveInDivision(const Season& season, const DivisionRecords& records, 
 // division's clubs in use as the league ranks them, then the empty places.
 std::vector<int> OrderDivision(const Season& season, const DivisionRecords& records, int division);
 
-// The division's lines in table order: one per team in use.
+// The division's lines in table order: one per team in use. In a 32-team
+// season the line of a team a coin toss would have placed carries
+// CoinTossMark in place of the space after its overall percentage.
 std::vector<TeamLine> ShowDivision(const Season& season, const DivisionRecords& records, int division);
+
+// The column of that mark, and whether a 32-team division has such a place.
+inline constexpr int CoinTossMarkColumn = 36;
+bool DivisionHasCoinToss(const Season& season, const DivisionRecords& records, int division);
 
 // The 75-character line of a team: name, overall record with points, and the
 // records against the conference and the division.

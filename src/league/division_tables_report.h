@@ -26,6 +26,8 @@ struct TablesReport {
     int DivisionCount = kestrel::DivisionCount; // of the season's league
     std::array<QString, MostDivisions> Captions;
     std::array<std::vector<QString>, MostDivisions> Lines;
+    // CoinTossNote under the divisions when a line carries the mark; empty otherwise.
+    QString Footnote;
     // A 32-team season's playoff picture, printed on the page after the divisions.
     std::optional<PlayoffReport> Playoff;
 };

@@ -47,7 +47,7 @@ QString FormatPlayoffLine(const Season& s, const PlayoffClub& club)
                    + Figure(r.L, 2) + u' ' + Figure(r.T, 2) + u' ' + FormatPct(r.Pct) + QStringLiteral("   ")
                    + HowText(club.How);
     if (club.CoinToss)
-        line += u' ' + QLatin1String(CoinTossMark);
+        line += u' ' + QChar::fromLatin1(CoinTossMark);
     return line;
 }
 

@@ -18,10 +18,6 @@ namespace kestrel {
 class ReportOutput;
 
 inline constexpr const char* PlayoffCaption = "Playoff Picture";
-// The mark of a club a coin toss would have placed, and its footnote.
-inline constexpr const char* CoinTossMark = "*";
-inline constexpr const char* CoinTossNote =
-    "* Level on every step the games decide; placed by team number, where the league tosses a coin.";
 
 // "Playoff Picture - " + season name.
 QString PlayoffTitle(const QString& seasonName);

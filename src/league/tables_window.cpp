@@ -118,7 +118,9 @@ void frmTables::LayOut(int divType)
         const int row = InAfc(league_, d) ? d - FirstDivision : d - league_.LastAfcDivision - 1;
         const int column = league && !InAfc(league_, d) ? 1 : 0;
         divisions_->addWidget(fraDivision[d], row, column);
-        SizeListForText(*lbxDivision[d], league ? LeagueColumns : ConferenceColumns, league_.PositionCount, false);
+        // A 32-team line may carry the coin-toss mark just after the overall percentage.
+        const int leagueColumns = league_.Modern() ? CoinTossMarkColumn + 1 : LeagueColumns;
+        SizeListForText(*lbxDivision[d], league ? leagueColumns : ConferenceColumns, league_.PositionCount, false);
         fraDivision[d]->setVisible(shown);
     }
     if (league_.Modern()) {
@@ -153,10 +155,14 @@ void frmTables::ShowPlayoffPicture(int week)
         fraPlayoff[c]->setTitle(picture.Captions[c]);
         ShowTeamLines(*lbxPlayoff[c], picture.Lines[c]);
     }
+    bool coinToss = !picture.Footnote.isEmpty();
+    for (int d = FirstDivision; d <= league_.LastDivision; ++d)
+        coinToss = coinToss || DivisionHasCoinToss(state_.season, *records_, d);
     QStringList notes;
-    for (const QString& note : {picture.WeekNote, picture.Footnote})
-        if (!note.isEmpty())
-            notes << note;
+    if (!picture.WeekNote.isEmpty())
+        notes << picture.WeekNote;
+    if (coinToss)
+        notes << QLatin1String(CoinTossNote);
     lblPlayoffNote->setText(notes.join(u'\n'));
     lblPlayoffNote->setVisible(!notes.isEmpty());
 }

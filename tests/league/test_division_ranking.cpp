@@ -2,6 +2,7 @@
 // built so that one step decides and the step after it would decide the
 // other way, and a real season against the league's published standings.
 #include "division_ranking.h"
+#include "division_tables.h"
 #include "league_builder.h"
 
 #include <QtTest>
@@ -41,6 +42,7 @@ private slots:
     void divisionSteps();
     void wildCardSteps_data();
     void wildCardSteps();
+    void coinTossMarkedInTheTable();
 };
 
 void TestDivisionRanking::divisionSteps_data()
@@ -167,6 +169,29 @@ void TestDivisionRanking::wildCardSteps()
     for (int team : tied)
         QCOMPARE(standings.Record(team).Pct, standings.Record(tied.front()).Pct);
     QCOMPARE(CodeOf(standings.Best(tied, TieProcedure::WildCard).Team), best);
+}
+
+void TestDivisionRanking::coinTossMarkedInTheTable()
+{
+    // The common-games case: Arizona and San Francisco have not played, so the
+    // toss's stand-in puts Arizona third; San Francisco, last alone, is not marked.
+    const Season s = Played("LA 10 SEA 20; SEA 10 LA 20; LA 20 BUF 10; NYG 20 LA 10; SEA 10 BUF 20; SEA 20 DAL 10");
+    SilentSink sink;
+    const DivisionRecords records = BuildTables(s, s.LastRegularWeek, sink);
+    QStringList marks;
+    for (const TeamLine& line : ShowDivision(s, records, NfcWest)) {
+        QCOMPARE(line.Text.size(), 75);
+        marks << CodeOf(line.Team) + line.Text[CoinTossMarkColumn];
+    }
+    QCOMPARE(marks, (QStringList{"LA ", "SEA ", "ARI*", "SF "}));
+    QVERIFY(DivisionHasCoinToss(s, records, NfcWest));
+    // The division-record case: every NFC West place decided by the games.
+    const Season decided = Played("LA 10 SEA 20; SEA 10 LA 20; SF 10 LA 20; CHI 10 LA 20; LA 10 DAL 20; LA 10 NYG 20;"
+                                  "SEA 10 SF 20; SEA 20 DAL 10; SEA 20 NYG 10; GB 20 SEA 10; ARI 20 SF 10");
+    const DivisionRecords decidedRecords = BuildTables(decided, decided.LastRegularWeek, sink);
+    QVERIFY(!DivisionHasCoinToss(decided, decidedRecords, NfcWest));
+    for (const TeamLine& line : ShowDivision(decided, decidedRecords, NfcWest))
+        QCOMPARE(line.Text[CoinTossMarkColumn], u' ');
 }
 
 QTEST_GUILESS_MAIN(TestDivisionRanking)

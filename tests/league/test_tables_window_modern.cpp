@@ -144,6 +144,20 @@ void TestTablesWindowModern::coinTossIsFootnoted()
     auto* note = child<QLabel>(*w, "lblPlayoffNote");
     QVERIFY(note->isVisible());
     QCOMPARE(note->text(), QLatin1String(CoinTossNote));
+    // In the division too each place but the last is the toss's: Buffalo (3),
+    // Miami (16), New England (18), then the NY Jets alone. The mark shows in
+    // the league layout, just after the percentage.
+    QStringList division;
+    for (const QString& line : ListTexts(*child<QListWidget>(*w, "lbxDivision_0")))
+        division << line.left(CoinTossMarkColumn + 1);
+    QCOMPARE(division, (QStringList{"Buffalo        0  0  0   0   0  .000*", "Miami          0  0  0   0   0  .000*",
+                                    "New England    0  0  0   0   0  .000*", "NY Jets        0  0  0   0   0  .000 "}));
+    // The printout has the note under the divisions and under the picture.
+    QString doc = PrintToClipboard(*w, platform_);
+    const qsizetype pageBreak = doc.indexOf(QStringLiteral("[New Page]"));
+    QVERIFY(pageBreak > 0);
+    QVERIFY(doc.left(pageBreak).contains(QLatin1String(CoinTossNote)));
+    QVERIFY(doc.mid(pageBreak).contains(QLatin1String(CoinTossNote)));
 }
 
 void TestTablesWindowModern::printMatchesCli()
