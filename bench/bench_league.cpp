@@ -2,12 +2,13 @@
 // eleven rankings for the league and both conferences, straight up and against
 // the spread, and the season of every team, each computed and formatted from
 // the loaded season as the windows do, for the built-in 30-team league and
-// the 32-team one. A season twice as long shows how the cost grows with the
-// number of weeks.
+// the 32-team one, whose playoff picture is timed too. A season twice as long
+// shows how the cost grows with the number of weeks.
 
 #include "bench_timing.h"
 #include "division_tables.h"
 #include "league_stats.h"
+#include "playoff_seeds.h"
 #include "season_maker.h"
 #include "team_stats.h"
 
@@ -63,7 +64,7 @@ struct Timing {
 // The four figures of one season, one run each.
 struct Views {
     Season season;
-    Timing tables, rankings, slowestRanking, teams;
+    Timing tables, rankings, slowestRanking, teams, playoff;
 
     void run(bool keep)
     {
@@ -78,8 +79,16 @@ struct Views {
                 lines = Ranking(s, week, static_cast<StatsCategory>(c), LeagueFilter::League, true);
             }));
         const double m = TimeMs([&] { teams.lines = AllTeams(s); });
+        double p = 0;
+        if (s.League.Modern())
+            p = TimeMs([&] {
+                const PlayoffPicture picture = ComputePlayoffPicture(s, week);
+                playoff.lines = picture.Conferences[0].Seeds.size() + picture.Conferences[1].Seeds.size();
+            });
         if (!keep)
             return;
+        if (s.League.Modern())
+            playoff.times.push_back(p);
         tables.times.push_back(t);
         rankings.times.push_back(r);
         slowestRanking.times.push_back(slowest);
@@ -101,6 +110,9 @@ struct Views {
                     slowestRanking.fastest());
         std::printf("  all %d team statistics            %8.3f ms %8.3f ms  (%zu lines)\n", season.League.LastTeam,
                     teams.median(), teams.fastest(), teams.lines);
+        if (!playoff.times.empty())
+            std::printf("  playoff picture of week %2d        %8.3f ms %8.3f ms  (%zu seeds)\n", season.LastRegularWeek,
+                        playoff.median(), playoff.fastest(), playoff.lines);
     }
 };
 
@@ -114,7 +126,7 @@ int main()
     std::vector<Views> views;
     for (const LeagueSize& league : {BuiltInLeague(), ModernLeague()})
         for (int weeks : {league.DefaultMaxWeeks, 2 * league.DefaultMaxWeeks})
-            views.push_back({MakePool({.league = league, .weeks = weeks}).season, {}, {}, {}, {}});
+            views.push_back({MakePool({.league = league, .weeks = weeks}).season, {}, {}, {}, {}, {}});
     for (int round = 0; round < Rounds + Warmup; ++round)
         for (Views& v : views)
             v.run(round >= Warmup);

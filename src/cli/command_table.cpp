@@ -143,6 +143,18 @@ std::vector<CommandSpec> MakeTable()
     t.push_back({S("tables"), {}, 0, 0, -1, S("Print the division tables"),
                  S("Writes the division tables after the week."), {Week(), Output()}, ReportExits(),
                  RunTablesCommand});
+    t.push_back({S("playoff-seeds"), {}, 0, 0, -1, S("Print the playoff picture of a 32-team season"),
+                 S("Writes each conference's playoff seeds after the week (the page the NFL Tables window's Print "
+                   "adds): the division winners, the wild cards and the first two clubs out. With --format tsv, one "
+                   "line per seeded club: conference, seed, team, name, wins, losses, ties and how it got in."),
+                 {Week(), Choice("--format", "FORMAT", "text (the printed page) or tsv", {S("text"), S("tsv")}),
+                  Output()},
+                 {{ExitOk, S("the document was written")},
+                  {ExitFailed, S("the season file could not be read, or the document could not be written")},
+                  {ExitUsage, S("bad arguments, no season file, a week the window would not offer, or a 30-team "
+                                "season")}},
+                 RunPlayoffSeedsCommand});
+
     t.push_back({S("league-stats"), {}, 0, 0, -1, S("Print the league's team statistics"),
                  S("Writes the teams ranked by one category of statistics after the week."),
                  {Week(), Value("--category", "1..11", "the category the teams are ranked by (1 when not given)"),

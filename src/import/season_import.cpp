@@ -628,6 +628,9 @@ ImportPlan PlanImport(const GamesTable& table, const IniFile& doc, const ImportO
         edits.push_back({general, QStringLiteral("Teams"), QString::number(plan.league.Teams)});
         edits.push_back({general, QStringLiteral("MaxWeeks"), QString::number(plan.maxWeeks)});
         edits.push_back({general, QStringLiteral("LastRegularWeek"), QString::number(plan.lastRegularWeek)});
+        // The league took six clubs per conference into its playoffs before 2020, seven since.
+        edits.push_back({general, QLatin1String(PlayoffTeamsKey),
+                         QString::number(year < FirstSevenSeedYear ? SixPlayoffTeams : SevenPlayoffTeams)});
         plan.preview << QStringLiteral("New season file: Teams=%1, MaxWeeks=%2, LastRegularWeek=%3")
                             .arg(plan.league.Teams).arg(plan.maxWeeks).arg(plan.lastRegularWeek);
     }

@@ -30,6 +30,9 @@ struct BadRow {
     QString Text() const; // "line N: reason"
 };
 
+// The first year with seven playoff clubs per conference.
+inline constexpr int FirstSevenSeedYear = 2020;
+
 // One game of the table for the year asked for.
 struct ImportedGame {
     int line = 0;  // where the game's row starts in the table, 1 = the header

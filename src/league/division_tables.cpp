@@ -1,6 +1,9 @@
 #include "division_tables.h"
 
+#include "division_ranking.h"
 #include "teams.h"
+
+#include <algorithm>
 
 namespace kestrel {
 
@@ -98,6 +101,13 @@ std::vector<int> OrderDivision(const Season& s, const DivisionRecords& r, int di
     std::vector<int> order;
     if (division < FirstDivision || division > s.League.LastDivision)
         return order;
+    if (s.League.Modern()) {
+        // The 32-team league ranks as the league does; the places left over stay empty.
+        for (const RankedClub& club : ClubStandings(s, r.Week).RankDivision(division))
+            order.push_back(club.Team);
+        order.resize(static_cast<std::size_t>(s.League.PositionCount), NoTeam);
+        return order;
+    }
     for (int place = FirstPosition; place <= s.League.LastPosition; ++place) {
         const int team = s.DivisionSlots[division][place];
         // A place holding a number that is no team of the league stays empty.
@@ -110,10 +120,27 @@ std::vector<int> OrderDivision(const Season& s, const DivisionRecords& r, int di
 std::vector<TeamLine> ShowDivision(const Season& s, const DivisionRecords& r, int division)
 {
     std::vector<TeamLine> lines;
+    if (s.League.Modern() && division >= FirstDivision && division <= s.League.LastDivision) {
+        for (const RankedClub& club : ClubStandings(s, r.Week).RankDivision(division)) {
+            QString text = FormatTableLine(s, r, club.Team);
+            if (club.CoinToss)
+                text[CoinTossMarkColumn] = QChar::fromLatin1(CoinTossMark);
+            lines.push_back({text, club.Team});
+        }
+        return lines;
+    }
     for (int team : OrderDivision(s, r, division))
         if (team != NoTeam && IsTeamInUse(s.TeamLocation[team]))
             lines.push_back({FormatTableLine(s, r, team), team});
     return lines;
+}
+
+bool DivisionHasCoinToss(const Season& s, const DivisionRecords& r, int division)
+{
+    if (!s.League.Modern() || division < FirstDivision || division > s.League.LastDivision)
+        return false;
+    const std::vector<RankedClub> ranked = ClubStandings(s, r.Week).RankDivision(division);
+    return std::any_of(ranked.begin(), ranked.end(), [](const RankedClub& club) { return club.CoinToss; });
 }
 
 QString FormatTableLine(const Season& s, const DivisionRecords& r, int team)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "division_ranking.h"
 #include "message_sink.h"
 #include "team_records.h"
 
@@ -41,11 +42,18 @@ DivisionRecords BuildTables(const Season& season, int week, MessageSink& sink);
 bool RanksAboveInDivision(const Season& season, const DivisionRecords& records, int a, int b);
 
 // The division's places in table order: the team numbers of its places (0 for
-// an empty one) reordered by the exchange procedure.
+// an empty one) reordered by the exchange procedure; in a 32-team season the
+// division's clubs in use as the league ranks them, then the empty places.
 std::vector<int> OrderDivision(const Season& season, const DivisionRecords& records, int division);
 
-// The division's lines in table order: one per team in use.
+// The division's lines in table order: one per team in use. In a 32-team
+// season the line of a team a coin toss would have placed carries
+// CoinTossMark in place of the space after its overall percentage.
 std::vector<TeamLine> ShowDivision(const Season& season, const DivisionRecords& records, int division);
+
+// The column of that mark, and whether a 32-team division has such a place.
+inline constexpr int CoinTossMarkColumn = 36;
+bool DivisionHasCoinToss(const Season& season, const DivisionRecords& records, int division);
 
 // The 75-character line of a team: name, overall record with points, and the
 // records against the conference and the division.

@@ -38,7 +38,13 @@ void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
             if (report.DivisionCount <= DivisionCount)
                 out.PrintLine(0, QString());
         }
+        if (!report.Footnote.isEmpty())
+            out.PrintLine(0, report.Footnote);
         out.NewPage();
+        if (report.Playoff) {
+            PrintPlayoffPage(out, *report.Playoff);
+            out.NewPage();
+        }
     }
     out.EndDocument();
 }
@@ -56,7 +62,11 @@ TablesReport BuildTablesReport(const Season& s, int week, const QString& seasonN
         report.Captions[d] = DivisionCaption(s, d);
         for (const TeamLine& line : ShowDivision(s, records, d))
             report.Lines[d].push_back(line.Text);
+        if (DivisionHasCoinToss(s, records, d))
+            report.Footnote = QLatin1String(CoinTossNote);
     }
+    if (s.League.Modern())
+        report.Playoff = BuildPlayoffReport(s, week, seasonName, when, locale);
     return report;
 }
 

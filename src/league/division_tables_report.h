@@ -1,12 +1,14 @@
 #pragma once
 
 #include "division_tables.h"
+#include "playoff_report.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kestrel {
@@ -24,9 +26,14 @@ struct TablesReport {
     int DivisionCount = kestrel::DivisionCount; // of the season's league
     std::array<QString, MostDivisions> Captions;
     std::array<std::vector<QString>, MostDivisions> Lines;
+    // CoinTossNote under the divisions when a line carries the mark; empty otherwise.
+    QString Footnote;
+    // A 32-team season's playoff picture, printed on the page after the divisions.
+    std::optional<PlayoffReport> Playoff;
 };
 
-// copies pages (every division, whatever the window's layout), then the end of the document.
+// copies pages (every division, whatever the window's layout, and the
+// playoff picture where there is one), then the end of the document.
 void PrintTables(ReportOutput& out, const TablesReport& report, int copies = 1);
 
 // The report of the window opened on week.

@@ -3,8 +3,8 @@
 #include "dialog_helpers.h"
 #include "division_tables_report.h"
 #include "league_window_kit.h"
+#include "playoff_report.h"
 #include "print_panel.h"
-#include "report_date.h"
 #include "report_job.h"
 #include "week_picker.h"
 
@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +29,8 @@ constexpr int ConferenceColumns = 75;
 constexpr int LeagueLayout = 0;
 constexpr int AfcLayout = 1;
 constexpr int NfcLayout = 2;
+// The playoff lists show whole lines: seeds, then the first clubs out.
+constexpr int PlayoffColumns = 46;
 
 bool InAfc(const LeagueSize& league, int division)
 {
@@ -69,6 +72,18 @@ frmTables::frmTables(AppState& state, Platform& platform, const WindowLinks& lin
         fraDivision[d]->installEventFilter(this);
         connect(lbxDivision[d], &QListWidget::itemDoubleClicked, this, &frmTables::OnDivisionDoubleClicked);
     }
+    if (league_.Modern()) {
+        for (int c = 0; c < 2; ++c) {
+            fraPlayoff[c] = NewHeaderList(divisionArea, QStringLiteral("fraPlayoff_%1").arg(c),
+                                          QStringLiteral("lbxPlayoff_%1").arg(c), lbxPlayoff[c]);
+            fraPlayoff[c]->setTitle(PlayoffHeader(QLatin1String(c == 0 ? "AFC" : "NFC")));
+            SizeListForText(*lbxPlayoff[c], PlayoffColumns, state_.season.PlayoffTeams + ClubsOutShown, false);
+            connect(lbxPlayoff[c], &QListWidget::itemDoubleClicked, this, &frmTables::OnDivisionDoubleClicked);
+        }
+        lblPlayoffNote = new QLabel(divisionArea);
+        lblPlayoffNote->setObjectName(QStringLiteral("lblPlayoffNote"));
+        lblPlayoffNote->setWordWrap(true);
+    }
 
     auto* top = new QHBoxLayout;
     top->addWidget(week_, 0, Qt::AlignTop);
@@ -103,8 +118,22 @@ void frmTables::LayOut(int divType)
         const int row = InAfc(league_, d) ? d - FirstDivision : d - league_.LastAfcDivision - 1;
         const int column = league && !InAfc(league_, d) ? 1 : 0;
         divisions_->addWidget(fraDivision[d], row, column);
-        SizeListForText(*lbxDivision[d], league ? LeagueColumns : ConferenceColumns, league_.PositionCount, false);
+        // A 32-team line may carry the coin-toss mark just after the overall percentage.
+        const int leagueColumns = league_.Modern() ? CoinTossMarkColumn + 1 : LeagueColumns;
+        SizeListForText(*lbxDivision[d], league ? leagueColumns : ConferenceColumns, league_.PositionCount, false);
         fraDivision[d]->setVisible(shown);
+    }
+    if (league_.Modern()) {
+        // The picture stands in a column of its own beside the divisions: both
+        // conferences' beside the league, one conference's beside its own.
+        const int column = league ? 2 : 1;
+        for (int c = 0; c < 2; ++c) {
+            const bool shown = league || (divType == AfcLayout) == (c == 0);
+            const int row = league ? c * 2 : 0;
+            divisions_->addWidget(fraPlayoff[c], row, column, league ? 2 : league_.LastAfcDivision + 1, 1, Qt::AlignTop);
+            fraPlayoff[c]->setVisible(shown);
+        }
+        divisions_->addWidget(lblPlayoffNote, league_.LastAfcDivision + 1, 0, 1, column + 1);
     }
     divisions_->invalidate();
 }
@@ -115,6 +144,27 @@ void frmTables::BuildTables(int week)
     *records_ = kestrel::BuildTables(state_.season, week, platform_);
     for (int d = FirstDivision; d <= league_.LastDivision; ++d)
         ShowDivision(d);
+    if (league_.Modern())
+        ShowPlayoffPicture(week);
+}
+
+void frmTables::ShowPlayoffPicture(int week)
+{
+    const PlayoffReport picture = BuildPlayoffReport(state_.season, week, QString(), platform_.now());
+    for (int c = 0; c < 2; ++c) {
+        fraPlayoff[c]->setTitle(picture.Captions[c]);
+        ShowTeamLines(*lbxPlayoff[c], picture.Lines[c]);
+    }
+    bool coinToss = !picture.Footnote.isEmpty();
+    for (int d = FirstDivision; d <= league_.LastDivision; ++d)
+        coinToss = coinToss || DivisionHasCoinToss(state_.season, *records_, d);
+    QStringList notes;
+    if (!picture.WeekNote.isEmpty())
+        notes << picture.WeekNote;
+    if (coinToss)
+        notes << QLatin1String(CoinTossNote);
+    lblPlayoffNote->setText(notes.join(u'\n'));
+    lblPlayoffNote->setVisible(!notes.isEmpty());
 }
 
 void frmTables::ShowDivision(int division)
@@ -159,15 +209,10 @@ void frmTables::OnPrint()
     if (!out)
         return;
     BusyGuard busy(platform_);
-    TablesReport report;
-    report.Title = windowTitle();
-    report.Week = week_->ShownWeek();
-    report.DateLine = ReportDateLine(platform_.now());
-    report.DivisionCount = league_.DivisionCount;
-    for (int d = FirstDivision; d <= league_.LastDivision; ++d) {
-        report.Captions[d] = fraDivision[d]->title();
-        report.Lines[d] = ListTexts(*lbxDivision[d]);
-    }
+    // What the season's names and teams had to say was told when the window opened.
+    SilentSink told;
+    const TablesReport report =
+        BuildTablesReport(state_.season, week_->ShownWeek(), SeasonName(state_, told), platform_.now(), told);
     PrintTables(*out, report, state_.PrintCopies);
     ReportPrintFailure(platform_, *out);
 }

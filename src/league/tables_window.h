@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QGridLayout;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -24,7 +25,9 @@ class WeekPicker;
 // The NFL Tables view: the six division tables as of a week, laid out for the
 // whole league or one conference; a division frame's double click shows the
 // head-to-head records of its teams, a team's double click that team's
-// statistics; the printout has all six divisions.
+// statistics; the printout has all six divisions. A 32-team season shows its
+// eight divisions and, beside them, each conference's playoff picture, which
+// the printout adds on a page of its own.
 class frmTables : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +41,7 @@ private:
     // The records through week, then every division's list.
     void BuildTables(int week);
     void ShowDivision(int division);
+    void ShowPlayoffPicture(int week);
     void LayOut(int divType);
     void ShowHeadToHead(int division);
     void OnDivisionDoubleClicked(QListWidgetItem* item);
@@ -56,6 +60,10 @@ private:
     LeagueSize league_;
     HeaderFrame* fraDivision[MostDivisions] = {};
     QListWidget* lbxDivision[MostDivisions] = {};
+    // Each conference's seeds and first clubs out (32-team seasons only).
+    HeaderFrame* fraPlayoff[2] = {};
+    QListWidget* lbxPlayoff[2] = {};
+    QLabel* lblPlayoffNote = nullptr;
     QPushButton* cmdPrint;
     QPushButton* cmdOk;
 };

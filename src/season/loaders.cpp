@@ -2,6 +2,7 @@
 
 #include "season_keys.h"
 #include "settings_access.h"
+#include "season_keys.h"
 #include "teams.h"
 
 #include <algorithm>
@@ -150,6 +151,7 @@ void LoadSettings(Season& s, const IniFile& doc, bool startUp)
         s.ConvertHalves = ReadIniBool(doc, g, QStringLiteral("ConvertHalves"), false);
     }
     s.LastRegularWeek = ReadIniInt(doc, g, QStringLiteral("LastRegularWeek"), s.League.DefaultLastRegularWeek);
+    s.PlayoffTeams = PlayoffTeamsValue(ReadIniInt(doc, g, QLatin1String(PlayoffTeamsKey), SevenPlayoffTeams));
     s.MaxWeeks = ReadIniInt(doc, g, QStringLiteral("MaxWeeks"), defaultMaxWeeks);
     // No weeks at all (or a negative count) cannot be shown or sized; a hand-edited
     // count in the thousands would only blow up every table.

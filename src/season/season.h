@@ -56,6 +56,7 @@ struct Season {
     int MaxPlayers = DefaultMaxPlayers;
     int MaxWeeks = DefaultMaxWeeks;
     int LastRegularWeek = DefaultLastRegularWeek;
+    int PlayoffTeams = 7;  // clubs per conference in a 32-team season's playoffs: 7, or 6
     int PoolSort = 0;      // 0 Percentage, 1 Total Wins, 2 Tie Break, 3 Confidence Points
     int TieBreak = 0;      // 0 Total Points, 1 Winning Margin
     bool TieBust = false;

@@ -41,6 +41,14 @@ QDateTime KickoffFromField(QStringView field);
 std::vector<QString> ReadPlayerNames(const IniFile& doc, int maxPlayers);
 std::vector<QString> ReadPlayerNames(const QString& iniFile, int maxPlayers);
 
+// [GENERAL] PlayoffTeams: the clubs of each conference in a 32-team
+// season's playoffs; any value but six reads as seven.
+inline constexpr const char* PlayoffTeamsKey = "PlayoffTeams";
+inline constexpr int SevenPlayoffTeams = 7;
+inline constexpr int SixPlayoffTeams = 6;
+// The number PlayoffTeams holds for a value read from the file.
+constexpr int PlayoffTeamsValue(int value) { return value == SixPlayoffTeams ? SixPlayoffTeams : SevenPlayoffTeams; }
+
 // PoolSort values.
 inline constexpr int PoolSortPercentage = 0;
 inline constexpr int PoolSortTotalWins = 1;

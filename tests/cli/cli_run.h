@@ -62,7 +62,8 @@ inline QString WriteSeason(const QTemporaryDir& dir, const QByteArray& text)
 
 // A report that succeeded, line for line against its checked-in document.
 // The line dateLine (-1: none) holds the date and time, the one thing that
-// changes from run to run; the document has "<date>" in its place.
+// changes from run to run, as does any later line that is only a date; the
+// document has "<date>" in their place.
 inline void CompareReport(const CliRun& r, int dateLine, const QString& documentPath)
 {
     QCOMPARE(r.err, QString());
@@ -76,6 +77,12 @@ inline void CompareReport(const CliRun& r, int dateLine, const QString& document
         const auto m = date.match(lines[dateLine]);
         QVERIFY2(m.hasMatch(), qPrintable(lines[dateLine]));
         lines[dateLine] = m.captured(1) + QStringLiteral("<date>");
+        // A later page of the same document (the tables' playoff picture) dates itself too.
+        for (qsizetype i = dateLine + 1; i < lines.size(); ++i) {
+            const auto later = date.match(lines[i]);
+            if (later.hasMatch() && later.captured(1).isEmpty())
+                lines[i] = QStringLiteral("<date>");
+        }
     }
     QCOMPARE(lines, ReadText(documentPath).split(u'\n'));
 }

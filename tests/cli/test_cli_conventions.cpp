@@ -40,10 +40,11 @@ const Known KnownCommands[] = {
     {"net-results", {"--week", "--output"}},
     {"pick-sheets", {"--week", "--copies", "--one-for-each", "--output"}},
     {"tables", {"--week", "--output"}},
+    {"playoff-seeds", {"--week", "--format", "--output"}},
     {"league-stats", {"--week", "--category", "--conference", "--vs-spread", "--output"}},
     {"team-stats", {"--team", "--output"}},
     {"still-alive", {"--week", "--period", "--output"}},
-    {"import", {"--csv", "--year", "--season", "--no-spreads", "--no-results"}},
+    {"import", {"--csv", "--year", "--season", "--no-spreads", "--no-results", "--skip-bad-rows"}},
 };
 
 QStringList Entries(const QString& folder)
@@ -344,8 +345,8 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("the commands") << QStringList{"kestrel-cli", ""}
                                       << QStringList{"export", "help", "import", "ini", "league-stats", "net-results",
-                                                     "pick-sheets", "pick-summary", "standings", "still-alive",
-                                                     "tables", "team-stats"};
+                                                     "pick-sheets", "pick-summary", "playoff-seeds", "standings",
+                                                     "still-alive", "tables", "team-stats"};
         QTest::newRow("after a season") << QStringList{"kestrel-cli", "--season", "K.INI", "st"}
                                         << QStringList{"standings", "still-alive"};
         QTest::newRow("the options before a command")

@@ -76,7 +76,7 @@ void TestCliImport::newFile_holdsTheYear()
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QStringLiteral("kestrel-cli: import: 2023 into %1 (new file): 2 weeks, 32 games, 32 spreads, 32 results; "
                                    "renamed teams: none; 10 week records changed\n").arg(season));
-    const QByteArray expected = "[GENERAL]\r\nTeams=32\r\nMaxWeeks=22\r\nLastRegularWeek=18\r\n"
+    const QByteArray expected = "[GENERAL]\r\nTeams=32\r\nMaxWeeks=22\r\nLastRegularWeek=18\r\nPlayoffTeams=7\r\n"
                                 "[SCHEDULES]\r\nWeek1=" + Week1Schedule + "\r\nWeek2=" + Week2Schedule + "\r\n"
                                 "[RESULTS]\r\nWeek1=" + Week1Results + "\r\nWeek2=" + Week2Results + "\r\n"
                                 "[SPREAD]\r\nWeek1=" + Week1Spread + "\r\nWeek2=" + Week2Spread + "\r\n"
@@ -348,7 +348,7 @@ void TestCliImport::seventeenWeekYear_endsTheRegularSeasonAtWeek17()
                                    "renamed teams: 14 Oakland; 21 week records changed\n").arg(season));
     const QByteArray file = ReadAll(season);
     // The playoffs follow week 17: wild card 18 .. final 21.
-    QVERIFY2(file.startsWith("[GENERAL]\r\nTeams=32\r\nMaxWeeks=21\r\nLastRegularWeek=17\r\n[TEAM]\r\nLocation14=Oakland\r\nShortName14=Oak\r\n"
+    QVERIFY2(file.startsWith("[GENERAL]\r\nTeams=32\r\nMaxWeeks=21\r\nLastRegularWeek=17\r\nPlayoffTeams=6\r\n[TEAM]\r\nLocation14=Oakland\r\nShortName14=Oak\r\n"
                              "[SCHEDULES]\r\n"
                              "Week17=1603091029322118301907200227063124081413251504170523012622281211\r\n"
                              "Week18=123226072431" + QByteArray(12 * 4, '0') + "2204\r\n"

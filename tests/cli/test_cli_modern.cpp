@@ -1,5 +1,5 @@
 // kestrel-cli on a season of the 32-team league (two weeks of 2024): checked-in
-// documents for standings, pick summary, division tables and pick sheets,
+// documents for standings, pick summary, division tables, playoff seeds and pick sheets,
 // every other report running, and the team numbers the league allows.
 
 #include "cli_run.h"
@@ -27,6 +27,21 @@ private slots:
         QTest::newRow("pick summary") << QStringList{"pick-summary", "--week", "1"} << 3 << "pick_summary_week1.txt";
         QTest::newRow("division tables") << QStringList{"tables", "--week", "2"} << 1 << "tables_week2.txt";
         QTest::newRow("pick sheet") << QStringList{"pick-sheets", "--week", "1"} << -1 << "pick_sheets_week1.txt";
+        QTest::newRow("playoff seeds") << QStringList{"playoff-seeds", "--week", "2"} << 1 << "playoff_seeds_week2.txt";
+        QTest::newRow("playoff seeds as tsv") << QStringList{"playoff-seeds", "--week", "2", "--format", "tsv"} << -1
+                                              << "playoff_seeds_week2.tsv";
+    }
+
+    // The playoff-seeds document is the page the tables print after the divisions.
+    void playoffSeedsAreTheTablesLastPage()
+    {
+        const CliRun tables = RunCli({"--season", Modern, "tables", "--week", "2"});
+        const CliRun seeds = RunCli({"--season", Modern, "playoff-seeds", "--week", "2"});
+        QCOMPARE(tables.exitCode, 0);
+        QCOMPARE(seeds.exitCode, 0);
+        const QString pageBreak = QStringLiteral("\n[New Page]\n\n");
+        QCOMPARE(tables.out.count(pageBreak), 1);
+        QCOMPARE(tables.out.mid(tables.out.indexOf(pageBreak) + pageBreak.size()), seeds.out);
     }
     void golden() { CompareReportRow(Modern, QStringLiteral(KESTREL_FIXTURES "/modern/")); }
 
@@ -70,6 +85,15 @@ private slots:
         QTest::newRow("postseason before week 19")
             << QStringList{"--season", Modern, "standings", "--week", "18", "--period", "postseason"}
             << "postseason standings need a week after 18";
+        QTest::newRow("playoff seeds of the built-in league")
+            << QStringList{"--season", Built, "playoff-seeds", "--week", "17"} << "needs a 32-team season (Teams=32)";
+        QTest::newRow("playoff seeds in an unknown format")
+            << QStringList{"--season", Modern, "playoff-seeds", "--week", "2", "--format", "csv"}
+            << "--format needs text or tsv, not \"csv\"";
+        QTest::newRow("playoff seeds without a week")
+            << QStringList{"--season", Modern, "playoff-seeds"} << "--week is required";
+        QTest::newRow("playoff seeds after the season's last week")
+            << QStringList{"--season", Modern, "playoff-seeds", "--week", "23"} << "week 23 is outside 1 to 22";
     }
     void refused() { CompareRefusalRow(); }
 };

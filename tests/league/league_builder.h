@@ -3,6 +3,9 @@
 #include "season.h"
 #include "teams.h"
 
+#include <QHash>
+#include <QString>
+
 #include <cstdint>
 
 namespace kestrel::test {
@@ -34,6 +37,54 @@ struct LeagueBuilder {
         return *this;
     }
 };
+
+// A season of the 32-team league; games are played in the order given, a
+// week filled before the next begins.
+struct ModernLeagueBuilder {
+    Season s;
+    int week = FirstWeek;
+    int game = FirstGame;
+
+    ModernLeagueBuilder()
+    {
+        s.League = ModernLeague();
+        s.MaxWeeks = s.League.DefaultMaxWeeks;
+        s.LastRegularWeek = s.League.DefaultLastRegularWeek;
+        s.SizeWeekArrays();
+        SetTeamDefaults(s);
+    }
+
+    ModernLeagueBuilder& play(int visitor, int visitorScore, int home, int homeScore)
+    {
+        if (game > s.League.MaxGames) {
+            ++week;
+            game = FirstGame;
+        }
+        const auto [vs, hs] = GameSlots(game++);
+        s.Schedule[week][vs] = static_cast<std::int16_t>(visitor);
+        s.Schedule[week][hs] = static_cast<std::int16_t>(home);
+        s.Scores[week][vs] = static_cast<std::int16_t>(visitorScore);
+        s.Scores[week][hs] = static_cast<std::int16_t>(homeScore);
+        return *this;
+    }
+};
+
+// The modern league's team numbers by the codes of the public games table.
+inline const QHash<QString, int>& Codes()
+{
+    static const QHash<QString, int> codes = {
+        {"ARI", 1},  {"ATL", 2},  {"BUF", 3},  {"CHI", 4},  {"CIN", 5},  {"CLE", 6},  {"DAL", 7},  {"DEN", 8},
+        {"DET", 9},  {"GB", 10},  {"TEN", 11}, {"IND", 12}, {"KC", 13},  {"LV", 14},  {"LA", 15}, {"MIA", 16},
+        {"MIN", 17}, {"NE", 18},  {"NO", 19},  {"NYG", 20}, {"NYJ", 21}, {"PHI", 22}, {"PIT", 23}, {"LAC", 24},
+        {"SF", 25},  {"SEA", 26}, {"TB", 27},  {"WAS", 28}, {"JAX", 29}, {"CAR", 30}, {"BAL", 31}, {"HOU", 32},
+    };
+    return codes;
+}
+
+inline QString CodeOf(int team)
+{
+    return Codes().key(team);
+}
 
 // Team numbers of the built-in league used by the tests.
 inline constexpr int Arizona = 1, Buffalo = 3, Chicago = 4, Dallas = 7, Denver = 8, GreenBay = 10, Miami = 16,

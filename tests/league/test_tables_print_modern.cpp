@@ -1,5 +1,6 @@
 // The division tables of a 32-team season printed: all eight divisions of
-// four on one page, in division order, none left out.
+// four on one page, in division order, none left out; the playoff picture on
+// the page after.
 #include "division_tables_report.h"
 #include "loaders.h"
 #include "pdf_tools.h"
@@ -31,9 +32,17 @@ private slots:
         }
         const int pages = PdfPageCount(pdf);
         QVERIFY2(pages >= 0, "pdfinfo could not read the document");
-        // Eight divisions of four take the lines six of five take: one page.
-        QCOMPARE(pages, 1);
-        const QString text = PdfLayoutText(pdf);
+        // Eight divisions of four take the lines six of five take: one page;
+        // the playoff picture has the next to itself.
+        QCOMPARE(pages, 2);
+        const QString whole = PdfLayoutText(pdf);
+        const qsizetype pageEnd = whole.indexOf(u'\f');
+        QVERIFY2(pageEnd > 0, "no page break in the text of the PDF");
+        const QString text = whole.left(pageEnd);
+        const QString next = whole.mid(pageEnd);
+        QVERIFY(!text.contains(QLatin1String("Playoff Picture")));
+        for (const char* line : {"Playoff Picture - Current Week 2", "AFC Seeds", " 1 Buffalo", "NFC Seeds", " 7 Arizona"})
+            QVERIFY2(next.contains(QLatin1String(line)), line);
         qsizetype at = 0;
         for (const char* name : {"AFC East", "AFC North", "AFC South", "AFC West", "NFC East", "NFC North", "NFC South",
                                  "NFC West"}) {
