@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace kestrel::test {
@@ -46,6 +47,9 @@ public:
     // Values random() returns first (each taken modulo its bound); then a fixed LCG.
     std::deque<std::uint32_t> randomValues;
     std::uint32_t randomState = 12345;
+
+    // Run while each message box is up, before it is answered.
+    std::function<void(const RecordedMessage&)> whileShown;
 
     void answerNext(MsgAnswer a) { answers.push_back(a); }
     void replyNext(const QString& text) { inputReplies.push_back(text); }
@@ -106,6 +110,8 @@ public:
     MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title = {}) override
     {
         messages.push_back({text, buttons, icon, title});
+        if (whileShown)
+            whileShown(messages.back());
         if (answers.empty())
             return cautiousAnswer(buttons);
         const MsgAnswer a = answers.front();
