@@ -1,6 +1,7 @@
 // kestrel-cli: the season file, its reports and its settings from a shell.
 
 #include "cli.h"
+#include "history_command.h"
 #include "report_commands.h"
 #include "league_commands.h"
 #include "standings_command.h"
@@ -37,6 +38,7 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("team-stats"), RunTeamStatsCommand},
         {QStringLiteral("still-alive"), RunStillAliveCommand},
         {QStringLiteral("import"), RunImportCommand},
+        {QStringLiteral("history"), RunHistoryCommand},
     };
     return table;
 }
