@@ -40,6 +40,7 @@ enum class MenuCommand {
     ViewTeamStats,
     ToolsOptions,
     FileImport,
+    ViewPoolHistory,
 };
 
 // What the window of a menu command is given. The command runs under the
@@ -101,7 +102,7 @@ public:
     // and shows the window.
     void Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash = nullptr);
 
-    // Enables or disables the sixteen season commands (not the Help menu).
+    // Enables or disables the season commands (not the Help menu).
     // A command whose window has no opener yet stays disabled.
     void EnableMenus(bool flag);
 
