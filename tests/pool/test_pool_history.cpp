@@ -4,6 +4,7 @@
 #include "ini_file.h"
 #include "loaders.h"
 #include "pool_history.h"
+#include "pool_history_report.h"
 #include "season_keys.h"
 #include "standings_report.h"
 
@@ -94,6 +95,8 @@ private slots:
     void currentSeasonYear();
     void playersAcrossSeasons();
     void emptyFolder();
+    void reportIsPlainValues();
+    void linesCutLongNames();
 };
 
 // The fixture seasons, worked out from their picks by hand:
@@ -344,6 +347,48 @@ void TestPoolHistory::emptyFolder()
     QVERIFY(h.Seasons.empty());
     QVERIFY(h.Players.empty());
     QCOMPARE(h.Folder, QDir(dir.path()).absolutePath());
+}
+
+// The report's rows hold the values without padding, a row per winner;
+// the fixed-width lines are made from them.
+void TestPoolHistory::reportIsPlainValues()
+{
+    QTemporaryDir dir;
+    CopySeasons(dir);
+    const PoolHistoryReport r =
+        BuildPoolHistoryReport(ComputePoolHistory(dir.filePath(QStringLiteral("KESTREL.INI"))), QDateTime());
+    QStringList columns;
+    for (const HistoryColumn& c : r.Seasons.Columns)
+        columns << c.Name;
+    QCOMPARE(columns, (QStringList{"Year", "Players", "Winner", "W", "L", "T", "Pts", "Pct%", "T/B", "Note"}));
+    QStringList rows;
+    for (const HistoryRow& row : r.Seasons.Rows)
+        rows << QStringList(row.Cells.begin(), row.Cells.end()).join(u'|') + (row.SameSeason ? "  (same season)" : "");
+    QCOMPARE(rows, (QStringList{"1998|||||||||KES1998.INI is UTF-16 text; save it as UTF-8",
+                                "1999|||||||||KES1999.INI is not a regular file",
+                                "2000|3|Ann Arbor|4|2|0|4.0|.667|1.0|",
+                                "2000|3|Bob|4|2|0|4.0|.667|1.0|  (same season)",
+                                "2001|4|bob|5|0|1|8.5|.917|1.7|",
+                                "2002|3|Bob|4|0|0|4.0|1.000|4.0|not finished"}));
+    rows.clear();
+    for (const HistoryRow& row : r.Players.Rows)
+        rows << QStringList(row.Cells.begin(), row.Cells.end()).join(u'|');
+    QCOMPARE(rows, (QStringList{"Bob|3|2|1", "Ann Arbor|3|1|1", "Cy|2|0|3", "Eve|1|0|4", "Fay|1|0|"}));
+    QCOMPARE(r.Problems, (std::vector<QString>{"KES1998.INI is UTF-16 text; save it as UTF-8",
+                                               "KES1999.INI is not a regular file"}));
+    QCOMPARE(r.Subtitle, QString("5 seasons: 1998 to 2002"));
+}
+
+void TestPoolHistory::linesCutLongNames()
+{
+    HistoryTable t;
+    t.Columns = {{"Player", 20, false}, {"Wins", 6, true}};
+    // Twenty characters end in the middle of the clef; it is left out whole.
+    t.Rows = {{{"Christopher Columbus-Smith", "2"}, false}, {{QString("Nineteen characters") + QChar(0xD834) + QChar(0xDD1E) + "x", "1"}, false}};
+    // The name in 20, one blank, the number right-aligned in 6.
+    QCOMPARE(HistoryHeader(t), "Player" + QString(14 + 1 + 2, u' ') + "Wins");
+    QCOMPARE(HistoryLines(t), (std::vector<QString>{"Christopher Columbus" + QString(1 + 5, u' ') + "2",
+                                                    "Nineteen characters" + QString(1 + 1 + 5, u' ') + "1"}));
 }
 
 QTEST_GUILESS_MAIN(TestPoolHistory)
