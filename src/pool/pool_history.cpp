@@ -125,7 +125,9 @@ SeasonHistory ReadSeasonHistory(const QString& path, const QString& year, bool c
         }
         break;
     case IniFile::LoadState::Missing:
-        h.Problem = QFileInfo(path).fileName() + QStringLiteral(" is no longer there");
+        h.Problem = QFileInfo(path).fileName()
+            + (QFileInfo(path).isSymLink() ? QStringLiteral(" is a link to a file that is not there")
+                                           : QStringLiteral(" is no longer there"));
         break;
     case IniFile::LoadState::Unreadable:
         h.Problem = ProblemOf(doc.loadError(), path);

@@ -255,6 +255,7 @@ void TestPoolHistory::seasonThatCannotBeRead_data()
     QTest::newRow("utf-16") << "utf-16" << "KES1997.INI is UTF-16 text; save it as UTF-8";
     QTest::newRow("utf-32") << "utf-32" << "KES1997.INI is UTF-32 text; save it as UTF-8";
     QTest::newRow("other text") << "text" << "KES1997.INI holds text but no [SECTION] line: no season";
+    QTest::newRow("broken link") << "link" << "KES1997.INI is a link to a file that is not there";
     QTest::newRow("empty file") << "empty" << "";
 }
 
@@ -275,6 +276,8 @@ void TestPoolHistory::seasonThatCannotBeRead()
         WriteAll(path, QByteArray("\xFE\xFF\0[\0G", 6));
     else if (kind == QLatin1String("utf-32"))
         WriteAll(path, QByteArray("\xFF\xFE\0\0[\0\0\0", 8));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.ini")), path));
     else if (kind == QLatin1String("text"))
         WriteAll(path, "Remember to buy the trophy.\n");
     else
