@@ -76,7 +76,6 @@ QString ScheduleYear(const Season& s)
 SeasonHistory SeasonHistoryOf(const Season& s, const IniFile& doc)
 {
     SeasonHistory h;
-    h.TieBust = s.TieBust;
     h.LastRegularWeek = RegularSeasonEnd(s);
     h.Finished = LastRegularWeekPlayed(s, h.LastRegularWeek);
 

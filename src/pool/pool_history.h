@@ -33,7 +33,6 @@ struct SeasonHistory {
     // Every scheduled game of the last regular week is played. Only a
     // finished season has a winner; an unfinished one has a leader.
     bool Finished = false;
-    bool TieBust = false;
     int LastRegularWeek = 0;
     // The first of the standings and every player level with the first.
     std::vector<PlayerStanding> Winners;
