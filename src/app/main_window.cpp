@@ -159,6 +159,7 @@ void frmKestrel::BuildMenus()
     QMenu* view = addMenu("mnuView", QStringLiteral("&View"));
     AddCommand(view, MenuCommand::ViewPickSummary, "mnuViewPickSummary", QStringLiteral("&Pick Summary..."));
     AddCommand(view, MenuCommand::ViewPoolStandings, "mnuViewPoolStandings", QStringLiteral("P&ool Standings..."));
+    AddCommand(view, MenuCommand::ViewPoolHistory, "mnuViewPoolHistory", QStringLiteral("Pool &History..."));
     view->addSeparator();
     AddCommand(view, MenuCommand::ViewNetResults, "mnuViewNetResults", QStringLiteral("Net &Results..."));
     AddCommand(view, MenuCommand::ViewTables, "mnuViewTables", QStringLiteral("NFL &Tables..."));

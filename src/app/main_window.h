@@ -42,6 +42,7 @@ enum class MenuCommand {
     FileImport,
     FileNew,
     EditWeekPicks,
+    ViewPoolHistory,
 };
 
 // What the window of a menu command is given. The command runs under the
@@ -106,7 +107,7 @@ public:
     void Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash = nullptr,
                  const QString& seasonFile = {});
 
-    // Enables or disables the sixteen season commands (not the Help menu).
+    // Enables or disables the season commands (not the Help menu).
     // A command whose window has no opener yet stays disabled.
     void EnableMenus(bool flag);
 

@@ -9,6 +9,7 @@
 #include "pick_sheets.h"
 #include "pick_summary_window.h"
 #include "picks_dialog.h"
+#include "pool_history_window.h"
 #include "players_dialog.h"
 #include "print_panel.h"
 #include "report_output.h"
@@ -78,6 +79,7 @@ void RegisterWindows(frmKestrel& w)
     w.SetOpener(MenuCommand::ViewTables, ModalWindow<frmTables>());
     w.SetOpener(MenuCommand::ViewNFLStats, ModalWindow<frmStats>());
     w.SetOpener(MenuCommand::ViewTeamStats, ModalWindow<frmTeamStats>());
+    w.SetOpener(MenuCommand::ViewPoolHistory, ModalWindow<frmPoolHistory>());
 }
 
 } // namespace kestrel

@@ -1,6 +1,7 @@
 #include "command_table.h"
 
 #include "cli.h"
+#include "history_command.h"
 #include "league_commands.h"
 #include "report_commands.h"
 #include "standings_command.h"
@@ -174,6 +175,20 @@ std::vector<CommandSpec> MakeTable()
                    "alive, or out."),
                  {Week("the week the question is asked after"), Period(), Output()}, aliveExits,
                  RunStillAliveCommand});
+
+    t.push_back({S("history"), {}, 0, 0, -1, S("Print the pool's history over the season folder"),
+                 S("Writes the Pool History document that the Pool History window's Print puts on the clipboard: "
+                   "every season of the season folder (the current KESTREL.INI and archived ones such as "
+                   "KES1995.INI) with its number of players and its winners, ranked as the standings to date at the "
+                   "last regular week rank them, then the players across the seasons. A season that cannot be read "
+                   "is listed with the reason in the document and on standard error."),
+                 {Value("--season-dir", "DIR", "the season folder (as before the command)", Complete::Folder),
+                  Value("--season", "PATH", "a season file of the folder (as before the command)", Complete::File),
+                  Output()},
+                 {{ExitOk, S("the document was written")},
+                  {ExitFailed, S("no season could be read, or the document could not be written")},
+                  {ExitUsage, S("bad arguments")}},
+                 RunHistoryCommand});
 
     t.push_back({S("import"), {}, 0, 0, -1, S("Import one year of a games table"),
                  S("Writes the schedule, spreads, results and overtime flags of one year of a games table into the "

@@ -374,6 +374,36 @@ QString FormatStandingLine(const PlayerStanding& p, bool tieBust)
     return line;
 }
 
+bool RanksAbove(const Season& s, const PlayerStanding& x, const PlayerStanding& y)
+{
+    switch (s.PoolSort) {
+    case PoolSortConfidence:
+        if (x.Points != y.Points) return x.Points > y.Points;
+        if (x.TieBreakWeeks != y.TieBreakWeeks) return x.TieBreakWeeks < y.TieBreakWeeks;
+        if (x.Busts != y.Busts) return x.Busts < y.Busts;
+        return x.TieBreakAverage < y.TieBreakAverage;
+    case PoolSortTieBreak:
+        if (x.TieBreakAverage != y.TieBreakAverage) return x.TieBreakAverage < y.TieBreakAverage;
+        if (x.TieBreakWeeks != y.TieBreakWeeks) return x.TieBreakWeeks > y.TieBreakWeeks;
+        if (x.Busts != y.Busts) return x.Busts < y.Busts;
+        return x.Percentage > y.Percentage;
+    case PoolSortTotalWins:
+        if (x.Wins != y.Wins) return x.Wins > y.Wins;
+        if (x.Percentage != y.Percentage) return x.Percentage > y.Percentage;
+        if (x.Busts != y.Busts) return x.Busts < y.Busts;
+        return x.TieBreakAverage < y.TieBreakAverage;
+    default: // Percentage, also for a value the options never write
+        if (x.Percentage != y.Percentage) return x.Percentage > y.Percentage;
+        if (x.Busts != y.Busts) return x.Busts < y.Busts;
+        return x.TieBreakAverage < y.TieBreakAverage;
+    }
+}
+
+bool MeetsMinimum(const PlayerStanding& p, const StandingsOptions& options)
+{
+    return (options.CountByWeeks ? p.Weeks : p.Games()) >= options.MinimumCount;
+}
+
 std::vector<int> RankPlayers(const Season& s, const Standings& st, const StandingsOptions& options)
 {
     const int count = static_cast<int>(st.Players.size());
@@ -386,38 +416,14 @@ std::vector<int> RankPlayers(const Season& s, const Standings& st, const Standin
         if (ps.Name.isEmpty())
             continue;
         order.push_back(p);
-        if (toDate) {
-            const int n = options.CountByWeeks ? ps.Weeks : ps.Games();
-            qualified[p] = n >= options.MinimumCount;
-        }
+        if (toDate)
+            qualified[p] = MeetsMinimum(ps, options);
     }
 
     auto precedes = [&](int a, int b) {
         if (qualified[a] != qualified[b])
             return qualified[a] > qualified[b];
-        const PlayerStanding& x = st.Players[a];
-        const PlayerStanding& y = st.Players[b];
-        switch (s.PoolSort) {
-        case PoolSortConfidence:
-            if (x.Points != y.Points) return x.Points > y.Points;
-            if (x.TieBreakWeeks != y.TieBreakWeeks) return x.TieBreakWeeks < y.TieBreakWeeks;
-            if (x.Busts != y.Busts) return x.Busts < y.Busts;
-            return x.TieBreakAverage < y.TieBreakAverage;
-        case PoolSortTieBreak:
-            if (x.TieBreakAverage != y.TieBreakAverage) return x.TieBreakAverage < y.TieBreakAverage;
-            if (x.TieBreakWeeks != y.TieBreakWeeks) return x.TieBreakWeeks > y.TieBreakWeeks;
-            if (x.Busts != y.Busts) return x.Busts < y.Busts;
-            return x.Percentage > y.Percentage;
-        case PoolSortTotalWins:
-            if (x.Wins != y.Wins) return x.Wins > y.Wins;
-            if (x.Percentage != y.Percentage) return x.Percentage > y.Percentage;
-            if (x.Busts != y.Busts) return x.Busts < y.Busts;
-            return x.TieBreakAverage < y.TieBreakAverage;
-        default: // Percentage, also for a value the options never write
-            if (x.Percentage != y.Percentage) return x.Percentage > y.Percentage;
-            if (x.Busts != y.Busts) return x.Busts < y.Busts;
-            return x.TieBreakAverage < y.TieBreakAverage;
-        }
+        return RanksAbove(s, st.Players[a], st.Players[b]);
     };
     std::stable_sort(order.begin(), order.end(), precedes);
     return order;

@@ -124,6 +124,13 @@ int FirstWeekOfPeriod(StandingsPeriod period, int week, int regularSeasonEnd);
 Standings ComputeStandings(const Season& season, const std::vector<QString>& names, int week,
                            const StandingsOptions& options);
 
+// Whether x ranks strictly above y by the key chain of the pool's sort
+// order, the To Date minimum aside; players neither of whom ranks above the
+// other are level.
+bool RanksAbove(const Season& season, const PlayerStanding& x, const PlayerStanding& y);
+// Whether the player reaches the minimum of To Date standings.
+bool MeetsMinimum(const PlayerStanding& player, const StandingsOptions& options);
+
 // Player numbers in ranking order: named players only, stable on ties.
 std::vector<int> RankPlayers(const Season& season, const Standings& standings, const StandingsOptions& options);
 

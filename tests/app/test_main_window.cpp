@@ -35,7 +35,8 @@ const MenuCommand AllCommands[] = {
     MenuCommand::EditPlayerlist,  MenuCommand::EditTeamdetails,   MenuCommand::ViewPickSummary,
     MenuCommand::ViewPoolStandings, MenuCommand::ViewNetResults,  MenuCommand::ViewTables,
     MenuCommand::ViewNFLStats,    MenuCommand::ViewTeamStats,     MenuCommand::ToolsOptions,
-    MenuCommand::FileImport,     MenuCommand::EditWeekPicks,
+    MenuCommand::FileImport,      MenuCommand::FileNew,           MenuCommand::EditWeekPicks,
+    MenuCommand::ViewPoolHistory,
 };
 
 const char* const SeasonItems[] = {
@@ -43,7 +44,7 @@ const char* const SeasonItems[] = {
     "mnuEditPlayerlist", "mnuEditResults",       "mnuEditSchedule",     "mnuEditSpread",
     "mnuEditTeamdetails", "mnuViewNetResults",   "mnuViewNFLStats",     "mnuViewPickSummary",
     "mnuViewPoolStandings", "mnuViewTables",     "mnuViewTeamStats",    "mnuToolsOptions",
-    "mnuFileImport",     "mnuFileNew",    "mnuEditWeekPicks",
+    "mnuFileImport",     "mnuFileNew",           "mnuEditWeekPicks",    "mnuViewPoolHistory",
 };
 
 // A season folder with KESTREL.INI (when text is given) and a running main window on it.
@@ -303,7 +304,8 @@ void TestMainWindow::menus_data()
                        "mnuEditSchedule &NFL Schedule...", "mnuEditSpread Point &Spread...", "-",
                        "mnuEditPlayerlist Player &List...", "-", "mnuEditTeamdetails &Team Details..."};
     QTest::newRow("View") << "mnuView" << "&View"
-        << QStringList{"mnuViewPickSummary &Pick Summary...", "mnuViewPoolStandings P&ool Standings...", "-",
+        << QStringList{"mnuViewPickSummary &Pick Summary...", "mnuViewPoolStandings P&ool Standings...",
+                       "mnuViewPoolHistory Pool &History...", "-",
                        "mnuViewNetResults Net &Results...", "mnuViewTables NFL &Tables...", "-",
                        "mnuViewNFLStats &League Statistics...", "mnuViewTeamStats Team &Statistics..."};
     QTest::newRow("Tools") << "mnuTools" << "&Tools" << QStringList{"mnuToolsOptions &Options..."};
@@ -350,7 +352,7 @@ void TestMainWindow::enableMenus_drivesSeasonItems()
 
     for (MenuCommand c : AllCommands)
         f.window->SetOpener(c, [](CommandContext&) {});
-    QCOMPARE(enabledItems().size(), 18);
+    QCOMPARE(enabledItems().size(), qsizetype(std::size(SeasonItems)));
     f.window->EnableMenus(false);
     QVERIFY(enabledItems().isEmpty());
     for (const QString& name : help)
@@ -359,7 +361,7 @@ void TestMainWindow::enableMenus_drivesSeasonItems()
     f.window->SetOpener(MenuCommand::FileOpen, [](CommandContext&) {});
     QVERIFY(!f.action("mnuFileOpen")->isEnabled());
     f.window->EnableMenus(true);
-    QCOMPARE(enabledItems().size(), 18);
+    QCOMPARE(enabledItems().size(), qsizetype(std::size(SeasonItems)));
 }
 
 void TestMainWindow::commands_runUnderBusyPointerUntilReady()

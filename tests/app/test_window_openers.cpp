@@ -60,6 +60,7 @@ private slots:
     void unreadableSeason_isReportedAndSeasonStays();
     void teamDetailsOk_renamesHelmetLabels();
     void playerList_raisingCount_reloadsPicks();
+    void poolHistory_coversTheSeasonFolder();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -300,6 +301,25 @@ void TestWindowOpeners::playerList_raisingCount_reloadsPicks()
     QCOMPARE(state_.season.Picks[3][1][TieBreakIndex], std::int16_t(0));
     QCOMPARE(ReadIniString("PLAYER3", "Name", "", state_.IniFile), QString("Cy"));
     QCOMPARE(ReadIniString("PLAYER3", "Week1", "gone", state_.IniFile), QString("gone"));
+}
+
+void TestWindowOpeners::poolHistory_coversTheSeasonFolder()
+{
+    start();
+    QStringList seen;
+    const NextModal look([&](QWidget& w) {
+        seen << w.objectName() << w.windowTitle() << child<QLabel>(w, "lblSeasons")->text()
+             << ListTexts(*child<QListWidget>(w, "lbxSeasons"));
+        click(child<QPushButton>(w, "cmdOk"));
+    });
+    child<QAction>(*window_, "mnuViewPoolHistory")->trigger();
+    QVERIFY(look.ran());
+    // KESTEST.INI and kesold.ini name no year; no player has a graded pick.
+    QCOMPARE(seen, (QStringList{"frmPoolHistory", "Pool History", "3 seasons: 1995 to Current",
+                                "1995          0  no player with a graded pick",
+                                "1996          0  no player with a graded pick",
+                                "Current       0  no player with a graded pick"}));
+    QCOMPARE(platform_.busyDepth, 0);
 }
 
 QTEST_MAIN(TestWindowOpeners)

@@ -44,6 +44,7 @@ const Known KnownCommands[] = {
     {"league-stats", {"--week", "--category", "--conference", "--vs-spread", "--output"}},
     {"team-stats", {"--team", "--output"}},
     {"still-alive", {"--week", "--period", "--output"}},
+    {"history", {"--season-dir", "--season", "--output"}},
     {"import", {"--csv", "--year", "--season", "--no-spreads", "--no-results", "--skip-bad-rows"}},
 };
 
@@ -344,7 +345,7 @@ private slots:
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("the commands") << QStringList{"kestrel-cli", ""}
-                                      << QStringList{"export", "help", "import", "ini", "league-stats", "net-results",
+                                      << QStringList{"export", "help", "history", "import", "ini", "league-stats", "net-results",
                                                      "pick-sheets", "pick-summary", "playoff-seeds", "standings",
                                                      "still-alive", "tables", "team-stats"};
         QTest::newRow("after a season") << QStringList{"kestrel-cli", "--season", "K.INI", "st"}
