@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -188,9 +189,15 @@ void frmKestrel::BuildMenus()
 
 void frmKestrel::BuildHelmets()
 {
-    helmetArea_ = new QWidget(this);
+    // On a screen too small for the whole league the helmets scroll.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("helmetScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    helmetArea_ = new QWidget;
     helmetArea_->setObjectName(QStringLiteral("helmetArea"));
-    setCentralWidget(helmetArea_);
+    scroll->setWidget(helmetArea_);
+    setCentralWidget(scroll);
     helmetArea_->installEventFilter(this);
     // Headings and helmets for the largest league; a season shows those of its own.
     for (int d = 0; d < MostDivisions; ++d) {
@@ -482,21 +489,32 @@ void frmKestrel::ArrangeHelmets()
     const int divisionCount = season.League.DivisionCount;
     const int positionCount = season.League.PositionCount;
     const QLabel* lastLabel = lblHelmet_[static_cast<std::size_t>(season.League.LastTeam)];
-    // The division headings take a line above the columns.
+    // The division headings take a line above the columns. A window too
+    // narrow for every column shows the conferences one above the other.
     const int headingHeight = lblDivision_[0]->fontMetrics().height() + 8;
-    const int gridHeight = std::max(0, helmetArea_->height() - headingHeight);
+    const bool stackable = divisionCount % 2 == 0 && divisionCount > 2;
+    const bool stacked = stackable && helmetArea_->width() < divisionCount * lastLabel->width();
+    const int bands = stacked ? 2 : 1;
+    const int columns = divisionCount / bands;
+    const int bandHeight = helmetArea_->height() / bands;
+    const int gridHeight = std::max(0, bandHeight - headingHeight);
     // The helmets grow with the window, up to three times their size, so a
     // large window is not a grey field with small pictures in it.
-    const int fitWidth = (helmetArea_->width() / divisionCount) * 3 / 5;
+    const int fitWidth = (helmetArea_->width() / columns) * 3 / 5;
     const int fitHeight = gridHeight / positionCount - lastLabel->height() - 8;
     const int helmetSize = std::clamp(std::min(fitWidth, fitHeight), HelmetSize, 3 * HelmetSize);
     for (int t = 1; t <= MostTeams; ++t)
         imgHelmet_[static_cast<std::size_t>(t)]->setFixedSize(helmetSize, helmetSize);
-    const int columnWidth = std::max(helmetArea_->width() / divisionCount, lastLabel->width());
+    const int columnWidth = std::max(helmetArea_->width() / columns, lastLabel->width());
     const int rowHeight = std::max(gridHeight / positionCount, helmetSize + lastLabel->height());
+    const int bandStep = std::max(bandHeight, headingHeight + positionCount * rowHeight);
+    // The least room the columns need: the area scrolls below that.
+    const int leastRow = HelmetSize + lastLabel->height();
+    helmetArea_->setMinimumSize((stackable ? divisionCount / 2 : divisionCount) * lastLabel->width(),
+                                bands * (headingHeight + positionCount * leastRow));
     for (int d = 0; d < MostDivisions; ++d) {
         QLabel* heading = lblDivision_[static_cast<std::size_t>(d)];
-        heading->setGeometry(d * columnWidth, 2, columnWidth, headingHeight - 4);
+        heading->setGeometry((d % columns) * columnWidth, (d / columns) * bandStep + 2, columnWidth, headingHeight - 4);
         heading->setVisible(d < divisionCount);
     }
 
@@ -523,8 +541,9 @@ void frmKestrel::ArrangeHelmets()
                 continue;
             HelmetView* img = imgHelmet_[static_cast<std::size_t>(team)];
             QLabel* lbl = lblHelmet_[static_cast<std::size_t>(team)];
-            const int left = (d - FirstDivision) * columnWidth;
-            const int top = headingHeight + n * rowHeight + (rowHeight - img->height() - lbl->height()) / 2;
+            const int left = ((d - FirstDivision) % columns) * columnWidth;
+            const int top = ((d - FirstDivision) / columns) * bandStep + headingHeight + n * rowHeight
+                            + (rowHeight - img->height() - lbl->height()) / 2;
             img->move(left + (columnWidth - img->width()) / 2, top);
             lbl->move(left + (columnWidth - lbl->width()) / 2, top + img->height());
             img->show();

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -256,10 +258,14 @@ void TestMainWindow::narrowWindow_keepsLabelWidth()
     f.window->resize(200, 300);
     QCoreApplication::processEvents();
     const int labelWidth = f.label(30)->width();
-    // Dallas heads no column: compare the first helmets of the AFC East and NFC West columns.
-    const int step = (f.label(2)->x() - f.label(3)->x()) / 5;
+    // Dallas heads no column: compare the first helmets of the AFC East and
+    // NFC West columns. Too narrow for six columns, the NFC's three stand
+    // below the AFC's, and what still does not fit scrolls.
+    const int step = (f.label(2)->x() - f.label(3)->x()) / 2;
     QCOMPARE(step, labelWidth);
-    QVERIFY(f.label(2)->x() > f.window->width());
+    QVERIFY(f.label(2)->y() > f.label(3)->y());
+    auto* scroll = child<QScrollArea>(*f.window, "helmetScroll");
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestMainWindow::helmetPictures_data()

@@ -64,6 +64,49 @@ private slots:
         QVERIFY(HelmetPictureColours(31).shell != HelmetPictureColours(0).shell);
         QVERIFY(HelmetPictureColours(32).shell != HelmetPictureColours(11).shell);
     }
+
+    // A window narrower than eight columns (a small or magnified screen)
+    // shows the AFC's four divisions above the NFC's, every label whole.
+    void narrowWindowStacksTheConferences()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI"), dir.filePath("KESTREL.INI")));
+        QFile::setPermissions(dir.filePath("KESTREL.INI"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ScriptedPlatform platform;
+        AppState state;
+        frmKestrel window(state, platform);
+        window.Startup(dir.path(), dir.path());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* label1 = kestrel::test::child<QLabel>(window, QStringLiteral("lblHelmet_1"));
+        window.resize(label1->width() * 5, 700);
+        QTRY_COMPARE(window.width(), label1->width() * 5);
+        QCoreApplication::processEvents();
+
+        std::map<int, std::map<int, int>> byColumn; // x -> y -> team
+        for (int t = 1; t <= 32; ++t) {
+            auto* helmet = kestrel::test::child<HelmetView>(window, QStringLiteral("imgHelmet_%1").arg(t));
+            auto* label = kestrel::test::child<QLabel>(window, QStringLiteral("lblHelmet_%1").arg(t));
+            QVERIFY(label->x() >= 0 && label->x() + label->width() <= window.width());
+            byColumn[helmet->x() + helmet->width() / 2][helmet->y()] = t;
+        }
+        // Four columns: AFC East above NFC East, and so on, sorted by location within each.
+        const QStringList columns{"3 16 21 18 7 20 22 28", "31 5 6 23 4 9 10 17", "32 12 29 11 2 30 19 27",
+                                  "8 13 24 14 1 15 25 26"};
+        QCOMPARE(int(byColumn.size()), 4);
+        int c = 0;
+        for (const auto& [x, rows] : byColumn) {
+            QStringList teams;
+            for (const auto& [y, team] : rows)
+                teams << QString::number(team);
+            QCOMPARE(teams.join(u' '), columns[c]);
+            auto* afc = kestrel::test::child<QLabel>(window, QStringLiteral("lblDivision_%1").arg(c));
+            auto* nfc = kestrel::test::child<QLabel>(window, QStringLiteral("lblDivision_%1").arg(c + 4));
+            QCOMPARE(afc->x(), nfc->x());
+            QVERIFY(nfc->y() > rows.begin()->first); // below the AFC's helmets
+            ++c;
+        }
+    }
 };
 
 QTEST_MAIN(TestMainWindowModern)
