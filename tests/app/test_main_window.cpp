@@ -568,5 +568,5 @@ void TestMainWindow::openOtherSeason_reloadsEverything()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestMainWindow)
+KESTREL_TEST_MAIN(kestrel::test::TestMainWindow)
 #include "test_main_window.moc"

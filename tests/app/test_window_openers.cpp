@@ -302,5 +302,5 @@ void TestWindowOpeners::playerList_raisingCount_reloadsPicks()
     QCOMPARE(ReadIniString("PLAYER3", "Week1", "gone", state_.IniFile), QString("gone"));
 }
 
-QTEST_MAIN(TestWindowOpeners)
+KESTREL_TEST_MAIN(TestWindowOpeners)
 #include "test_window_openers.moc"

@@ -184,5 +184,5 @@ void TestStatsWindow::printToClipboardMatchesCli()
     QCOMPARE(PrintedDocument(*w, platform_, 2, ReportDateLine(platform_.time)), Golden(expected));
 }
 
-QTEST_MAIN(TestStatsWindow)
+KESTREL_TEST_MAIN(TestStatsWindow)
 #include "test_stats_window.moc"

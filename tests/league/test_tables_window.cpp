@@ -232,5 +232,5 @@ void TestTablesWindow::cancelledPrintPrintsNothing()
     VerifyCancelledPrint(*w, platform_);
 }
 
-QTEST_MAIN(TestTablesWindow)
+KESTREL_TEST_MAIN(TestTablesWindow)
 #include "test_tables_window.moc"

@@ -174,5 +174,5 @@ void TestTeamStatsWindow::printToClipboardMatchesCli()
     QCOMPARE(PrintedDocument(*w, platform_, -1, {}), Golden(expected));
 }
 
-QTEST_MAIN(TestTeamStatsWindow)
+KESTREL_TEST_MAIN(TestTeamStatsWindow)
 #include "test_team_stats_window.moc"

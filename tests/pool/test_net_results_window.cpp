@@ -150,5 +150,5 @@ void TestNetResultsWindow::failedPrinterJobIsReported()
     QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
 }
 
-QTEST_MAIN(TestNetResultsWindow)
+KESTREL_TEST_MAIN(TestNetResultsWindow)
 #include "test_net_results_window.moc"

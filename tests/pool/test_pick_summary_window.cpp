@@ -236,5 +236,5 @@ void TestPickSummaryWindow::printToClipboardMatchesCli()
              ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
 }
 
-QTEST_MAIN(TestPickSummaryWindow)
+KESTREL_TEST_MAIN(TestPickSummaryWindow)
 #include "test_pick_summary_window.moc"

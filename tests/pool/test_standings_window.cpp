@@ -483,5 +483,5 @@ void TestStandingsWindow::wholeLinesWithoutHorizontalScrolling()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestStandingsWindow)
+KESTREL_TEST_MAIN(kestrel::test::TestStandingsWindow)
 #include "test_standings_window.moc"

@@ -153,5 +153,5 @@ void TestStillAliveWindow::failedPrinterJobIsReported()
     QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
 }
 
-QTEST_MAIN(TestStillAliveWindow)
+KESTREL_TEST_MAIN(TestStillAliveWindow)
 #include "test_still_alive_window.moc"
