@@ -39,6 +39,7 @@ private slots:
     void tieBreakPoolIsRefused();
     void cancelStopsTheWalk();
     void failedPrinterJobIsReported();
+    void printNamesThePeriodAsked();
 
 private:
     void load(const QByteArray& text);
@@ -151,6 +152,25 @@ void TestStillAliveWindow::failedPrinterJobIsReported()
              QStringList{"The report could not be printed.\r\n\r\nThe printer Kestrel Test No Such Printer could not be found "
                          "for \"Kestrel - Who Can Still Win - Week 3\"."});
     QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
+}
+
+// Asked from the standings to date, the printout says so, as the window does.
+void TestStillAliveWindow::printNamesThePeriodAsked()
+{
+    load(ReadAll(Fixture));
+    frmStillAlive w(app_, platform_, 3, StandingsPeriod::ToDate);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
+    const QStringList page = PrintToClipboard(w, platform_).split(u'\n');
+    QVERIFY(page.size() > 7);
+    QCOMPARE(page.mid(0, 7), QStringList({"Who Can Still Win - 1999", "Week 3 - To Date", StandingsDateLine(platform_.time),
+                                          "", "2 unplayed games, 6 scenarios", "",
+                                          "  Player                Status    Best Worst"}));
+    QStringList lines;
+    for (const QString& line : ListTexts(*child<QListWidget>(w, "lbxStillAlive")))
+        lines << "  " + line;
+    QCOMPARE(page.mid(7, lines.size()), lines);
 }
 
 KESTREL_TEST_MAIN(TestStillAliveWindow)
