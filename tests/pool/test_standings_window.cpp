@@ -103,6 +103,7 @@ private slots:
     void header();
     void printToClipboardMatchesCli_data();
     void printToClipboardMatchesCli();
+    void printKeepsTheOpeningWeeksTitle();
     void cancelledPrintPrintsNothing();
     void enterOnLineOpensPicks_data();
     void enterOnLineOpensPicks();
@@ -484,6 +485,23 @@ void TestStandingsWindow::printToClipboardMatchesCli()
 
     QCOMPARE(PrintedDocument(*w, platform_, 2, StandingsDateLine(platform_.time)),
              ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
+}
+
+// Opened on a postseason week, the window titles the possibilities for the
+// TieBreak game, and prints that title for an earlier week too.
+void TestStandingsWindow::printKeepsTheOpeningWeeksTitle()
+{
+    loadFixture();
+    app_.CurrentWeek = 18;
+    app_.LastStandingsPeriod = 1;
+    auto w = open();
+    child<QListWidget>(*w, "lbxWeek")->setCurrentRow(2);
+    click(child<QRadioButton>(*w, "opt3dPossible_2"));
+    QCOMPARE(child<QGroupBox>(*w, "fra3dPossibilities")->title(), TieBreakGame);
+    QString expected = ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/standings_week3_to_date_if_home.txt"));
+    QVERIFY(expected.contains(MondayNight + " Detroit\n"));
+    expected.replace(MondayNight, TieBreakGame);
+    QCOMPARE(PrintedDocument(*w, platform_, 2, StandingsDateLine(platform_.time)), expected);
 }
 
 void TestStandingsWindow::cancelledPrintPrintsNothing()
