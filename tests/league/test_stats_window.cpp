@@ -1,4 +1,5 @@
 // The League Statistics window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "league_window_support.h"
 
 #include "league_stats.h"
@@ -165,11 +166,15 @@ void TestStatsWindow::printToClipboardMatchesCli_data()
     QTest::addColumn<int>("filter");
     QTest::addColumn<bool>("vsSpread");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("overall") << 17 << 1 << 0 << false << "league_stats_week17.txt";
-    QTest::newRow("AFC favorites") << 17 << 6 << 1 << false << "league_stats_week17_favorites_afc.txt";
-    QTest::newRow("NFC winning streak vs spread") << 10 << 4 << 2 << true
-                                                  << "league_stats_week10_winning_streak_nfc_vs_spread.txt";
-    QTest::newRow("points allowed") << 21 << 9 << 0 << false << "league_stats_week21_points_allowed.txt";
+    QTest::addColumn<QStringList>("cli");
+    QTest::newRow("overall") << 17 << 1 << 0 << false << "league_stats_week17.txt" << QStringList{};
+    QTest::newRow("AFC favorites") << 17 << 6 << 1 << false << "league_stats_week17_favorites_afc.txt"
+                                   << QStringList{"--category", "6", "--conference", "afc"};
+    QTest::newRow("NFC winning streak vs spread")
+        << 10 << 4 << 2 << true << "league_stats_week10_winning_streak_nfc_vs_spread.txt"
+        << QStringList{"--category", "4", "--conference", "nfc", "--vs-spread"};
+    QTest::newRow("points allowed") << 21 << 9 << 0 << false << "league_stats_week21_points_allowed.txt"
+                                    << QStringList{"--category", "9"};
 }
 
 void TestStatsWindow::printToClipboardMatchesCli()
@@ -179,6 +184,7 @@ void TestStatsWindow::printToClipboardMatchesCli()
     QFETCH(int, filter);
     QFETCH(bool, vsSpread);
     QFETCH(QString, expected);
+    QFETCH(QStringList, cli);
     app_.CurrentWeek = week;
     auto w = open();
     chooseCategory(*w, category);
@@ -186,7 +192,10 @@ void TestStatsWindow::printToClipboardMatchesCli()
         click(child<QRadioButton>(*w, QStringLiteral("opt3dDivType_%1").arg(filter)));
     if (vsSpread)
         click(child<QCheckBox>(*w, "chk3dVsSpread"));
-    QCOMPARE(PrintedDocument(*w, platform_, 2, ReportDateLine(platform_.time)), Golden(expected));
+    const QString printed = PrintedDocument(*w, platform_, 2, ReportDateLine(platform_.time));
+    QCOMPARE(printed, Golden(expected));
+    QCOMPARE(printed,
+             CliDocument(app_.IniFile, QStringList{"league-stats", "--week", QString::number(week)} + cli, 2));
 }
 
 KESTREL_TEST_MAIN(TestStatsWindow)

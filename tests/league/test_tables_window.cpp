@@ -1,4 +1,5 @@
 // The NFL Tables window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "league_window_support.h"
 
 #include "division_tables.h"
@@ -232,6 +233,7 @@ void TestTablesWindow::printToClipboardMatchesCli()
     const QString doc = PrintedDocument(*w, platform_, 1, ReportDateLine(platform_.time));
     QVERIFY(!app_.PickSheetJob);
     QCOMPARE(doc, Golden(expected));
+    QCOMPARE(doc, CliDocument(app_.IniFile, {"tables", "--week", QString::number(week)}, 1));
 }
 
 void TestTablesWindow::cancelledPrintPrintsNothing()

@@ -1,4 +1,5 @@
 // The Team Statistics window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "league_window_support.h"
 
 #include "helmet.h"
@@ -175,7 +176,9 @@ void TestTeamStatsWindow::printToClipboardMatchesCli()
     QFETCH(QString, expected);
     app_.SelectedTeam = team;
     auto w = open();
-    QCOMPARE(PrintedDocument(*w, platform_, -1, {}), Golden(expected));
+    const QString printed = PrintedDocument(*w, platform_, -1, {});
+    QCOMPARE(printed, Golden(expected));
+    QCOMPARE(printed, CliDocument(app_.IniFile, {"team-stats", "--team", QString::number(team)}, -1));
 }
 
 KESTREL_TEST_MAIN(TestTeamStatsWindow)

@@ -1,4 +1,5 @@
 // The Pick Summary window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "pick_summary.h"
 #include "pick_summary_window.h"
 #include "picks_dialog.h"
@@ -229,23 +230,26 @@ void TestPickSummaryWindow::printToClipboardMatchesCli_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("all") << 0 << "pick_summary_1995_week5.txt";
-    QTest::newRow("in") << 1 << "pick_summary_1995_week5_in.txt";
-    QTest::newRow("out") << 2 << "pick_summary_1995_week5_out.txt";
+    QTest::addColumn<QString>("cli");
+    QTest::newRow("all") << 0 << "pick_summary_1995_week5.txt" << "all";
+    QTest::newRow("in") << 1 << "pick_summary_1995_week5_in.txt" << "in";
+    QTest::newRow("out") << 2 << "pick_summary_1995_week5_out.txt" << "out";
 }
 
 void TestPickSummaryWindow::printToClipboardMatchesCli()
 {
     QFETCH(int, filter);
     QFETCH(QString, expected);
+    QFETCH(QString, cli);
     load();
     app_.CurrentWeek = 5;
     app_.PickSummaryFilter = filter;
     app_.PickSheetJob = true;
     platform_.clipboard = QStringLiteral("earlier text");
     auto w = open();
-    QCOMPARE(PrintedDocument(*w, platform_, 3, StandingsDateLine(platform_.time)).split(u'\n'),
-             ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    const QString printed = PrintedDocument(*w, platform_, 3, StandingsDateLine(platform_.time));
+    QCOMPARE(printed.split(u'\n'), ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    QCOMPARE(printed, CliDocument(app_.IniFile, {"pick-summary", "--week", "5", "--filter", cli}, 3));
 }
 
 KESTREL_TEST_MAIN(TestPickSummaryWindow)

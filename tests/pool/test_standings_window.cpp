@@ -1,4 +1,5 @@
 // The Pool Standings window, driven through its widgets on the small 1999 pool.
+#include "cli_document.h"
 #include "season_window_kit.h"
 #include "picks_dialog.h"
 #include "report_output.h"
@@ -460,11 +461,16 @@ void TestStandingsWindow::printToClipboardMatchesCli_data()
     QTest::addColumn<int>("period");
     QTest::addColumn<int>("possibility");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("to date") << 3 << 1 << 0 << "standings_week3_to_date.txt";
-    QTest::newRow("to date if home") << 3 << 1 << 2 << "standings_week3_to_date_if_home.txt";
-    QTest::newRow("one week") << 2 << 0 << 0 << "standings_week2.txt";
-    QTest::newRow("one week if visitor") << 2 << 0 << 1 << "standings_week2_if_visitor.txt";
-    QTest::newRow("postseason") << 18 << 2 << 0 << "standings_week18_postseason.txt";
+    QTest::addColumn<QStringList>("cli");
+    QTest::newRow("to date") << 3 << 1 << 0 << "standings_week3_to_date.txt"
+                             << QStringList{"--week", "3", "--period", "to-date"};
+    QTest::newRow("to date if home") << 3 << 1 << 2 << "standings_week3_to_date_if_home.txt"
+                                     << QStringList{"--week", "3", "--period", "to-date", "--if", "home"};
+    QTest::newRow("one week") << 2 << 0 << 0 << "standings_week2.txt" << QStringList{"--week", "2"};
+    QTest::newRow("one week if visitor") << 2 << 0 << 1 << "standings_week2_if_visitor.txt"
+                                         << QStringList{"--week", "2", "--if", "visitor"};
+    QTest::newRow("postseason") << 18 << 2 << 0 << "standings_week18_postseason.txt"
+                                << QStringList{"--week", "18", "--period", "postseason"};
 }
 
 void TestStandingsWindow::printToClipboardMatchesCli()
@@ -473,6 +479,7 @@ void TestStandingsWindow::printToClipboardMatchesCli()
     QFETCH(int, period);
     QFETCH(int, possibility);
     QFETCH(QString, expected);
+    QFETCH(QStringList, cli);
     loadFixture();
     app_.CurrentWeek = week;
     app_.LastStandingsPeriod = period;
@@ -483,8 +490,9 @@ void TestStandingsWindow::printToClipboardMatchesCli()
         click(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(possibility)));
     QVERIFY(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(possibility))->isChecked());
 
-    QCOMPARE(PrintedDocument(*w, platform_, 2, StandingsDateLine(platform_.time)),
-             ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
+    const QString printed = PrintedDocument(*w, platform_, 2, StandingsDateLine(platform_.time));
+    QCOMPARE(printed, ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
+    QCOMPARE(printed, CliDocument(app_.IniFile, QStringList{"standings"} + cli, 2));
 }
 
 // Opened on a postseason week, the window titles the possibilities for the
