@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <exception>
+#include <utility>
 
 namespace kestrel::test {
 
@@ -44,8 +45,10 @@ public:
         return QApplication::notify(receiver, event);
     }
     int depth() const { return depth_; }
-    // A script that catches LookupFailed itself raises this while it runs.
-    int catching = 0;
+    // The delivery depth of a script that catches LookupFailed itself, while
+    // it runs; -1 when none does. A handler run deeper down (in an event loop
+    // the script waits in) still may not throw.
+    int catchingAt = -1;
 
 private:
     int depth_ = 0;
@@ -63,7 +66,7 @@ inline TestApplication* TestApp()
 {
     QTest::qFail(what.constData(), file, line);
     const TestApplication* app = TestApp();
-    if (app && (app->depth() == 0 || app->catching > 0))
+    if (app && (app->depth() == 0 || app->depth() == app->catchingAt))
         throw LookupFailed(QTest::currentTestFunction() ? QByteArray(QTest::currentTestFunction()) : QByteArray());
     qFatal("%s", what.constData());
 }

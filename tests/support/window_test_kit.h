@@ -60,14 +60,15 @@ public:
             ran_ = true;
             // A lookup that fails in the script ends the script, not the program.
             TestApplication* app = TestApp();
+            const int outer = app ? app->catchingAt : -1;
             if (app)
-                ++app->catching;
+                app->catchingAt = app->depth();
             try {
                 act_(*modal);
             } catch (const LookupFailed&) {
             }
             if (app)
-                --app->catching;
+                app->catchingAt = outer;
             if (modal->isVisible())
                 modal->close();
         });
