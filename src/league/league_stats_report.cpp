@@ -49,8 +49,10 @@ StatsReport BuildStatsReport(const Season& s, int week, const StatsChoice& choic
     report.DateLine = ReportDateLine(when, locale);
     report.Header = StatsHeader(choice.Category);
     const StatsRecords records = ComputeStats(s, week, choice.Category, choice.VsSpread);
-    for (const TeamLine& line : ShowStats(s, records, choice.Category, choice.Filter, sink))
+    for (const TeamLine& line : ShowStats(s, records, choice.Category, choice.Filter, sink)) {
         report.Lines.push_back(line.Text);
+        report.Teams.push_back(line.Team);
+    }
     return report;
 }
 

@@ -23,6 +23,7 @@ struct StatsReport {
     QString DateLine;
     QString Header;
     std::vector<QString> Lines;
+    std::vector<int> Teams; // the team of each line, which the window's lines carry
 };
 
 void PrintStats(ReportOutput& out, const StatsReport& report, int copies = 1);

@@ -18,6 +18,15 @@ void ShowTeamLines(QListWidget& list, const std::vector<TeamLine>& lines)
     }
 }
 
+void ShowTeamLines(QListWidget& list, const std::vector<QString>& texts, const std::vector<int>& teams)
+{
+    list.clear();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        auto* item = new QListWidgetItem(texts[i], &list);
+        item->setData(TeamRole, i < teams.size() ? teams[i] : NoTeam);
+    }
+}
+
 void OpenTeamStatsOf(QListWidgetItem* item, AppState& state, Platform& platform, const WindowLinks& links,
                      QWidget* parent)
 {

@@ -28,6 +28,8 @@ std::array<QString, 3> DivTypeCaptions();
 
 // Refills the list with the lines, each carrying its team.
 void ShowTeamLines(QListWidget& list, const std::vector<TeamLine>& lines);
+// The lines of a report, each carrying the team beside it.
+void ShowTeamLines(QListWidget& list, const std::vector<QString>& texts, const std::vector<int>& teams);
 
 // A line's double click: its team becomes the SelectedTeam and its statistics open.
 void OpenTeamStatsOf(QListWidgetItem* item, AppState& state, Platform& platform, const WindowLinks& links,

@@ -1,10 +1,10 @@
 #include "stats_window.h"
 
 #include "dialog_helpers.h"
+#include "message_sink.h"
 #include "league_stats_report.h"
 #include "league_window_kit.h"
 #include "print_panel.h"
-#include "report_date.h"
 #include "report_job.h"
 #include "week_picker.h"
 
@@ -116,20 +116,24 @@ void frmStats::Recompute()
     ComputeStats(week);
 }
 
+StatsReport frmStats::BuildReport(int week, MessageSink& sink) const
+{
+    StatsChoice choice;
+    choice.Category = SelectedCategory();
+    choice.Filter = SelectedFilter();
+    choice.VsSpread = chk3dVsSpread->isChecked();
+    SilentSink told; // at the opening
+    return BuildStatsReport(state_.season, week, choice, SeasonName(state_, told), platform_.now(), sink);
+}
+
 void frmStats::ComputeStats(int week)
 {
     if (Loading)
         return;
     BusyGuard busy(platform_);
-    records_ = kestrel::ComputeStats(state_.season, week, SelectedCategory(), chk3dVsSpread->isChecked());
-    ShowStats();
-}
-
-void frmStats::ShowStats()
-{
-    const StatsCategory category = SelectedCategory();
-    fraStats->setTitle(StatsHeader(category));
-    ShowTeamLines(*lbxStats, kestrel::ShowStats(state_.season, records_, category, SelectedFilter(), platform_));
+    const StatsReport report = BuildReport(week, platform_);
+    fraStats->setTitle(report.Header);
+    ShowTeamLines(*lbxStats, report.Lines, report.Teams);
 }
 
 void frmStats::OnStatsDoubleClicked(QListWidgetItem* item)
@@ -143,15 +147,12 @@ void frmStats::OnPrint()
         StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(StatsCaption), week_->ShownWeek()));
     if (!out)
         return;
-    BusyGuard busy(platform_);
-    StatsReport report;
-    report.Title = windowTitle();
-    report.Week = week_->ShownWeek();
-    report.Subtitle = StatsSubtitle(SelectedCategory(), SelectedFilter(), chk3dVsSpread->isChecked());
-    report.DateLine = ReportDateLine(platform_.now());
-    report.Header = fraStats->title();
-    report.Lines = ListTexts(*lbxStats);
-    PrintStats(*out, report, state_.PrintCopies);
+    {
+        BusyGuard busy(platform_);
+        // What the lines' teams had to say was shown with the lines.
+        SilentSink shown;
+        PrintStats(*out, BuildReport(week_->ShownWeek(), shown), state_.PrintCopies);
+    }
     ReportPrintFailure(platform_, *out);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "league_stats.h"
+#include "league_stats_report.h"
 #include "platform.h"
 #include "window_links.h"
 
@@ -32,7 +33,8 @@ public:
 private:
     // The records of the chosen category through week, then the ranking.
     void ComputeStats(int week);
-    void ShowStats();
+    // The ranking of week with the window's choices, as the report prints it.
+    StatsReport BuildReport(int week, MessageSink& sink) const;
     void Recompute();
     StatsCategory SelectedCategory() const;
     LeagueFilter SelectedFilter() const;
@@ -43,7 +45,6 @@ private:
     Platform& platform_;
     WindowLinks links_;
     bool Loading = false;
-    StatsRecords records_{};
 
     WeekPicker* week_;
     QLabel* lblCategory;

@@ -36,8 +36,10 @@ TeamStatsReport BuildTeamStatsReport(const Season& s, int team, const QString& s
     report.Title = TeamStatsTitle(seasonName);
     report.TeamName = TeamName(s, team);
     report.Header = QLatin1String(TeamStatsHeader);
-    for (const TeamLine& line : ShowTeam(s, team))
+    for (const TeamLine& line : ShowTeam(s, team)) {
         report.Lines.push_back(line.Text);
+        report.Opponents.push_back(line.Team);
+    }
     return report;
 }
 

@@ -19,6 +19,7 @@ struct TeamStatsReport {
     QString TeamName; // the chosen team's location
     QString Header;
     std::vector<QString> Lines;
+    std::vector<int> Opponents; // the opponent of each line, which the window's lines carry
 };
 
 // copies pages, then the end of the document. It carries no date line.

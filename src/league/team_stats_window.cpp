@@ -1,6 +1,7 @@
 #include "team_stats_window.h"
 
 #include "dialog_helpers.h"
+#include "message_sink.h"
 #include "helmet.h"
 #include "league_window_kit.h"
 #include "print_panel.h"
@@ -99,7 +100,14 @@ void frmTeamStats::ShowTeam(int team)
         return;
     }
     imgHelmet->setPicture(HelmetPictureFor(state_.season, team));
-    ShowTeamLines(*lbxTeamStats, kestrel::ShowTeam(state_.season, team));
+    const TeamStatsReport report = BuildReport(team);
+    ShowTeamLines(*lbxTeamStats, report.Lines, report.Opponents);
+}
+
+TeamStatsReport frmTeamStats::BuildReport(int team) const
+{
+    SilentSink told; // at the opening
+    return BuildTeamStatsReport(state_.season, team, SeasonName(state_, told));
 }
 
 void frmTeamStats::OnTeamStatsDoubleClicked(QListWidgetItem* item)
@@ -121,13 +129,11 @@ void frmTeamStats::OnPrint()
         StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(TeamStatsCaption), 0));
     if (!out)
         return;
-    BusyGuard busy(platform_);
-    TeamStatsReport report;
-    report.Title = windowTitle();
-    report.TeamName = ddlTeam->currentText();
-    report.Header = fra3dTeamStats->title();
-    report.Lines = ListTexts(*lbxTeamStats);
-    PrintTeamStats(*out, report, state_.PrintCopies);
+    {
+        BusyGuard busy(platform_);
+        const int team = ddlTeam->currentIndex() >= 0 ? ddlTeam->currentData().toInt() : NoTeam;
+        PrintTeamStats(*out, BuildReport(team), state_.PrintCopies);
+    }
     ReportPrintFailure(platform_, *out);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "platform.h"
+#include "team_stats_report.h"
 
 #include <QDialog>
 
@@ -27,6 +28,8 @@ public:
 
 private:
     void ShowTeam(int team);
+    // The season of the team chosen, as the report prints it.
+    TeamStatsReport BuildReport(int team) const;
     void OnTeamClicked(int index);
     void OnTeamStatsDoubleClicked(QListWidgetItem* item);
     void OnPrint();

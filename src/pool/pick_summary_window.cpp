@@ -1,6 +1,7 @@
 #include "pick_summary_window.h"
 
 #include "dialog_helpers.h"
+#include "message_sink.h"
 #include "pick_summary_report.h"
 #include "print_panel.h"
 #include "report_job.h"
@@ -164,15 +165,20 @@ bool frmPickSummary::ConfidenceShown() const
     return usesConfidence_ && !chk3dHideConfidence->isChecked();
 }
 
+PickSummary frmPickSummary::ShownMatrix() const
+{
+    // Names are read afresh: a name changed elsewhere shows at once.
+    return BuildPickSummary(state_.season, SeasonPlayerNames(state_), week_->ShownWeek(), SelectedFilter(),
+                            ConfidenceShown());
+}
+
 void frmPickSummary::BuildMatrix()
 {
     const int week = week_->ShownWeek();
     if (week < FirstWeek)
         return; // not opened yet
     BusyGuard busy(platform_);
-    // Names are read afresh: a name changed elsewhere shows at once.
-    const std::vector<QString> names = SeasonPlayerNames(state_);
-    const PickSummary m = BuildPickSummary(state_.season, names, week, SelectedFilter(), ConfidenceShown());
+    const PickSummary m = ShownMatrix();
     for (int r = 0; r < PickHeaderRows; ++r)
         lblTeam[r]->setText(m.Header[r]);
     lbxPicks->clear();
@@ -190,14 +196,9 @@ void frmPickSummary::OnPrint()
         return;
     {
         BusyGuard busy(platform_);
-        PickSummaryReport report;
-        report.Title = windowTitle();
-        report.WeekLine = PickSummaryWeekLine(week_->ShownWeek(), SelectedFilter());
-        report.MatrixLine =
-            fra3dPicks->title().trimmed() + QStringLiteral(" - ") + StandingsDateLine(platform_.now());
-        for (int r = 0; r < PickHeaderRows; ++r)
-            report.Header[r] = lblTeam[r]->text();
-        report.Rows = ListTexts(*lbxPicks);
+        SilentSink told; // at the opening
+        const PickSummaryReport report = BuildPickSummaryReport(ShownMatrix(), week_->ShownWeek(), SelectedFilter(),
+                                                                SeasonName(state_, told), platform_.now());
         PrintPickSummary(*out, report, state_.PrintCopies);
     }
     ReportPrintFailure(platform_, *out);

@@ -39,6 +39,8 @@ private:
 
     // Rebuilds the header rows and the list for the shown week and choices.
     void BuildMatrix();
+    // The matrix of the shown week and choices, which the window shows and prints.
+    PickSummary ShownMatrix() const;
     PickFilter SelectedFilter() const;
     bool ConfidenceShown() const;
     void SizeMatrix();

@@ -125,7 +125,7 @@ void PrintStandings(ReportOutput& out, const StandingsReport& report, int copies
 
 StandingsRun BuildStandingsReport(const Season& s, const std::vector<QString>& names, int week,
                                   const StandingsOptions& options, const QString& seasonName,
-                                  const QDateTime& when, const QLocale& locale)
+                                  const QDateTime& when, const QLocale& locale, std::optional<int> openedOnWeek)
 {
     StandingsRun run;
     run.standings = ComputeStandings(s, names, week, options);
@@ -140,7 +140,8 @@ StandingsRun BuildStandingsReport(const Season& s, const std::vector<QString>& n
                             : options.possibility == Possibility::Home  ? captions.Home
                                                                         : captions.Tie;
     r.PossibilityLine =
-        StandingsPossibilityLine(PossibilitiesFrameCaption(week, s.LastRegularWeek), options.possibility, chosen);
+        StandingsPossibilityLine(PossibilitiesFrameCaption(openedOnWeek.value_or(week), s.LastRegularWeek),
+                                 options.possibility, chosen);
     r.Header = StandingsColumnHeader(s.TieBust);
     r.Lines.reserve(run.lines.size());
     for (const StandingsLine& line : run.lines)

@@ -62,8 +62,9 @@ struct StandingsReport {
 // The print procedure of the standings: copies pages, then the end of the document.
 void PrintStandings(ReportOutput& out, const StandingsReport& report, int copies = 1);
 
-// What the window shows when opened on week with the period and possibility
-// of options chosen, as the report of one copy.
+// What the window shows on week with the period and possibility of options
+// chosen, as the report of one copy. The possibilities are titled from the
+// week the window opened on (openedOnWeek), which is week when none is given.
 struct StandingsRun {
     Standings standings;
     std::vector<StandingsLine> lines;
@@ -71,6 +72,7 @@ struct StandingsRun {
 };
 StandingsRun BuildStandingsReport(const Season& season, const std::vector<QString>& names, int week,
                                   const StandingsOptions& options, const QString& seasonName,
-                                  const QDateTime& when, const QLocale& locale = QLocale::system());
+                                  const QDateTime& when, const QLocale& locale = QLocale::system(),
+                                  std::optional<int> openedOnWeek = std::nullopt);
 
 } // namespace kestrel

@@ -1,6 +1,7 @@
 #include "standings_window.h"
 
 #include "dialog_helpers.h"
+#include "message_sink.h"
 #include "print_panel.h"
 #include "report_job.h"
 #include "settings_access.h"
@@ -105,8 +106,8 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     const int period = std::clamp(state_.LastStandingsPeriod, 0, 2);
     opt3dWeekType[period]->setChecked(true);
     state_.LastStandingsPeriod = period;
-    const int openingWeek = std::clamp(state_.CurrentWeek, FirstWeek, std::max(s.MaxWeeks, FirstWeek));
-    fra3dPossibilities->setTitle(PossibilitiesFrameCaption(openingWeek, s.LastRegularWeek));
+    openingWeek_ = std::clamp(state_.CurrentWeek, FirstWeek, std::max(s.MaxWeeks, FirstWeek));
+    fra3dPossibilities->setTitle(PossibilitiesFrameCaption(openingWeek_, s.LastRegularWeek));
     opt3dPossible[static_cast<int>(Possibility::Actual)]->setChecked(true);
     // Centred once every caption that sizes the window is in place.
     BeginOpening(*this, state_, platform_);
@@ -212,32 +213,35 @@ void frmStandings::SelectPossibility(Possibility possibility)
     opt3dPossible[static_cast<int>(possibility)]->setChecked(true);
 }
 
-void frmStandings::ComputeStandings()
+StandingsRun frmStandings::BuildReport() const
 {
-    const int week = week_->ShownWeek();
-    if (week < FirstWeek)
-        return; // not opened yet
-    BusyGuard busy(platform_);
-    const Season& s = state_.season;
     StandingsOptions options;
     options.Period = SelectedPeriod();
     options.possibility = SelectedPossibility();
     ApplyFileSettings(options, fileSettings_);
+    // Names are read afresh: a name changed elsewhere shows at once. The
+    // season name was told about, if need be, when the window opened.
+    SilentSink told;
+    return BuildStandingsReport(state_.season, SeasonPlayerNames(state_), week_->ShownWeek(), options,
+                                SeasonName(state_, told), platform_.now(), QLocale::system(), openingWeek_);
+}
 
-    // Names are read afresh: a name changed elsewhere shows at once.
-    const std::vector<QString> names = SeasonPlayerNames(state_);
-    const Standings standings = kestrel::ComputeStandings(s, names, week, options);
-    const std::vector<StandingsLine> lines = RankAndListStandings(s, standings, options);
+void frmStandings::ComputeStandings()
+{
+    if (week_->ShownWeek() < FirstWeek)
+        return; // not opened yet
+    BusyGuard busy(platform_);
+    const StandingsRun run = BuildReport();
     {
         // Refilling is not a choice of player.
         const QSignalBlocker quiet(lbxStandings);
         lbxStandings->clear();
-        for (const StandingsLine& line : lines) {
+        for (const StandingsLine& line : run.lines) {
             auto* item = new QListWidgetItem(line.Text, lbxStandings);
             item->setData(KeyRole, line.PlayerKey);
         }
     }
-    UpdatePossibilities(standings.LastGame);
+    UpdatePossibilities(run.standings.LastGame);
 }
 
 void frmStandings::UpdatePossibilities(const LastGameInfo& last)
@@ -260,17 +264,10 @@ void frmStandings::OnPrint()
         StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(StandingsCaption), week_->ShownWeek()));
     if (!out)
         return;
-    BusyGuard busy(platform_);
-    const Possibility possibility = SelectedPossibility();
-    StandingsReport report;
-    report.Title = windowTitle();
-    report.WeekLine = StandingsWeekLine(week_->ShownWeek(), SelectedPeriod());
-    report.DateLine = StandingsDateLine(platform_.now());
-    report.PossibilityLine = StandingsPossibilityLine(fra3dPossibilities->title(), possibility,
-                                                      opt3dPossible[static_cast<int>(possibility)]->text());
-    report.Header = fraStandings->title();
-    report.Lines = ListTexts(*lbxStandings);
-    PrintStandings(*out, report, state_.PrintCopies);
+    {
+        BusyGuard busy(platform_);
+        PrintStandings(*out, BuildReport().report, state_.PrintCopies);
+    }
     ReportPrintFailure(platform_, *out);
 }
 

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "platform.h"
 #include "standings.h"
+#include "standings_report.h"
 #include "window_links.h"
 
 #include <QDialog>
@@ -43,6 +44,8 @@ private:
     // Grades and ranks for the shown week, refills the list and brings the
     // possibility options up to date.
     void ComputeStandings();
+    // The standings of the shown week and choices, as the report prints them.
+    StandingsRun BuildReport() const;
     void UpdatePossibilities(const LastGameInfo& last);
     StandingsPeriod SelectedPeriod() const;
     Possibility SelectedPossibility() const;
@@ -55,6 +58,7 @@ private:
     Platform& platform_;
     WindowLinks links_;
     FileSettings fileSettings_;
+    int openingWeek_ = FirstWeek;
 
     WeekPicker* week_;
     QButtonGroup* weekTypeGroup_;

@@ -2,6 +2,7 @@
 
 #include "report_output.h"
 #include "report_page.h"
+#include "standings_report.h"
 
 #include <algorithm>
 
@@ -119,6 +120,20 @@ void PrintStillAlive(ReportOutput& out, const StillAliveReport& report, int copi
         out.NewPage();
     }
     out.EndDocument();
+}
+
+StillAliveReport BuildStillAliveReport(const StillAliveResult& result, int week, StandingsPeriod period,
+                                       const QString& seasonName, const QDateTime& when, const QLocale& locale)
+{
+    StillAliveReport r;
+    r.Title = StillAliveTitle(seasonName);
+    r.WeekLine = StandingsWeekLine(week, period);
+    r.DateLine = StandingsDateLine(when, locale);
+    r.Summary = StillAliveSummaryLine(result);
+    r.Header = StillAliveColumnHeader();
+    for (const StillAlivePlayer& p : StillAliveDisplayOrder(result.Players))
+        r.Lines.push_back(StillAliveLine(p));
+    return r;
 }
 
 } // namespace kestrel

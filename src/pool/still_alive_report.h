@@ -2,6 +2,8 @@
 
 #include "still_alive.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <vector>
@@ -39,5 +41,10 @@ struct StillAliveReport {
 
 // The print procedure: copies pages, then the end of the document.
 void PrintStillAlive(ReportOutput& out, const StillAliveReport& report, int copies = 1);
+
+// The report of a result the window shows, asked for week and period.
+StillAliveReport BuildStillAliveReport(const StillAliveResult& result, int week, StandingsPeriod period,
+                                       const QString& seasonName, const QDateTime& when,
+                                       const QLocale& locale = QLocale::system());
 
 } // namespace kestrel

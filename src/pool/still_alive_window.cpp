@@ -1,6 +1,7 @@
 #include "still_alive_window.h"
 
 #include "dialog_helpers.h"
+#include "message_sink.h"
 #include "print_panel.h"
 #include "report_job.h"
 #include "settings_access.h"
@@ -41,7 +42,7 @@ struct frmStillAlive::Job {
 };
 
 frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, StandingsPeriod period, QWidget* parent)
-    : QDialog(parent), state_(state), platform_(platform), week_(week)
+    : QDialog(parent), state_(state), platform_(platform), week_(week), period_(period)
 {
     BusyGuard busy(platform_);
     setObjectName(QStringLiteral("frmStillAlive"));
@@ -196,15 +197,14 @@ void frmStillAlive::OnPrint()
         StartReportJob(state_, platform_, this, PrintJobTitle(QLatin1String(StillAliveCaption), week_));
     if (!out)
         return;
-    BusyGuard busy(platform_);
-    StillAliveReport report;
-    report.Title = windowTitle();
-    report.WeekLine = lblWeek->text();
-    report.DateLine = StandingsDateLine(platform_.now());
-    report.Summary = lblSummary->text();
-    report.Header = lblHeader->text();
-    report.Lines = ListTexts(*lbxStillAlive);
-    PrintStillAlive(*out, report, state_.PrintCopies);
+    {
+        BusyGuard busy(platform_);
+        SilentSink told; // at the opening
+        // Print is offered once the walk has finished with a result.
+        PrintStillAlive(*out,
+                        BuildStillAliveReport(job_->result, week_, period_, SeasonName(state_, told), platform_.now()),
+                        state_.PrintCopies);
+    }
     ReportPrintFailure(platform_, *out);
 }
 

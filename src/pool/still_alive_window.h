@@ -41,6 +41,7 @@ private:
     AppState& state_;
     Platform& platform_;
     int week_;
+    StandingsPeriod period_;
     std::shared_ptr<Job> job_;
     QTimer* poll_;
 

@@ -456,5 +456,5 @@ void TestDesktopConventions::seasonFileOnCommandLine_missingIsRefused()
     QVERIFY(!QFile::exists(path("NOSUCH.INI")));
 }
 
-QTEST_MAIN(TestDesktopConventions)
+KESTREL_TEST_MAIN(TestDesktopConventions)
 #include "test_desktop_conventions.moc"

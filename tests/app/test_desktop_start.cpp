@@ -584,5 +584,5 @@ void TestDesktopStart::exit_sameWeekWritesNothing()
     QCOMPARE(ReadAll(d.ini()), bytes);
 }
 
-QTEST_MAIN(TestDesktopStart)
+KESTREL_TEST_MAIN(TestDesktopStart)
 #include "test_desktop_start.moc"

@@ -255,5 +255,5 @@ void TestImportDialog::tableSpoiledAfterThePreview_isRefusedOnOk()
     QCOMPARE(ReadAll(state_.IniFile), Modern);
 }
 
-QTEST_MAIN(TestImportDialog)
+KESTREL_TEST_MAIN(TestImportDialog)
 #include "test_import_dialog.moc"

@@ -162,5 +162,5 @@ void TestLeagueMenu::tablesLeadIntoTeamStatistics()
     QCOMPARE(state_.SelectedTeam, 25);
 }
 
-QTEST_MAIN(TestLeagueMenu)
+KESTREL_TEST_MAIN(TestLeagueMenu)
 #include "test_league_menu.moc"

@@ -1,6 +1,7 @@
 #include "about_box.h"
 #include "helmet.h"
 #include "file_bytes.h"
+#include "file_size_limit.h"
 #include "main_window.h"
 #include "scripted_platform.h"
 #include "window_test_kit.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -131,6 +133,7 @@ private slots:
     void doubleClick_selectsTeam();
     void exit_data();
     void exit();
+    void exitWithTheWeekUnsaved();
     void openOtherSeason_reloadsEverything();
 };
 
@@ -538,6 +541,29 @@ void TestMainWindow::exit()
     }
 }
 
+// The disk is full when the program ends: the week is not written, the file
+// is left whole, and the user hears of it before the window goes.
+void TestMainWindow::exitWithTheWeekUnsaved()
+{
+    Fixture f;
+    f.start(QStringLiteral("[GENERAL]\nCurrentWeek=3\nMaxWeeks=21\n"));
+    const QByteArray before = ReadAll(f.iniPath());
+    f.state.CurrentWeek = 9;
+    {
+        const FileSizeLimit full(8);
+        QVERIFY(full.active());
+        f.action("mnuFileExit")->trigger();
+    }
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(ReadAll(f.iniPath()), before);
+    const RecordedMessage* m = f.platform.lastMessage();
+    QVERIFY(m);
+    QCOMPARE(m->icon, MsgIcon::Exclamation);
+    const QString head = QStringLiteral("The current week could not be saved to ")
+                         + QDir::toNativeSeparators(f.iniPath()) + QStringLiteral(".\r\n\r\n");
+    QVERIFY2(m->text.startsWith(head), qPrintable(m->text));
+}
+
 void TestMainWindow::openOtherSeason_reloadsEverything()
 {
     Fixture f;
@@ -576,5 +602,5 @@ void TestMainWindow::openOtherSeason_reloadsEverything()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestMainWindow)
+KESTREL_TEST_MAIN(kestrel::test::TestMainWindow)
 #include "test_main_window.moc"

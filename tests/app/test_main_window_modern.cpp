@@ -109,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindowModern)
+KESTREL_TEST_MAIN(TestMainWindowModern)
 #include "test_main_window_modern.moc"

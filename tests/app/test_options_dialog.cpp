@@ -280,5 +280,5 @@ void TestOptionsDialog::failedSave_keepsDialogAndFile()
     QCOMPARE(f_.app.season.PoolSort, 0);
 }
 
-QTEST_MAIN(TestOptionsDialog)
+KESTREL_TEST_MAIN(TestOptionsDialog)
 #include "test_options_dialog.moc"

@@ -147,5 +147,5 @@ void TestPickSheetJob::cancelledPrintsNothing()
     QVERIFY(platform_.messages.empty());
 }
 
-QTEST_MAIN(TestPickSheetJob)
+KESTREL_TEST_MAIN(TestPickSheetJob)
 #include "test_pick_sheet_job.moc"

@@ -93,5 +93,5 @@ void TestWeekEntryMenus::enteringAWeekByHand()
     QCOMPARE(platform.busyDepth, 0);
 }
 
-QTEST_MAIN(TestWeekEntryMenus)
+KESTREL_TEST_MAIN(TestWeekEntryMenus)
 #include "test_week_entry_menus.moc"

@@ -322,5 +322,5 @@ void TestWindowOpeners::poolHistory_coversTheSeasonFolder()
     QCOMPARE(platform_.busyDepth, 0);
 }
 
-QTEST_MAIN(TestWindowOpeners)
+KESTREL_TEST_MAIN(TestWindowOpeners)
 #include "test_window_openers.moc"

@@ -54,5 +54,5 @@ void TestBackupWarning::warningAfterTheSave()
     QCOMPARE(ReadAll(f.app.IniFile), fileWhileShown);
 }
 
-QTEST_MAIN(TestBackupWarning)
+KESTREL_TEST_MAIN(TestBackupWarning)
 #include "test_backup_warning.moc"

@@ -121,9 +121,9 @@ int main(int argc, char** argv)
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
+    kestrel::test::TestApplication app(argc, argv);
     TestEntryFit test;
-    return QTest::qExec(&test, argc, argv);
+    return kestrel::test::RunWindowTest(test, app.arguments());
 }
 
 #include "test_entry_fit.moc"

@@ -333,5 +333,5 @@ void TestMergedSave::freshAccount_makesFolder()
     QCOMPARE(st.st_mode & 0777, 0777 & ~mask);
 }
 
-QTEST_MAIN(TestMergedSave)
+KESTREL_TEST_MAIN(TestMergedSave)
 #include "test_merged_save.moc"

@@ -99,5 +99,5 @@ private:
     SeasonFolder f_;
 };
 
-QTEST_MAIN(TestModernDialogs)
+KESTREL_TEST_MAIN(TestModernDialogs)
 #include "test_modern_dialogs.moc"

@@ -835,5 +835,5 @@ void TestPicks::fitsScreen()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestPicks)
+KESTREL_TEST_MAIN(kestrel::test::TestPicks)
 #include "test_picks_dialog.moc"

@@ -413,5 +413,5 @@ void TestPlayersDialog::failedSave_keepsDialogAndFile()
     QCOMPARE(f_.app.season.MaxPlayers, 4);
 }
 
-QTEST_MAIN(TestPlayersDialog)
+KESTREL_TEST_MAIN(TestPlayersDialog)
 #include "test_players_dialog.moc"

@@ -300,5 +300,5 @@ void TestResultsDialog::failedSaveKeepsEdits()
     QCOMPARE(f_.app.season.Scores[3][0], std::int16_t(24));
 }
 
-QTEST_MAIN(TestResultsDialog)
+KESTREL_TEST_MAIN(TestResultsDialog)
 #include "test_results_dialog.moc"

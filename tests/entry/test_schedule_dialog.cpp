@@ -389,5 +389,5 @@ void TestScheduleDialog::typeAhead()
     QCOMPARE(f_.app.season.Schedule[3][0], std::int16_t(team));
 }
 
-QTEST_MAIN(TestScheduleDialog)
+KESTREL_TEST_MAIN(TestScheduleDialog)
 #include "test_schedule_dialog.moc"

@@ -383,5 +383,5 @@ void TestSpreadDialog::doubledAsked()
         QCOMPARE(points(dialog, 0)->text(), QString("3")); // the edit stays
 }
 
-QTEST_MAIN(TestSpreadDialog)
+KESTREL_TEST_MAIN(TestSpreadDialog)
 #include "test_spread_dialog.moc"

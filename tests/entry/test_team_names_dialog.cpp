@@ -294,5 +294,5 @@ void TestTeamNamesDialog::failedSave_keepsDialogAndFile()
     QCOMPARE(ReadAll(f_.app.IniFile), withTeamKeys("Location8=Mile High\nShortName8=MH\n"));
 }
 
-QTEST_MAIN(TestTeamNamesDialog)
+KESTREL_TEST_MAIN(TestTeamNamesDialog)
 #include "test_team_names_dialog.moc"

@@ -174,5 +174,5 @@ void TestWeekGridDialog::failedSaveStaysOpen()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestWeekGridDialog)
+KESTREL_TEST_MAIN(kestrel::test::TestWeekGridDialog)
 #include "test_week_grid_dialog.moc"

@@ -1,4 +1,5 @@
 // The League Statistics window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "league_window_support.h"
 
 #include "league_stats.h"
@@ -18,6 +19,21 @@
 using namespace kestrel;
 using namespace kestrel::test;
 
+namespace {
+
+// The ranking of a checked-in League Statistics document, as the list shows it.
+QStringList GoldenLines(const QString& name)
+{
+    QStringList lines = Golden(name).split(u'\n');
+    QStringList ranked;
+    for (const QString& line : lines.mid(4))
+        if (!line.isEmpty())
+            ranked << line.mid(4);
+    return ranked;
+}
+
+} // namespace
+
 class TestStatsWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
 
@@ -36,7 +52,6 @@ private:
     std::unique_ptr<frmStats> open();
     // Chooses a category with the keyboard, as a user can.
     void chooseCategory(frmStats& w, int category);
-    QStringList engineLines(int week, StatsCategory category, LeagueFilter filter, bool vsSpread) const;
 
     WindowLinks links_{{}, ModalLink<frmTeamStats>()};
 };
@@ -54,16 +69,6 @@ void TestStatsWindow::chooseCategory(frmStats& w, int category)
         QTest::keyClick(box, Qt::Key_Up);
     while (box->currentIndex() < category - 1)
         QTest::keyClick(box, Qt::Key_Down);
-}
-
-QStringList TestStatsWindow::engineLines(int week, StatsCategory category, LeagueFilter filter, bool vsSpread) const
-{
-    SilentSink sink;
-    QStringList lines;
-    const StatsRecords r = ComputeStats(app_.season, week, category, vsSpread);
-    for (const TeamLine& l : ShowStats(app_.season, r, category, filter, sink))
-        lines << l.Text;
-    return lines;
 }
 
 void TestStatsWindow::opensOnOverallForTheLeague()
@@ -88,7 +93,7 @@ void TestStatsWindow::opensOnOverallForTheLeague()
     QCOMPARE(child<QGroupBox>(*w, "fraStats")->title(), QString("No. Team           W  L  T   F   A  Pct%"));
     auto* list = child<QListWidget>(*w, "lbxStats");
     const QStringList lines = ListTexts(*list);
-    QCOMPARE(lines, engineLines(17, StatsCategory::Overall, LeagueFilter::League, false));
+    QCOMPARE(lines, GoldenLines("league_stats_week17.txt"));
     QCOMPARE(lines[0], QString(" 1) Kansas City   13  3  0 358 241  .813"));
     QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), 13);
     QCOMPARE(list->count(), 30);
@@ -105,22 +110,23 @@ void TestStatsWindow::choicesRecompute()
     chooseCategory(*w, 4);
     QCOMPARE(child<QComboBox>(*w, "ddlCategory")->currentText(), QString("Winning Streak"));
     QCOMPARE(child<QGroupBox>(*w, "fraStats")->title(), QString("No. Team           Count                "));
-    QCOMPARE(ListTexts(*list), engineLines(10, StatsCategory::WinningStreak, LeagueFilter::League, false));
+    // Carolina's four wins in a row after its 0-5 start, as in 1995.
+    QCOMPARE(ListTexts(*list), GoldenLines("league_stats_week10_winning_streak.txt"));
 
     click(child<QRadioButton>(*w, "opt3dDivType_2"));
-    QCOMPARE(ListTexts(*list), engineLines(10, StatsCategory::WinningStreak, LeagueFilter::NFC, false));
+    QCOMPARE(ListTexts(*list), GoldenLines("league_stats_week10_winning_streak_nfc.txt"));
     QCOMPARE(list->count(), 15);
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral(" 1) ")));
 
     click(child<QCheckBox>(*w, "chk3dVsSpread"));
     QVERIFY(child<QCheckBox>(*w, "chk3dVsSpread")->isChecked());
-    const QStringList spread = engineLines(10, StatsCategory::WinningStreak, LeagueFilter::NFC, true);
+    const QStringList spread = GoldenLines("league_stats_week10_winning_streak_nfc_vs_spread.txt");
     QCOMPARE(ListTexts(*list), spread);
-    QVERIFY(spread != engineLines(10, StatsCategory::WinningStreak, LeagueFilter::NFC, false));
+    QVERIFY(spread != GoldenLines("league_stats_week10_winning_streak_nfc.txt"));
 
     chooseCategory(*w, 1);
     QCOMPARE(child<QGroupBox>(*w, "fraStats")->title(), QString("No. Team           W  L  T   F   A  Pct%"));
-    QCOMPARE(ListTexts(*list), engineLines(10, StatsCategory::Overall, LeagueFilter::NFC, true));
+    QCOMPARE(ListTexts(*list), GoldenLines("league_stats_week10_nfc_vs_spread.txt"));
     QVERIFY(platform_.messages.empty());
 }
 
@@ -132,10 +138,10 @@ void TestStatsWindow::weekChangeRecomputes()
     QCOMPARE(platform_.beeps, 1);
     click(child<QAbstractButton>(*child<QWidget>(*w, "spnWeek"), "down"));
     QCOMPARE(app_.CurrentWeek, 20);
-    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStats")),
-             engineLines(20, StatsCategory::Overall, LeagueFilter::League, false));
-    QVERIFY(engineLines(20, StatsCategory::Overall, LeagueFilter::League, false)
-            != engineLines(21, StatsCategory::Overall, LeagueFilter::League, false));
+    // Before the Super Bowl: Dallas 14-4, Pittsburgh 13-5; it ended Dallas 27, Pittsburgh 17.
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStats")), GoldenLines("league_stats_week20.txt"));
+    QVERIFY(GoldenLines("league_stats_week20.txt") != GoldenLines("league_stats_week21.txt"));
+    QVERIFY(GoldenLines("league_stats_week21.txt")[0].startsWith(" 1) Dallas        15  4  0 530 346"));
 }
 
 void TestStatsWindow::doubleClickOpensTeamStatistics()
@@ -160,11 +166,15 @@ void TestStatsWindow::printToClipboardMatchesCli_data()
     QTest::addColumn<int>("filter");
     QTest::addColumn<bool>("vsSpread");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("overall") << 17 << 1 << 0 << false << "league_stats_week17.txt";
-    QTest::newRow("AFC favorites") << 17 << 6 << 1 << false << "league_stats_week17_favorites_afc.txt";
-    QTest::newRow("NFC winning streak vs spread") << 10 << 4 << 2 << true
-                                                  << "league_stats_week10_winning_streak_nfc_vs_spread.txt";
-    QTest::newRow("points allowed") << 21 << 9 << 0 << false << "league_stats_week21_points_allowed.txt";
+    QTest::addColumn<QStringList>("cli");
+    QTest::newRow("overall") << 17 << 1 << 0 << false << "league_stats_week17.txt" << QStringList{};
+    QTest::newRow("AFC favorites") << 17 << 6 << 1 << false << "league_stats_week17_favorites_afc.txt"
+                                   << QStringList{"--category", "6", "--conference", "afc"};
+    QTest::newRow("NFC winning streak vs spread")
+        << 10 << 4 << 2 << true << "league_stats_week10_winning_streak_nfc_vs_spread.txt"
+        << QStringList{"--category", "4", "--conference", "nfc", "--vs-spread"};
+    QTest::newRow("points allowed") << 21 << 9 << 0 << false << "league_stats_week21_points_allowed.txt"
+                                    << QStringList{"--category", "9"};
 }
 
 void TestStatsWindow::printToClipboardMatchesCli()
@@ -174,6 +184,7 @@ void TestStatsWindow::printToClipboardMatchesCli()
     QFETCH(int, filter);
     QFETCH(bool, vsSpread);
     QFETCH(QString, expected);
+    QFETCH(QStringList, cli);
     app_.CurrentWeek = week;
     auto w = open();
     chooseCategory(*w, category);
@@ -181,8 +192,11 @@ void TestStatsWindow::printToClipboardMatchesCli()
         click(child<QRadioButton>(*w, QStringLiteral("opt3dDivType_%1").arg(filter)));
     if (vsSpread)
         click(child<QCheckBox>(*w, "chk3dVsSpread"));
-    QCOMPARE(PrintedDocument(*w, platform_, 2, ReportDateLine(platform_.time)), Golden(expected));
+    const QString printed = PrintedDocument(*w, platform_, 2, ReportDateLine(platform_.time));
+    QCOMPARE(printed, Golden(expected));
+    QCOMPARE(printed,
+             CliDocument(app_.IniFile, QStringList{"league-stats", "--week", QString::number(week)} + cli, 2));
 }
 
-QTEST_MAIN(TestStatsWindow)
+KESTREL_TEST_MAIN(TestStatsWindow)
 #include "test_stats_window.moc"

@@ -1,4 +1,5 @@
 // The NFL Tables window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "league_window_support.h"
 
 #include "division_tables.h"
@@ -36,7 +37,6 @@ private slots:
 
 private:
     std::unique_ptr<frmTables> open();
-    QStringList engineLines(int week, int division) const;
 
     WindowLinks links_{{}, ModalLink<frmTeamStats>()};
 };
@@ -46,14 +46,21 @@ std::unique_ptr<frmTables> TestTablesWindow::open()
     return show<frmTables>(links_);
 }
 
-QStringList TestTablesWindow::engineLines(int week, int division) const
+namespace {
+
+// The teams' lines of a division in a checked-in tables document: the five
+// under the division's header, the divisions in the league's order.
+QStringList DivisionLines(const QString& name, int division)
 {
-    SilentSink sink;
-    QStringList lines;
-    for (const TeamLine& l : ShowDivision(app_.season, BuildTables(app_.season, week, sink), division))
-        lines << l.Text;
-    return lines;
+    const QStringList lines = Golden(name).split(u'\n');
+    int seen = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QStringLiteral("W  L  T   F   A  Pct%")) && ++seen == division)
+            return lines.mid(i + 1, 5);
+    return {QStringLiteral("no division %1 in %2").arg(division).arg(name)};
 }
+
+} // namespace
 
 void TestTablesWindow::opensOnTheCurrentWeek()
 {
@@ -72,7 +79,7 @@ void TestTablesWindow::opensOnTheCurrentWeek()
              QString("AFC West       W  L  T   F   A  Pct%     vs.Conference       vs.Division"));
     for (int d = FirstDivision; d <= LastDivision; ++d) {
         auto* list = child<QListWidget>(*w, QStringLiteral("lbxDivision_%1").arg(d));
-        QCOMPARE(ListTexts(*list), engineLines(8, d));
+        QCOMPARE(ListTexts(*list), DivisionLines("tables_week8.txt", d));
         QCOMPARE(list->count(), 5);
         QCOMPARE(list->font().family(), ResolveReportFont(QStringLiteral("Courier New")));
         // The league layout cuts its lines after the overall columns, without an ellipsis.
@@ -104,15 +111,17 @@ void TestTablesWindow::weekChangeRebuilds()
     auto* down = child<QAbstractButton>(*spin, "down");
     click(down);
     QCOMPARE(app_.CurrentWeek, 1);
-    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxDivision_4")), engineLines(1, 4));
+    // Week 1 of 1995: Chicago beat Minnesota 31-14, Tampa Bay won at Philadelphia.
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxDivision_4")), DivisionLines("tables_week1.txt", 4));
     click(down); // no week before the first
     QCOMPARE(platform_.beeps, 1);
     auto* week = child<QListWidget>(*w, "lbxWeek");
     QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, week->visualItemRect(week->item(2)).center());
     QCOMPARE(app_.CurrentWeek, 3);
     for (int d = FirstDivision; d <= LastDivision; ++d)
-        QCOMPARE(ListTexts(*child<QListWidget>(*w, QStringLiteral("lbxDivision_%1").arg(d))), engineLines(3, d));
-    QVERIFY(engineLines(3, 4) != engineLines(1, 4));
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, QStringLiteral("lbxDivision_%1").arg(d))),
+                 DivisionLines("tables_week3.txt", d));
+    QVERIFY(DivisionLines("tables_week3.txt", 4) != DivisionLines("tables_week1.txt", 4));
 }
 
 void TestTablesWindow::layoutChoiceMovesFramesOnly_data()
@@ -224,6 +233,7 @@ void TestTablesWindow::printToClipboardMatchesCli()
     const QString doc = PrintedDocument(*w, platform_, 1, ReportDateLine(platform_.time));
     QVERIFY(!app_.PickSheetJob);
     QCOMPARE(doc, Golden(expected));
+    QCOMPARE(doc, CliDocument(app_.IniFile, {"tables", "--week", QString::number(week)}, 1));
 }
 
 void TestTablesWindow::cancelledPrintPrintsNothing()
@@ -232,5 +242,5 @@ void TestTablesWindow::cancelledPrintPrintsNothing()
     VerifyCancelledPrint(*w, platform_);
 }
 
-QTEST_MAIN(TestTablesWindow)
+KESTREL_TEST_MAIN(TestTablesWindow)
 #include "test_tables_window.moc"

@@ -174,5 +174,5 @@ void TestTablesWindowModern::printMatchesCli()
     QCOMPARE(doc, ModernGolden(QStringLiteral("tables_week2.txt")));
 }
 
-QTEST_MAIN(TestTablesWindowModern)
+KESTREL_TEST_MAIN(TestTablesWindowModern)
 #include "test_tables_window_modern.moc"

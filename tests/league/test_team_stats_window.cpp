@@ -1,4 +1,5 @@
 // The Team Statistics window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "league_window_support.h"
 
 #include "helmet.h"
@@ -16,12 +17,16 @@ using namespace kestrel::test;
 
 namespace {
 
-QStringList EngineLines(const Season& s, int team)
+// A team's season in a checked-in Team Statistics document: the lines under its header.
+QStringList GoldenLines(const QString& name)
 {
-    QStringList lines;
-    for (const TeamLine& l : ShowTeam(s, team))
-        lines << l.Text;
-    return lines;
+    const QStringList lines = Golden(name).split(u'\n');
+    const qsizetype header = lines.indexOf(QStringLiteral("Week      Opponent        Score      W- L- T   Pct%"));
+    QStringList season;
+    for (const QString& line : lines.mid(header < 0 ? lines.size() : header + 1))
+        if (!line.isEmpty())
+            season << line;
+    return season;
 }
 
 } // namespace
@@ -67,7 +72,7 @@ void TestTeamStatsWindow::opensOnTheSelectedTeam()
              QString("Week      Opponent        Score      W- L- T   Pct%"));
     auto* list = child<QListWidget>(*w, "lbxTeamStats");
     const QStringList lines = ListTexts(*list);
-    QCOMPARE(lines, EngineLines(app_.season, 7));
+    QCOMPARE(lines, GoldenLines("team_stats_dallas.txt"));
     QCOMPARE(lines[0], QString("Week1   @ NY Giants       35- 0      1- 0- 0  1.000"));
     QCOMPARE(lines[7], QString("Week8 "));
     QCOMPARE(lines[17], QString(51, u'-'));
@@ -86,7 +91,7 @@ void TestTeamStatsWindow::opensOnTheFirstTeamWithoutOne()
     auto w = open();
     QCOMPARE(child<QComboBox>(*w, "ddlTeam")->currentText(), QString("Arizona"));
     QCOMPARE(app_.SelectedTeam, 1);
-    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxTeamStats")), EngineLines(app_.season, 1));
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxTeamStats")), GoldenLines("team_stats_arizona.txt"));
 }
 
 void TestTeamStatsWindow::teamNoLongerInUseShowsNothing()
@@ -117,7 +122,7 @@ void TestTeamStatsWindow::choosingATeamShowsItAndIsRemembered()
         QTest::keyClick(team, Qt::Key_Down); // Denver
         QCOMPARE(team->currentText(), QString("Denver"));
         QCOMPARE(app_.SelectedTeam, 8);
-        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxTeamStats")), EngineLines(app_.season, 8));
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxTeamStats")), GoldenLines("team_stats_denver.txt"));
         QCOMPARE(child<HelmetView>(*w, "imgHelmet")->picture(), HelmetPictureFor(app_.season, 8));
         click(child<QPushButton>(*w, "cmdOk"));
     }
@@ -133,7 +138,7 @@ void TestTeamStatsWindow::doubleClickShowsTheOpponent()
     DoubleClick(*child<QListWidget>(*w, "lbxTeamStats"), 10); // week 11, San Francisco
     QCOMPARE(child<QComboBox>(*w, "ddlTeam")->currentText(), QString("San Francisco"));
     QCOMPARE(app_.SelectedTeam, 25);
-    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxTeamStats")), EngineLines(app_.season, 25));
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxTeamStats")), GoldenLines("team_stats_san_francisco.txt"));
     QCOMPARE(child<QListWidget>(*w, "lbxTeamStats")->item(10)->text(),
              QString("Week11  @ Dallas          38-20      6- 4- 0   .600"));
 }
@@ -171,8 +176,10 @@ void TestTeamStatsWindow::printToClipboardMatchesCli()
     QFETCH(QString, expected);
     app_.SelectedTeam = team;
     auto w = open();
-    QCOMPARE(PrintedDocument(*w, platform_, -1, {}), Golden(expected));
+    const QString printed = PrintedDocument(*w, platform_, -1, {});
+    QCOMPARE(printed, Golden(expected));
+    QCOMPARE(printed, CliDocument(app_.IniFile, {"team-stats", "--team", QString::number(team)}, -1));
 }
 
-QTEST_MAIN(TestTeamStatsWindow)
+KESTREL_TEST_MAIN(TestTeamStatsWindow)
 #include "test_team_stats_window.moc"

@@ -1,4 +1,5 @@
 // The Net Results window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "net_results_window.h"
 #include "standings_report.h"
 #include "season_window_kit.h"
@@ -134,8 +135,9 @@ void TestNetResultsWindow::printToClipboardMatchesCli()
     app_.CurrentWeek = week;
     app_.PickSheetJob = true;
     auto w = open();
-    QCOMPARE(PrintedDocument(*w, platform_, 1, StandingsDateLine(platform_.time)).split(u'\n'),
-             ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    const QString printed = PrintedDocument(*w, platform_, 1, StandingsDateLine(platform_.time));
+    QCOMPARE(printed.split(u'\n'), ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    QCOMPARE(printed, CliDocument(app_.IniFile, {"net-results", "--week", QString::number(week)}, 1));
 }
 
 void TestNetResultsWindow::failedPrinterJobIsReported()
@@ -150,5 +152,5 @@ void TestNetResultsWindow::failedPrinterJobIsReported()
     QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
 }
 
-QTEST_MAIN(TestNetResultsWindow)
+KESTREL_TEST_MAIN(TestNetResultsWindow)
 #include "test_net_results_window.moc"

@@ -1,4 +1,5 @@
 // The Pick Summary window, driven through its widgets on the 1995 season.
+#include "cli_document.h"
 #include "pick_summary.h"
 #include "pick_summary_window.h"
 #include "picks_dialog.h"
@@ -18,6 +19,25 @@
 
 using namespace kestrel;
 using namespace kestrel::test;
+
+namespace {
+
+// The players' rows of a checked-in pick summary document, as the list shows them.
+QStringList DocumentRows(const QString& name)
+{
+    const QStringList lines = ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + name).split(u'\n');
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < lines.size() && header < 0; ++i)
+        if (lines[i].startsWith(QStringLiteral("  Players (")))
+            header = i;
+    QStringList rows;
+    for (const QString& line : lines.mid(header < 0 ? lines.size() : header + 1))
+        if (!line.isEmpty())
+            rows << line.mid(2);
+    return rows;
+}
+
+} // namespace
 
 class TestPickSummaryWindow : public QObject, private SeasonWindowFixture {
     Q_OBJECT
@@ -40,7 +60,6 @@ private:
     // The 1995 season as the current season in a fresh folder.
     void load(const QByteArray& from = {}, const QByteArray& to = {});
     std::unique_ptr<frmPickSummary> open();
-    QStringList engineRows(int week, PickFilter filter, bool confidence) const;
 
     WindowLinks links_{ModalLink<frmPicks>(), {}};
 };
@@ -61,15 +80,6 @@ std::unique_ptr<frmPickSummary> TestPickSummaryWindow::open()
     return show<frmPickSummary>(links_);
 }
 
-QStringList TestPickSummaryWindow::engineRows(int week, PickFilter filter, bool confidence) const
-{
-    const auto names = ReadPlayerNames(app_.IniFile, app_.season.MaxPlayers);
-    QStringList rows;
-    for (const PickSummaryRow& r : BuildPickSummary(app_.season, names, week, filter, confidence).Rows)
-        rows << r.Text;
-    return rows;
-}
-
 void TestPickSummaryWindow::opensOnTheCurrentWeek()
 {
     load();
@@ -84,31 +94,33 @@ void TestPickSummaryWindow::opensOnTheCurrentWeek()
     // The percentages and the home teams stand out, as on paper.
     for (int r = 0; r < PickHeaderRows; ++r)
         QCOMPARE(child<QLabel>(*w, QStringLiteral("lblTeam_%1").arg(r))->font().bold(), r == 0 || r == 3);
-    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(9, PickFilter::All, false));
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), DocumentRows("pick_summary_1995_week9.txt"));
 
     // Another week from the spin button rebuilds, and is the week for everyone.
     clickSpin(*w, "down");
     QCOMPARE(app_.CurrentWeek, 8);
-    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(8, PickFilter::All, false));
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), DocumentRows("pick_summary_1995_week8.txt"));
 }
 
 void TestPickSummaryWindow::filterRememberedForTheRun_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("count");
-    QTest::newRow("in") << 1 << "Players (10 of 12)";
-    QTest::newRow("out") << 2 << "Players (2 of 12)";
-    QTest::newRow("all") << 0 << "Players (12 of 12)";
+    QTest::addColumn<QString>("document");
+    QTest::newRow("in") << 1 << "Players (10 of 12)" << "pick_summary_1995_week5_in.txt";
+    QTest::newRow("out") << 2 << "Players (2 of 12)" << "pick_summary_1995_week5_out.txt";
+    QTest::newRow("all") << 0 << "Players (12 of 12)" << "pick_summary_1995_week5.txt";
 }
 
 void TestPickSummaryWindow::filterRememberedForTheRun()
 {
     QFETCH(int, filter);
     QFETCH(QString, count);
+    QFETCH(QString, document);
     load();
     app_.CurrentWeek = 5;
     app_.PickSummaryFilter = filter == 0 ? 2 : 0;
-    const auto f = static_cast<PickFilter>(filter);
+    const QStringList rows = DocumentRows(document);
     {
         auto w = open();
         const QString percentages = child<QLabel>(*w, "lblTeam_0")->text();
@@ -116,13 +128,13 @@ void TestPickSummaryWindow::filterRememberedForTheRun()
         QCOMPARE(app_.PickSummaryFilter, filter);
         QVERIFY(child<QLabel>(*w, "lblTeam_5")->text().startsWith(count));
         QCOMPARE(child<QLabel>(*w, "lblTeam_0")->text(), percentages);
-        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(5, f, false));
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), rows);
         QTest::mouseClick(child<QPushButton>(*w, "cmdOk"), Qt::LeftButton);
         QVERIFY(!w->isVisible());
     }
     auto again = open();
     QVERIFY(child<QRadioButton>(*again, QStringLiteral("opt3dPickType_%1").arg(filter))->isChecked());
-    QCOMPARE(ListTexts(*child<QListWidget>(*again, "lbxPicks")), engineRows(5, f, false));
+    QCOMPARE(ListTexts(*child<QListWidget>(*again, "lbxPicks")), rows);
 }
 
 void TestPickSummaryWindow::hideConfidenceRememberedForTheRun()
@@ -134,12 +146,13 @@ void TestPickSummaryWindow::hideConfidenceRememberedForTheRun()
         auto* hide = child<QCheckBox>(*w, "chk3dHideConfidence");
         QVERIFY(hide->isVisible());
         QVERIFY(!hide->isChecked());
-        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(5, PickFilter::All, true));
+        // Each player's picks, then the confidence points of each pick.
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), DocumentRows("pick_summary_1995_week5_confidence.txt"));
         QCOMPARE(child<QListWidget>(*w, "lbxPicks")->count(), 22);
         click(hide);
         QVERIFY(hide->isChecked());
         QVERIFY(app_.HideConfidence);
-        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), engineRows(5, PickFilter::All, false));
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxPicks")), DocumentRows("pick_summary_1995_week5.txt"));
     }
     auto again = open();
     QVERIFY(child<QCheckBox>(*again, "chk3dHideConfidence")->isChecked());
@@ -180,8 +193,8 @@ void TestPickSummaryWindow::doubleClickEditsPicksAndSelectsTheRowAgain()
     QCOMPARE(app_.season.Picks[7][5][1], std::int16_t(2));
 
     // Gus is in now; the filter still shows who is out.
-    QCOMPARE(ListTexts(*list), engineRows(5, PickFilter::Out, false));
-    QCOMPARE(list->count(), 1);
+    QCOMPARE(ListTexts(*list), DocumentRows("pick_summary_1995_week5_out.txt").mid(1));
+    QVERIFY(list->item(0)->text().startsWith("Lou Brennan "));
     QVERIFY(child<QLabel>(*w, "lblTeam_5")->text().startsWith("Players (1 of 12)"));
     QCOMPARE(child<QLabel>(*w, "lblTeam_0")->text().mid(20, 4), QString("  36")); // 4 of 11 took the Giants
 
@@ -217,24 +230,27 @@ void TestPickSummaryWindow::printToClipboardMatchesCli_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("all") << 0 << "pick_summary_1995_week5.txt";
-    QTest::newRow("in") << 1 << "pick_summary_1995_week5_in.txt";
-    QTest::newRow("out") << 2 << "pick_summary_1995_week5_out.txt";
+    QTest::addColumn<QString>("cli");
+    QTest::newRow("all") << 0 << "pick_summary_1995_week5.txt" << "all";
+    QTest::newRow("in") << 1 << "pick_summary_1995_week5_in.txt" << "in";
+    QTest::newRow("out") << 2 << "pick_summary_1995_week5_out.txt" << "out";
 }
 
 void TestPickSummaryWindow::printToClipboardMatchesCli()
 {
     QFETCH(int, filter);
     QFETCH(QString, expected);
+    QFETCH(QString, cli);
     load();
     app_.CurrentWeek = 5;
     app_.PickSummaryFilter = filter;
     app_.PickSheetJob = true;
     platform_.clipboard = QStringLiteral("earlier text");
     auto w = open();
-    QCOMPARE(PrintedDocument(*w, platform_, 3, StandingsDateLine(platform_.time)).split(u'\n'),
-             ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    const QString printed = PrintedDocument(*w, platform_, 3, StandingsDateLine(platform_.time));
+    QCOMPARE(printed.split(u'\n'), ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected).split(u'\n'));
+    QCOMPARE(printed, CliDocument(app_.IniFile, {"pick-summary", "--week", "5", "--filter", cli}, 3));
 }
 
-QTEST_MAIN(TestPickSummaryWindow)
+KESTREL_TEST_MAIN(TestPickSummaryWindow)
 #include "test_pick_summary_window.moc"

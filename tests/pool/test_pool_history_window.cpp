@@ -113,5 +113,5 @@ void TestPoolHistoryWindow::failedPrinterJobIsReported()
     QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
 }
 
-QTEST_MAIN(TestPoolHistoryWindow)
+KESTREL_TEST_MAIN(TestPoolHistoryWindow)
 #include "test_pool_history_window.moc"

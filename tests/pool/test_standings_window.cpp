@@ -1,4 +1,5 @@
 // The Pool Standings window, driven through its widgets on the small 1999 pool.
+#include "cli_document.h"
 #include "season_window_kit.h"
 #include "picks_dialog.h"
 #include "report_output.h"
@@ -32,6 +33,47 @@ const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI");
 const QString MondayNight = QStringLiteral("If the winner of the Monday Night game is...");
 const QString TieBreakGame = QStringLiteral("If the winner of the TieBreak game is...");
 
+// The standings of the fixture worked out from its games and picks (1 the
+// home side, 2 the visitor; the spread goes to the side it is written for).
+// Week 1: Miami at Buffalo 20-24 with Miami given 3.5 (Buffalo covers), 17-17
+// in game 2, the last game 27-13 with its home side given 7.
+const QStringList Week1IfTie{"  1) Christopher Columbus   1   1   0   2     2.0   .667   0.0",
+                             "  2) Ann Arbor              1   1   0   2     2.0   .667   1.0    *",
+                             "  3) Bob                    1   0   1   2     1.0   .333  10.0"};
+// Week 2: the visitor, given 3, wins 21-14; the visitor, given 10.5, loses 10-31.
+const QStringList Week2IfTie{"  1) Ann Arbor              1   2   0   1     2.5   .833   0.0",
+                             "  2) Bob                    1   1   1   1     1.5   .500   6.0    *"};
+// Week 3: the visitor wins game 1 28-24; game 2 and the last game not yet played.
+const QStringList Week3IfTie{"  1) Christopher Columbus   1   1   0   0     1.0  1.000   0.0",
+                             "  2) Bob                    1   1   0   1     1.5   .750  45.0",
+                             "  3) Dee                    1   1   0   1     1.5   .750  47.0",
+                             "  4) Eve                    0   0   0   1      .5   .500  35.0",
+                             "  5) Ann Arbor              1   0   1   1      .5   .250  38.0"};
+const QStringList Week3{"  1) Bob                    1   1   0   0     1.0  1.000   0.0",
+                        "  2) Christopher Columbus   1   1   0   0     1.0  1.000   0.0",
+                        "  3) Dee                    1   1   0   0     1.0  1.000   0.0",
+                        "  4) Ann Arbor              1   0   1   0      .0   .000   0.0"};
+// Weeks 1 and 2 as played (week 2's last game tied with the spread), week 3's
+// last game to the visitor; two weeks at least to rank above the line.
+const QStringList Week3ToDateIfVisitor{"  1) Christopher Columbus   2   3   0   1     3.5   .875   0.0",
+                                       "  2) Ann Arbor              3   5   1   2     6.0   .750  13.0    *",
+                                       "  3) Bob                    3   2   4   2     3.0   .375  20.3    *",
+                                       "--------------------- Minimum Weeks set at 2 ----------------------",
+                                       "  4) Dee                    1   2   0   0     2.0  1.000  47.0",
+                                       "  5) Eve                    0   0   1   0      .0   .000  35.0"};
+
+// The list lines of a checked-in standings document: those under its header.
+QStringList DocumentLines(const QString& name)
+{
+    QStringList lines = ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + name).split(u'\n');
+    const qsizetype header = lines.indexOf(QStringLiteral("  ") + StandingsColumnHeader(true));
+    QStringList listed;
+    for (const QString& line : lines.mid(header < 0 ? lines.size() : header + 1))
+        if (!line.isEmpty())
+            listed << line.mid(2);
+    return listed;
+}
+
 int RowOfPlayer(QListWidget& list, int player)
 {
     for (int row = 0; row < list.count(); ++row)
@@ -62,6 +104,7 @@ private slots:
     void header();
     void printToClipboardMatchesCli_data();
     void printToClipboardMatchesCli();
+    void printKeepsTheOpeningWeeksTitle();
     void cancelledPrintPrintsNothing();
     void enterOnLineOpensPicks_data();
     void enterOnLineOpensPicks();
@@ -73,8 +116,6 @@ private:
     void load(const QByteArray& text);
     void loadFixture() { load(ReadText(Fixture).toUtf8()); }
     std::unique_ptr<frmStandings> open();
-    // What the engine lists for the week and choices, for comparison.
-    QStringList engineLines(int week, StandingsPeriod period, Possibility possibility) const;
 
     WindowLinks links_{ModalLink<frmPicks>(), {}};
 };
@@ -89,34 +130,24 @@ std::unique_ptr<frmStandings> TestStandingsWindow::open()
     return show<frmStandings>(links_);
 }
 
-QStringList TestStandingsWindow::engineLines(int week, StandingsPeriod period, Possibility possibility) const
-{
-    StandingsOptions o;
-    o.Period = period;
-    o.possibility = possibility;
-    ApplyFileSettings(o, ReadFileSettings(app_.IniFile));
-    const auto names = ReadPlayerNames(app_.IniFile, app_.season.MaxPlayers);
-    QStringList lines;
-    for (const StandingsLine& l : RankAndListStandings(app_.season, ComputeStandings(app_.season, names, week, o), o))
-        lines << l.Text;
-    return lines;
-}
-
 void TestStandingsWindow::possibilityOptions_data()
 {
     QTest::addColumn<int>("week");
     QTest::addColumn<QStringList>("captions"); // Actual, Visitor, Home, Tie
     QTest::addColumn<bool>("whatIf");
+    QTest::addColumn<QStringList>("ifTie");
 
     // Week 1: Miami at Buffalo 27-13, Buffalo given 7; week 2: Buffalo, given
     // 4, at Miami 20-24; week 3: Miami at Detroit not played; week 4: no last game.
     QTest::newRow("visitor covers") << 1 << QStringList{"&Actual (Miami)", "&Visitor (Miami)", "&Home (Buffalo)", "&Tie"}
-                                    << true;
+                                    << true << Week1IfTie;
     QTest::newRow("tied with the spread")
-        << 2 << QStringList{"&Actual (Tied)", "&Visitor (Buffalo)", "&Home (Miami)", "&Tie"} << true;
+        << 2 << QStringList{"&Actual (Tied)", "&Visitor (Buffalo)", "&Home (Miami)", "&Tie"} << true << Week2IfTie;
     QTest::newRow("not yet played")
-        << 3 << QStringList{"&Actual (Not Yet Played)", "&Visitor (Miami)", "&Home (Detroit)", "&Tie"} << true;
-    QTest::newRow("no game") << 4 << QStringList{"&Actual (No Game)", "&Visitor", "&Home", "&Tie"} << false;
+        << 3 << QStringList{"&Actual (Not Yet Played)", "&Visitor (Miami)", "&Home (Detroit)", "&Tie"} << true
+        << Week3IfTie;
+    QTest::newRow("no game") << 4 << QStringList{"&Actual (No Game)", "&Visitor", "&Home", "&Tie"} << false
+                             << QStringList{};
 }
 
 void TestStandingsWindow::possibilityOptions()
@@ -124,6 +155,7 @@ void TestStandingsWindow::possibilityOptions()
     QFETCH(int, week);
     QFETCH(QStringList, captions);
     QFETCH(bool, whatIf);
+    QFETCH(QStringList, ifTie);
     loadFixture();
     app_.CurrentWeek = week;
     auto w = open();
@@ -142,8 +174,7 @@ void TestStandingsWindow::possibilityOptions()
         click(child<QRadioButton>(*w, "opt3dPossible_3"));
         QVERIFY(child<QRadioButton>(*w, "opt3dPossible_3")->isChecked());
         QCOMPARE(child<QRadioButton>(*w, "opt3dPossible_0")->text(), captions[0]);
-        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")),
-                 engineLines(week, StandingsPeriod::OneWeek, Possibility::Tie));
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")), ifTie);
     }
 }
 
@@ -156,14 +187,21 @@ void TestStandingsWindow::postseasonRule_data()
     QTest::addColumn<bool>("postseason");
     QTest::addColumn<int>("period");
     QTest::addColumn<QString>("frameCaption");
+    QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("week 17 is regular whatever the setting") << 16 << 0 << 17 << 0 << false << 0 << TieBreakGame;
-    QTest::newRow("week 18 is postseason whatever the setting") << 20 << 0 << 18 << 0 << true << 0 << MondayNight;
-    QTest::newRow("remembered postseason on week 19") << 17 << 2 << 19 << 0 << true << 2 << TieBreakGame;
-    QTest::newRow("remembered postseason on week 5") << 17 << 2 << 5 << 0 << false << 0 << MondayNight;
-    QTest::newRow("postseason back to week 17, title kept") << 17 << 2 << 18 << 17 << false << 0 << TieBreakGame;
-    QTest::newRow("to date kept into the regular season") << 17 << 1 << 18 << 3 << false << 1 << TieBreakGame;
-    QTest::newRow("into the postseason, title kept") << 17 << 0 << 3 << 18 << true << 0 << MondayNight;
+    // The fixture has games in weeks 1 to 3 only: later weeks list nobody.
+    const QStringList none;
+    QTest::newRow("week 17 is regular whatever the setting")
+        << 16 << 0 << 17 << 0 << false << 0 << TieBreakGame << none;
+    QTest::newRow("week 18 is postseason whatever the setting")
+        << 20 << 0 << 18 << 0 << true << 0 << MondayNight << none;
+    QTest::newRow("remembered postseason on week 19") << 17 << 2 << 19 << 0 << true << 2 << TieBreakGame << none;
+    QTest::newRow("remembered postseason on week 5") << 17 << 2 << 5 << 0 << false << 0 << MondayNight << none;
+    QTest::newRow("postseason back to week 17, title kept")
+        << 17 << 2 << 18 << 17 << false << 0 << TieBreakGame << none;
+    QTest::newRow("to date kept into the regular season")
+        << 17 << 1 << 18 << 3 << false << 1 << TieBreakGame << DocumentLines("standings_week3_to_date.txt");
+    QTest::newRow("into the postseason, title kept") << 17 << 0 << 3 << 18 << true << 0 << MondayNight << none;
 }
 
 void TestStandingsWindow::postseasonRule()
@@ -175,6 +213,7 @@ void TestStandingsWindow::postseasonRule()
     QFETCH(bool, postseason);
     QFETCH(int, period);
     QFETCH(QString, frameCaption);
+    QFETCH(QStringList, lines);
     loadFixture();
     app_.season.LastRegularWeek = lastRegularWeek;
     app_.LastStandingsPeriod = remembered;
@@ -189,8 +228,7 @@ void TestStandingsWindow::postseasonRule()
     QVERIFY(child<QRadioButton>(*w, QStringLiteral("opt3dWeekType_%1").arg(period))->isChecked());
     QCOMPARE(app_.LastStandingsPeriod, period);
     QCOMPARE(child<QGroupBox>(*w, "fra3dPossibilities")->title(), frameCaption);
-    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")),
-             engineLines(week, static_cast<StandingsPeriod>(period), Possibility::Actual));
+    QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")), lines);
 }
 
 void TestStandingsWindow::whatIfReturnsToActualOnWeekChange()
@@ -205,7 +243,7 @@ void TestStandingsWindow::whatIfReturnsToActualOnWeekChange()
     click(visitor);
     QVERIFY(visitor->isChecked());
     const QStringList ifVisitor = ListTexts(*list);
-    QCOMPARE(ifVisitor, engineLines(3, StandingsPeriod::ToDate, Possibility::Visitor));
+    QCOMPARE(ifVisitor, Week3ToDateIfVisitor);
     QVERIFY(ifVisitor != actual);
 
     QWidget* spin = child<QWidget>(*w, "spnWeek");
@@ -229,15 +267,13 @@ void TestStandingsWindow::periodRememberedForTheRun()
         QVERIFY(child<QRadioButton>(*w, "opt3dWeekType_0")->isChecked());
         click(child<QRadioButton>(*w, "opt3dWeekType_1"));
         QCOMPARE(app_.LastStandingsPeriod, 1);
-        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")),
-                 engineLines(3, StandingsPeriod::ToDate, Possibility::Actual));
+        QCOMPARE(ListTexts(*child<QListWidget>(*w, "lbxStandings")), DocumentLines("standings_week3_to_date.txt"));
         QTest::mouseClick(child<QPushButton>(*w, "cmdOk"), Qt::LeftButton);
         QVERIFY(!w->isVisible());
     }
     auto again = open();
     QVERIFY(child<QRadioButton>(*again, "opt3dWeekType_1")->isChecked());
-    QCOMPARE(ListTexts(*child<QListWidget>(*again, "lbxStandings")),
-             engineLines(3, StandingsPeriod::ToDate, Possibility::Actual));
+    QCOMPARE(ListTexts(*child<QListWidget>(*again, "lbxStandings")), DocumentLines("standings_week3_to_date.txt"));
 }
 
 void TestStandingsWindow::clickChoosesCurrentPlayer_data()
@@ -296,6 +332,7 @@ void TestStandingsWindow::doubleClickEditsPicksAndKeepsPlayer()
     auto w = open();
     auto* list = child<QListWidget>(*w, "lbxStandings");
     // Week 3 alone: Ann picked the home side of game 1, which lost; she is last.
+    QCOMPARE(ListTexts(*list), Week3);
     const int before = RowOfPlayer(*list, 1);
     QCOMPARE(before, list->count() - 1);
     QVERIFY(list->item(before)->text().contains(QStringLiteral("Ann Arbor              1   0   1")));
@@ -320,7 +357,11 @@ void TestStandingsWindow::doubleClickEditsPicksAndKeepsPlayer()
     QCOMPARE(list->currentRow(), after);
     QVERIFY(list->item(after)->isSelected());
     QVERIFY(list->item(after)->text().contains(QStringLiteral("Ann Arbor              1   1   0")));
-    QCOMPARE(ListTexts(*list), engineLines(3, StandingsPeriod::OneWeek, Possibility::Actual));
+    // Ann's one game now won: four players at 1.000, by player number.
+    QCOMPARE(ListTexts(*list), QStringList({"  1) Ann Arbor              1   1   0   0     1.0  1.000   0.0",
+                                            "  2) Bob                    1   1   0   0     1.0  1.000   0.0",
+                                            "  3) Christopher Columbus   1   1   0   0     1.0  1.000   0.0",
+                                            "  4) Dee                    1   1   0   0     1.0  1.000   0.0"}));
 }
 
 void TestStandingsWindow::enterOnLineOpensPicks_data()
@@ -420,11 +461,16 @@ void TestStandingsWindow::printToClipboardMatchesCli_data()
     QTest::addColumn<int>("period");
     QTest::addColumn<int>("possibility");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("to date") << 3 << 1 << 0 << "standings_week3_to_date.txt";
-    QTest::newRow("to date if home") << 3 << 1 << 2 << "standings_week3_to_date_if_home.txt";
-    QTest::newRow("one week") << 2 << 0 << 0 << "standings_week2.txt";
-    QTest::newRow("one week if visitor") << 2 << 0 << 1 << "standings_week2_if_visitor.txt";
-    QTest::newRow("postseason") << 18 << 2 << 0 << "standings_week18_postseason.txt";
+    QTest::addColumn<QStringList>("cli");
+    QTest::newRow("to date") << 3 << 1 << 0 << "standings_week3_to_date.txt"
+                             << QStringList{"--week", "3", "--period", "to-date"};
+    QTest::newRow("to date if home") << 3 << 1 << 2 << "standings_week3_to_date_if_home.txt"
+                                     << QStringList{"--week", "3", "--period", "to-date", "--if", "home"};
+    QTest::newRow("one week") << 2 << 0 << 0 << "standings_week2.txt" << QStringList{"--week", "2"};
+    QTest::newRow("one week if visitor") << 2 << 0 << 1 << "standings_week2_if_visitor.txt"
+                                         << QStringList{"--week", "2", "--if", "visitor"};
+    QTest::newRow("postseason") << 18 << 2 << 0 << "standings_week18_postseason.txt"
+                                << QStringList{"--week", "18", "--period", "postseason"};
 }
 
 void TestStandingsWindow::printToClipboardMatchesCli()
@@ -433,6 +479,7 @@ void TestStandingsWindow::printToClipboardMatchesCli()
     QFETCH(int, period);
     QFETCH(int, possibility);
     QFETCH(QString, expected);
+    QFETCH(QStringList, cli);
     loadFixture();
     app_.CurrentWeek = week;
     app_.LastStandingsPeriod = period;
@@ -443,8 +490,26 @@ void TestStandingsWindow::printToClipboardMatchesCli()
         click(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(possibility)));
     QVERIFY(child<QRadioButton>(*w, QStringLiteral("opt3dPossible_%1").arg(possibility))->isChecked());
 
-    QCOMPARE(PrintedDocument(*w, platform_, 2, StandingsDateLine(platform_.time)),
-             ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
+    const QString printed = PrintedDocument(*w, platform_, 2, StandingsDateLine(platform_.time));
+    QCOMPARE(printed, ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/") + expected));
+    QCOMPARE(printed, CliDocument(app_.IniFile, QStringList{"standings"} + cli, 2));
+}
+
+// Opened on a postseason week, the window titles the possibilities for the
+// TieBreak game, and prints that title for an earlier week too.
+void TestStandingsWindow::printKeepsTheOpeningWeeksTitle()
+{
+    loadFixture();
+    app_.CurrentWeek = 18;
+    app_.LastStandingsPeriod = 1;
+    auto w = open();
+    child<QListWidget>(*w, "lbxWeek")->setCurrentRow(2);
+    click(child<QRadioButton>(*w, "opt3dPossible_2"));
+    QCOMPARE(child<QGroupBox>(*w, "fra3dPossibilities")->title(), TieBreakGame);
+    QString expected = ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/standings_week3_to_date_if_home.txt"));
+    QVERIFY(expected.contains(MondayNight + " Detroit\n"));
+    expected.replace(MondayNight, TieBreakGame);
+    QCOMPARE(PrintedDocument(*w, platform_, 2, StandingsDateLine(platform_.time)), expected);
 }
 
 void TestStandingsWindow::cancelledPrintPrintsNothing()
@@ -483,5 +548,5 @@ void TestStandingsWindow::wholeLinesWithoutHorizontalScrolling()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestStandingsWindow)
+KESTREL_TEST_MAIN(kestrel::test::TestStandingsWindow)
 #include "test_standings_window.moc"

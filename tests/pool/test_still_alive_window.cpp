@@ -39,6 +39,7 @@ private slots:
     void tieBreakPoolIsRefused();
     void cancelStopsTheWalk();
     void failedPrinterJobIsReported();
+    void printNamesThePeriodAsked();
 
 private:
     void load(const QByteArray& text);
@@ -153,5 +154,24 @@ void TestStillAliveWindow::failedPrinterJobIsReported()
     QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
 }
 
-QTEST_MAIN(TestStillAliveWindow)
+// Asked from the standings to date, the printout says so, as the window does.
+void TestStillAliveWindow::printNamesThePeriodAsked()
+{
+    load(ReadAll(Fixture));
+    frmStillAlive w(app_, platform_, 3, StandingsPeriod::ToDate);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
+    const QStringList page = PrintToClipboard(w, platform_).split(u'\n');
+    QVERIFY(page.size() > 7);
+    QCOMPARE(page.mid(0, 7), QStringList({"Who Can Still Win - 1999", "Week 3 - To Date", StandingsDateLine(platform_.time),
+                                          "", "2 unplayed games, 6 scenarios", "",
+                                          "  Player                Status    Best Worst"}));
+    QStringList lines;
+    for (const QString& line : ListTexts(*child<QListWidget>(w, "lbxStillAlive")))
+        lines << "  " + line;
+    QCOMPARE(page.mid(7, lines.size()), lines);
+}
+
+KESTREL_TEST_MAIN(TestStillAliveWindow)
 #include "test_still_alive_window.moc"

@@ -268,5 +268,5 @@ void TestPrintCups::pickSheetsOneForEachArriveAsOnePagePerPlayer()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestPrintCups)
+KESTREL_TEST_MAIN(kestrel::test::TestPrintCups)
 #include "test_print_cups.moc"

@@ -492,5 +492,5 @@ void TestPrintPanel::printerReady()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestPrintPanel)
+KESTREL_TEST_MAIN(kestrel::test::TestPrintPanel)
 #include "test_print_panel.moc"

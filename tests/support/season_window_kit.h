@@ -17,7 +17,6 @@
 #include <QTest>
 
 #include <memory>
-#include <source_location>
 #include <utility>
 
 namespace kestrel::test {
@@ -85,7 +84,7 @@ private:
 // Print, then in the print dialog the destination (0 the printer, 1 the
 // clipboard) and OK. No print dialog fails the test.
 inline void PrintThroughPanel(QWidget& window, int destination,
-                              std::source_location where = std::source_location::current())
+                              const char* file = KESTREL_CALLER_FILE, int line = KESTREL_CALLER_LINE)
 {
     const NextModal panel([destination](QWidget& p) {
         // A report, not pick sheets, whatever the last job was.
@@ -95,14 +94,14 @@ inline void PrintThroughPanel(QWidget& window, int destination,
     });
     click(child<QPushButton>(window, "cmdPrint"));
     if (!panel.ran())
-        QTest::qFail("the print dialog did not open", where.file_name(), static_cast<int>(where.line()));
+        QTest::qFail("the print dialog did not open", file, line);
 }
 
 // What Print to the clipboard put there.
 inline QString PrintToClipboard(QWidget& window, const ScriptedPlatform& platform,
-                                std::source_location where = std::source_location::current())
+                                const char* file = KESTREL_CALLER_FILE, int line = KESTREL_CALLER_LINE)
 {
-    PrintThroughPanel(window, 1, where);
+    PrintThroughPanel(window, 1, file, line);
     return platform.clipboard;
 }
 
@@ -110,11 +109,11 @@ inline QString PrintToClipboard(QWidget& window, const ScriptedPlatform& platfor
 // it: LF line ends, as the clipboard holds them too, and in line dateLine
 // (when it is 0 or more) the date text written "<date>".
 inline QString PrintedDocument(QWidget& window, const ScriptedPlatform& platform, int dateLine,
-                               const QString& date, std::source_location where = std::source_location::current())
+                               const QString& date, const char* file = KESTREL_CALLER_FILE, int line = KESTREL_CALLER_LINE)
 {
-    QString text = PrintToClipboard(window, platform, where);
+    QString text = PrintToClipboard(window, platform, file, line);
     if (text.contains(u'\r'))
-        QTest::qFail("clipboard with CR line ends", where.file_name(), static_cast<int>(where.line()));
+        QTest::qFail("clipboard with CR line ends", file, line);
     if (dateLine < 0)
         return text;
     QStringList lines = text.split(u'\n');

@@ -16,7 +16,6 @@
 #include <QToolButton>
 
 #include <functional>
-#include <source_location>
 
 namespace kestrel::test {
 
@@ -59,7 +58,17 @@ public:
             QWidget* modal = QApplication::activeModalWidget();
             QVERIFY(modal);
             ran_ = true;
-            act_(*modal);
+            // A lookup that fails in the script ends the script, not the program.
+            TestApplication* app = TestApp();
+            const int outer = app ? app->catchingAt : -1;
+            if (app)
+                app->catchingAt = app->depth();
+            try {
+                act_(*modal);
+            } catch (const LookupFailed&) {
+            }
+            if (app)
+                app->catchingAt = outer;
             if (modal->isVisible())
                 modal->close();
         });
@@ -83,16 +92,13 @@ inline void DoubleClick(QListWidget& list, int row)
 }
 
 // Clicks the line of list that reads text. A missing line fails the test
-// and stops the program, as a missing control does.
-inline void ClickRow(QListWidget& list, const QString& text,
-                     std::source_location where = std::source_location::current())
+// function, as a missing control does.
+inline void ClickRow(QListWidget& list, const QString& text, const char* file = KESTREL_CALLER_FILE,
+                     int line = KESTREL_CALLER_LINE)
 {
     const auto found = list.findItems(text, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        const QByteArray what = "no line \"" + text.toUtf8() + "\" in " + list.objectName().toUtf8();
-        QTest::qFail(what.constData(), where.file_name(), static_cast<int>(where.line()));
-        qFatal("%s", what.constData());
-    }
+    if (found.isEmpty())
+        FailLookup("no line \"" + text.toUtf8() + "\" in " + list.objectName().toUtf8(), file, line);
     list.scrollToItem(found.first());
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
 }

@@ -256,5 +256,5 @@ void TestHelpWindow::escape_closesTheGuide()
     QVERIFY(!help.isVisible());
 }
 
-QTEST_MAIN(TestHelpWindow)
+KESTREL_TEST_MAIN(TestHelpWindow)
 #include "test_help_window.moc"

@@ -522,5 +522,5 @@ void TestWidgets::qtPlatform_enterAnswers()
 
 } // namespace kestrel::test
 
-QTEST_MAIN(kestrel::test::TestWidgets)
+KESTREL_TEST_MAIN(kestrel::test::TestWidgets)
 #include "test_widgets.moc"
