@@ -76,6 +76,7 @@ QString StillAliveStatusWord(StillAliveStatus status)
     switch (status) {
     case StillAliveStatus::Clinched: return QStringLiteral("clinched");
     case StillAliveStatus::Alive: return QStringLiteral("alive");
+    case StillAliveStatus::Undecided: return QStringLiteral("undecided");
     case StillAliveStatus::Out: break;
     }
     return QStringLiteral("out");
@@ -176,12 +177,7 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
         candidates.push_back(std::move(c));
     }
     summary_.ListedPlayers = static_cast<int>(listed_.size());
-    const std::uint64_t players = listed_.size();
-    if (players > 0 && summary_.Scenarios > workLimit / players) {
-        summary_.Refusal = StillAliveRefusal::TooManyScenarios;
-        listed_.clear();
-        return;
-    }
+    workLimit_ = workLimit;
 
     // Players with the same picks on the walked games move together.
     std::map<std::vector<int>, int> groupOf;
@@ -205,8 +201,10 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
     ties_.resize(members);
     halves_.resize(members);
     memberOfListed_.resize(members);
+    groupOfMember_.resize(members);
     for (std::size_t i = 0; i < members; ++i) {
         const int m = fill[candidateGroup[i]]++;
+        groupOfMember_[m] = candidateGroup[i];
         memberOfListed_[i] = m;
         wins_[m] = candidates[i].wins;
         losses_[m] = candidates[i].losses;
@@ -239,6 +237,9 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
             halvesHigh[g] += high;
         }
     }
+
+    groupHalvesLow_ = halvesLow;
+    groupHalvesHigh_ = halvesHigh;
 
     // Every key as a small unsigned number, ordered as the key.
     std::uint64_t range = 0;
@@ -315,13 +316,59 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
     }
     }
     keyBits_ = BitWidth(range);
+
+    if (!SumKey())
+        return;
+    slotStart_.assign(static_cast<std::size_t>(walked) + 1, 0);
+    for (int j = 0; j < walked; ++j)
+        slotStart_[j + 1] = slotStart_[j] + static_cast<int>(walk_[j].outcomes.size());
+    base_.resize(members);
+    for (std::size_t m = 0; m < members; ++m)
+        base_[m] = key_ == KeyKind::Wins ? wins_[m] : halves_[m];
+    contrib_.assign(static_cast<std::size_t>(slotStart_[walked]) * members, 0);
+    for (int j = 0; j < walked; ++j)
+        for (const Entry& e : walk_[j].entries)
+            for (std::size_t o = 0; o < walk_[j].outcomes.size(); ++o) {
+                const GameView& v = walk_[j].outcomes[o];
+                const std::int32_t add = key_ == KeyKind::Wins ? v.win[e.code] : v.halves[e.code] * e.value;
+                std::int32_t* row = contrib_.data() + (static_cast<std::size_t>(slotStart_[j]) + o) * members;
+                for (int m = groupStart_[e.group]; m < groupStart_[e.group + 1]; ++m)
+                    row[m] = add;
+            }
 }
 
 StillAliveResult StillAliveProblem::Solve(const StillAliveProgress& progress) const
 {
-    StillAliveResult result = summary_;
-    if (Refused())
+    if (Refused() || wins_.empty()) {
+        StillAliveResult result = summary_;
+        result.Players = listed_;
         return result;
+    }
+    if (SumKey())
+        return Search(progress);
+    if (summary_.Scenarios <= workLimit_ / StillAliveWalkUnits / wins_.size())
+        return Walk(progress);
+    return Bound(progress);
+}
+
+std::uint32_t StillAliveProblem::MemberKey(int m, int g, int dw, int dt, int dl, int dh) const
+{
+    switch (key_) {
+    case KeyKind::Wins: return static_cast<std::uint32_t>(wins_[m] + dw - keyMin_);
+    case KeyKind::Points:
+        if (pointsAsSingle_)
+            return static_cast<std::uint32_t>(OrderBits(PointsOfHalves(halves_[m] + dh)) - keyMin_);
+        return static_cast<std::uint32_t>(halves_[m] + dh - keyMin_);
+    case KeyKind::Percentage: break;
+    }
+    const int n = groupPicked_[g];
+    const int ungraded = n - (dw + dt + dl);
+    return ranks_[tableStart_[m] + dw + (n + 1) * (dt + (n + 1) * ungraded)];
+}
+
+StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) const
+{
+    StillAliveResult result = summary_;
     const int members = static_cast<int>(wins_.size());
     const int groups = static_cast<int>(groupPicked_.size());
     const int walked = static_cast<int>(walk_.size());
@@ -341,30 +388,8 @@ StillAliveResult StillAliveProblem::Solve(const StillAliveProgress& progress) co
 
     std::vector<std::uint32_t> key(static_cast<std::size_t>(members));
     auto refreshGroup = [&](int g) {
-        const int first = groupStart_[g], last = groupStart_[g + 1];
-        switch (key_) {
-        case KeyKind::Wins:
-            for (int m = first; m < last; ++m)
-                key[m] = static_cast<std::uint32_t>(wins_[m] + dw[g] - keyMin_);
-            break;
-        case KeyKind::Points:
-            if (pointsAsSingle_) {
-                for (int m = first; m < last; ++m)
-                    key[m] = static_cast<std::uint32_t>(OrderBits(PointsOfHalves(halves_[m] + dh[g])) - keyMin_);
-            } else {
-                for (int m = first; m < last; ++m)
-                    key[m] = static_cast<std::uint32_t>(halves_[m] + dh[g] - keyMin_);
-            }
-            break;
-        case KeyKind::Percentage: {
-            const int n = groupPicked_[g];
-            const int ungraded = n - (dw[g] + dt[g] + dl[g]);
-            const int code = dw[g] + (n + 1) * (dt[g] + (n + 1) * ungraded);
-            for (int m = first; m < last; ++m)
-                key[m] = ranks_[tableStart_[m] + code];
-            break;
-        }
-        }
+        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m)
+            key[m] = MemberKey(m, g, dw[g], dt[g], dl[g], dh[g]);
     };
     for (int g = 0; g < groups; ++g)
         refreshGroup(g);
@@ -481,11 +506,492 @@ StillAliveResult StillAliveProblem::Solve(const StillAliveProgress& progress) co
     for (std::size_t i = 0; i < listed_.size(); ++i) {
         const int m = memberOfListed_[i];
         StillAlivePlayer& p = result.Players[i];
-        p.Best = best[m];
-        p.Worst = worst[m];
+        p.Best = p.BestUpTo = best[m];
+        p.Worst = p.WorstFrom = worst[m];
         p.Status = m == soleLeader ? StillAliveStatus::Clinched
                    : best[m] == 1  ? StillAliveStatus::Alive
                                    : StillAliveStatus::Out;
+    }
+    return result;
+}
+
+namespace {
+
+// Adds each opponent's least and most margin over one player on one game:
+// the margin of q is its key less the player's.
+__attribute__((target_clones("avx2", "default"))) void AddGameMargins(const std::int32_t* rows, int outcomes,
+                                                                      std::size_t members, int player,
+                                                                      std::int32_t* low, std::int32_t* high)
+{
+    const std::int32_t p0 = rows[player];
+    const std::int32_t p1 = rows[members + player];
+    const std::int32_t* c0 = rows;
+    const std::int32_t* c1 = rows + members;
+    if (outcomes == 2) {
+        for (std::size_t q = 0; q < members; ++q) {
+            const std::int32_t a = c0[q] - p0, b = c1[q] - p1;
+            low[q] += std::min(a, b);
+            high[q] += std::max(a, b);
+        }
+        return;
+    }
+    const std::int32_t p2 = rows[2 * members + player];
+    const std::int32_t* c2 = rows + 2 * members;
+    for (std::size_t q = 0; q < members; ++q) {
+        const std::int32_t a = c0[q] - p0, b = c1[q] - p1, c = c2[q] - p2;
+        low[q] += std::min(std::min(a, b), c);
+        high[q] += std::max(std::max(a, b), c);
+    }
+}
+
+// One game of a search: its outcomes' margins are rows slot .. slot +
+// outcomes - 1 of the opponents' table.
+struct SearchGame {
+    int slot = 0;
+    int outcomes = 0;
+};
+
+struct Extreme {
+    int value = 0;         // opponents above the player in the best scenario found
+    bool complete = false; // every scenario was accounted for
+};
+
+// Over every way the games can end, the fewest (or the most) of n opponents
+// whose margin over the player ends above zero. margin[q] is what the
+// opponent starts with; d[slot * n + q] what each outcome adds. The search
+// looks only for a value better than incumbent, stops once it reaches goal,
+// and gives up after budget units of work, with the best value found.
+class PlaceSearch {
+public:
+    PlaceSearch(int n, const std::vector<std::int32_t>& margin, const std::vector<std::int32_t>& d,
+                const std::vector<SearchGame>& games)
+        : n_(n), margin_(margin), d_(d), games_(games)
+    {
+    }
+
+    Extreme Run(bool most, int incumbent, int goal, std::uint64_t budget)
+    {
+        most_ = most;
+        best_ = incumbent;
+        goal_ = goal;
+        budget_ = budget;
+        work_ = 0;
+        aborted_ = false;
+        Prepare();
+        std::vector<int>& active = active_[0];
+        std::vector<std::int32_t>& value = values_[0];
+        active.clear();
+        value.clear();
+        int decided = 0;
+        const std::int32_t* low = suffixLow_.data();
+        const std::int32_t* high = suffixHigh_.data();
+        for (int q = 0; q < n_; ++q) {
+            const std::int32_t v = start_[q];
+            if (v + low[q] > 0) {
+                ++decided;
+            } else if (v + high[q] > 0) {
+                active.push_back(q);
+                value.push_back(v);
+            }
+        }
+        Visit(0, decided);
+        return {best_, !aborted_};
+    }
+
+    std::uint64_t Work() const { return work_; }
+
+private:
+    bool Better(int v) const { return most_ ? v > best_ : v < best_; }
+    bool Reached() const { return most_ ? best_ >= goal_ : best_ <= goal_; }
+
+    // Fixes each game that has one outcome best for the search against
+    // every opponent at once, and orders the rest, the weightiest first.
+    void Prepare()
+    {
+        start_ = margin_;
+        order_.clear();
+        std::vector<std::pair<std::int64_t, SearchGame>> open;
+        for (const SearchGame& g : games_) {
+            int fixed = -1;
+            for (int o = 0; o < g.outcomes && fixed < 0; ++o) {
+                const std::int32_t* row = d_.data() + static_cast<std::size_t>(g.slot + o) * n_;
+                bool everywhere = true;
+                for (int q = 0; q < n_ && everywhere; ++q)
+                    for (int other = 0; other < g.outcomes && everywhere; ++other) {
+                        const std::int32_t v = d_[static_cast<std::size_t>(g.slot + other) * n_ + q];
+                        everywhere = most_ ? row[q] >= v : row[q] <= v;
+                    }
+                if (everywhere)
+                    fixed = o;
+            }
+            if (fixed >= 0) {
+                const std::int32_t* row = d_.data() + static_cast<std::size_t>(g.slot + fixed) * n_;
+                for (int q = 0; q < n_; ++q)
+                    start_[q] += row[q];
+                continue;
+            }
+            std::int64_t weight = 0;
+            for (int q = 0; q < n_; ++q) {
+                std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+                for (int o = 0; o < g.outcomes; ++o) {
+                    lo = std::min(lo, d_[static_cast<std::size_t>(g.slot + o) * n_ + q]);
+                    hi = std::max(hi, d_[static_cast<std::size_t>(g.slot + o) * n_ + q]);
+                }
+                weight += hi - lo;
+            }
+            open.emplace_back(weight, g);
+        }
+        std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        const int games = static_cast<int>(open.size());
+        // The outcomes of a game, the one kindest to the search first.
+        outcomeOrder_.assign(static_cast<std::size_t>(games), {});
+        for (int k = 0; k < games; ++k) {
+            const SearchGame& g = open[k].second;
+            order_.push_back(g);
+            std::vector<std::pair<std::int64_t, int>> sums;
+            for (int o = 0; o < g.outcomes; ++o) {
+                std::int64_t sum = 0;
+                for (int q = 0; q < n_; ++q)
+                    sum += d_[static_cast<std::size_t>(g.slot + o) * n_ + q];
+                sums.emplace_back(most_ ? -sum : sum, o);
+            }
+            std::stable_sort(sums.begin(), sums.end());
+            for (const auto& [sum, o] : sums)
+                outcomeOrder_[k].push_back(o);
+        }
+        // What the games from k on can still add to each margin, at least and at most.
+        suffixLow_.assign(static_cast<std::size_t>(games + 1) * n_, 0);
+        suffixHigh_.assign(static_cast<std::size_t>(games + 1) * n_, 0);
+        for (int k = games - 1; k >= 0; --k) {
+            const SearchGame& g = order_[k];
+            for (int q = 0; q < n_; ++q) {
+                std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+                for (int o = 0; o < g.outcomes; ++o) {
+                    lo = std::min(lo, d_[static_cast<std::size_t>(g.slot + o) * n_ + q]);
+                    hi = std::max(hi, d_[static_cast<std::size_t>(g.slot + o) * n_ + q]);
+                }
+                suffixLow_[static_cast<std::size_t>(k) * n_ + q] = suffixLow_[static_cast<std::size_t>(k + 1) * n_ + q] + lo;
+                suffixHigh_[static_cast<std::size_t>(k) * n_ + q] =
+                    suffixHigh_[static_cast<std::size_t>(k + 1) * n_ + q] + hi;
+            }
+        }
+        active_.resize(static_cast<std::size_t>(games + 1));
+        values_.resize(static_cast<std::size_t>(games + 1));
+        for (int k = 0; k <= games; ++k) {
+            active_[k].reserve(static_cast<std::size_t>(n_));
+            values_[k].reserve(static_cast<std::size_t>(n_));
+        }
+    }
+
+    // Returns true to stop: the goal is reached or the budget spent.
+    bool Visit(int k, int decided)
+    {
+        const std::vector<int>& active = active_[k];
+        if (active.empty()) {
+            if (Better(decided))
+                best_ = decided;
+            return Reached();
+        }
+        const std::vector<std::int32_t>& value = values_[k];
+        const SearchGame& g = order_[k];
+        const std::int32_t* low = suffixLow_.data() + static_cast<std::size_t>(k + 1) * n_;
+        const std::int32_t* high = suffixHigh_.data() + static_cast<std::size_t>(k + 1) * n_;
+        std::vector<int>& nextActive = active_[k + 1];
+        std::vector<std::int32_t>& nextValue = values_[k + 1];
+        for (int o : outcomeOrder_[k]) {
+            work_ += active.size() + 1;
+            if (work_ > budget_) {
+                aborted_ = true;
+                return true;
+            }
+            const std::int32_t* add = d_.data() + static_cast<std::size_t>(g.slot + o) * n_;
+            nextActive.clear();
+            nextValue.clear();
+            int now = decided;
+            for (std::size_t i = 0; i < active.size(); ++i) {
+                const int q = active[i];
+                const std::int32_t v = value[i] + add[q];
+                if (v + low[q] > 0) {
+                    ++now;
+                } else if (v + high[q] > 0) {
+                    nextActive.push_back(q);
+                    nextValue.push_back(v);
+                }
+            }
+            // The opponents still open can all go either way.
+            if (most_ ? now + static_cast<int>(nextActive.size()) <= best_ : now >= best_)
+                continue;
+            if (Visit(k + 1, now))
+                return true;
+        }
+        return false;
+    }
+
+    int n_;
+    const std::vector<std::int32_t>& margin_;
+    const std::vector<std::int32_t>& d_;
+    const std::vector<SearchGame>& games_;
+    bool most_ = false;
+    int best_ = 0, goal_ = 0;
+    std::uint64_t budget_ = 0, work_ = 0;
+    bool aborted_ = false;
+    std::vector<std::int32_t> start_;
+    std::vector<SearchGame> order_;
+    std::vector<std::vector<int>> outcomeOrder_;
+    std::vector<std::int32_t> suffixLow_, suffixHigh_;
+    std::vector<std::vector<int>> active_;
+    std::vector<std::vector<std::int32_t>> values_;
+};
+
+// A share of what is left of a budget: the rest of it over the players
+// still to come, and never less than a walk down to one scenario.
+std::uint64_t Share(std::uint64_t left, std::size_t players, std::uint64_t floor)
+{
+    return std::max<std::uint64_t>(left / std::max<std::size_t>(players, 1), floor);
+}
+
+} // namespace
+
+StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) const
+{
+    StillAliveResult result = summary_;
+    const std::size_t members = base_.size();
+    const int walked = static_cast<int>(walk_.size());
+    std::vector<std::int32_t> low(members), high(members);
+    std::vector<StillAlivePlayer> answer(members);
+    std::vector<int> uncertain;
+    std::vector<std::int32_t> margin, d;
+    std::vector<SearchGame> games;
+    // Statuses and places draw on budgets of their own, so that places
+    // never starve a status.
+    std::uint64_t statusLeft = workLimit_ / 2, placesLeft = workLimit_ / 2;
+
+    for (std::size_t p = 0; p < members; ++p) {
+        if (progress && p % 64 == 0 && !progress(p, members)) {
+            result.Cancelled = true;
+            return result;
+        }
+        const int player = static_cast<int>(p);
+        for (std::size_t q = 0; q < members; ++q)
+            low[q] = high[q] = base_[q] - base_[p];
+        for (int j = 0; j < walked; ++j)
+            AddGameMargins(contrib_.data() + static_cast<std::size_t>(slotStart_[j]) * members,
+                           slotStart_[j + 1] - slotStart_[j], members, player, low.data(), high.data());
+        int above = 0;     // in every scenario
+        bool alone = true; // everyone else below in every scenario
+        uncertain.clear();
+        for (std::size_t q = 0; q < members; ++q) {
+            if (q == p)
+                continue;
+            alone = alone && high[q] < 0;
+            if (low[q] > 0)
+                ++above;
+            else if (high[q] > 0)
+                uncertain.push_back(static_cast<int>(q));
+        }
+        StillAlivePlayer& a = answer[p];
+        if (alone) {
+            a.Status = StillAliveStatus::Clinched;
+            a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1;
+            continue;
+        }
+        const int n = static_cast<int>(uncertain.size());
+        if (n == 0) {
+            a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+            a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1 + above;
+            continue;
+        }
+
+        // The uncertain opponents' margins, game by game, outcome by outcome.
+        margin.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            margin[i] = base_[uncertain[i]] - base_[p];
+        d.resize(static_cast<std::size_t>(slotStart_[walked]) * n);
+        for (int slot = 0; slot < slotStart_[walked]; ++slot) {
+            const std::int32_t* row = contrib_.data() + static_cast<std::size_t>(slot) * members;
+            std::int32_t* out = d.data() + static_cast<std::size_t>(slot) * n;
+            for (int i = 0; i < n; ++i)
+                out[i] = row[uncertain[i]] - row[p];
+        }
+        games.clear();
+        for (int j = 0; j < walked; ++j)
+            games.push_back({slotStart_[j], slotStart_[j + 1] - slotStart_[j]});
+        PlaceSearch search(n, margin, d, games);
+        const std::uint64_t floor = static_cast<std::uint64_t>(walked + 1) * static_cast<std::uint64_t>(n + 1);
+        const std::size_t playersLeft = members - p;
+
+        // Status: is there a scenario with none of them above?
+        bool out = above > 0;
+        bool known = out;
+        if (!out) {
+            const Extreme first = search.Run(false, 1, 0, Share(statusLeft, playersLeft, floor));
+            statusLeft -= std::min(statusLeft, search.Work());
+            known = first.value == 0 || first.complete;
+            out = first.value > 0;
+        }
+
+        // Places: the fewest and the most of them above.
+        if (known && !out) {
+            a.Best = a.BestUpTo = 1;
+        } else {
+            const int least = out && above == 0 ? 1 : 0; // proven
+            const Extreme fewest = search.Run(false, n + 1, least, Share(placesLeft, playersLeft, floor));
+            placesLeft -= std::min(placesLeft, search.Work());
+            a.Best = 1 + above + (fewest.complete ? fewest.value : least);
+            a.BestUpTo = 1 + above + std::min(fewest.value, n);
+            if (fewest.value == 0 || fewest.complete) {
+                known = true;
+                out = above > 0 || fewest.value > 0;
+            }
+        }
+        a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
+        const Extreme most = search.Run(true, -1, n, Share(placesLeft, playersLeft, floor));
+        placesLeft -= std::min(placesLeft, search.Work());
+        a.Worst = 1 + above + (most.complete ? std::max(most.value, 0) : n);
+        a.WorstFrom = 1 + above + std::max(most.value, 0);
+    }
+    if (progress && !progress(members, members)) {
+        result.Cancelled = true;
+        return result;
+    }
+    return Finish(std::move(result), answer);
+}
+
+StillAliveResult StillAliveProblem::Bound(const StillAliveProgress& progress) const
+{
+    StillAliveResult result = summary_;
+    const int members = static_cast<int>(wins_.size());
+    const int groups = static_cast<int>(groupPicked_.size());
+    const int walked = static_cast<int>(walk_.size());
+
+    // Each member's lowest and highest key.
+    std::vector<std::uint32_t> keyLow(members), keyHigh(members);
+    for (int g = 0; g < groups; ++g)
+        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+            if (key_ == KeyKind::Percentage) {
+                const auto first = ranks_.begin() + tableStart_[m], last = ranks_.begin() + tableStart_[m + 1];
+                keyLow[m] = *std::min_element(first, last);
+                keyHigh[m] = *std::max_element(first, last);
+            } else {
+                keyLow[m] = MemberKey(m, g, 0, 0, 0, static_cast<int>(groupHalvesLow_[g]));
+                keyHigh[m] = MemberKey(m, g, 0, 0, 0, static_cast<int>(groupHalvesHigh_[g]));
+            }
+        }
+    std::vector<std::uint32_t> lows = keyLow, highs = keyHigh;
+    std::sort(lows.begin(), lows.end());
+    std::sort(highs.begin(), highs.end());
+    const auto countAbove = [](const std::vector<std::uint32_t>& sorted, std::uint32_t v) {
+        return static_cast<int>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), v));
+    };
+
+    // Places in one scenario, for the players of one group: the scenario
+    // kindest to that group's picks and the one harshest to them.
+    std::uint32_t range = 0;
+    for (std::uint32_t k : keyHigh)
+        range = std::max(range, k);
+    std::vector<int> count(static_cast<std::size_t>(range) + 2);
+    std::vector<std::uint32_t> key(members);
+    std::vector<int> dw(groups), dt(groups), dl(groups), dh(groups);
+    std::vector<int> outcome(walked);
+    const auto placesIn = [&](int g, bool kind, std::vector<int>& place) {
+        for (int j = 0; j < walked; ++j) {
+            int code = 0;
+            for (const Entry& e : walk_[j].entries)
+                if (e.group == g)
+                    code = e.code;
+            int chosen = 0, chosenScore = 0;
+            for (std::size_t o = 0; o < walk_[j].outcomes.size(); ++o) {
+                const GameView& v = walk_[j].outcomes[o];
+                const int score = 4 * v.win[code] + 2 * v.tie[code] - v.loss[code];
+                if (o == 0 || (kind ? score > chosenScore : score < chosenScore)) {
+                    chosen = static_cast<int>(o);
+                    chosenScore = score;
+                }
+            }
+            outcome[j] = chosen;
+        }
+        std::fill(dw.begin(), dw.end(), 0);
+        std::fill(dt.begin(), dt.end(), 0);
+        std::fill(dl.begin(), dl.end(), 0);
+        std::fill(dh.begin(), dh.end(), 0);
+        for (int j = 0; j < walked; ++j) {
+            const GameView& v = walk_[j].outcomes[outcome[j]];
+            for (const Entry& e : walk_[j].entries) {
+                dw[e.group] += v.win[e.code];
+                dt[e.group] += v.tie[e.code];
+                dl[e.group] += v.loss[e.code];
+                dh[e.group] += v.halves[e.code] * e.value;
+            }
+        }
+        std::fill(count.begin(), count.end(), 0);
+        for (int h = 0; h < groups; ++h)
+            for (int m = groupStart_[h]; m < groupStart_[h + 1]; ++m) {
+                key[m] = MemberKey(m, h, dw[h], dt[h], dl[h], dh[h]);
+                ++count[key[m]];
+            }
+        // count[v] becomes the number of keys above v.
+        int above = 0;
+        for (std::size_t v = count.size(); v-- > 0;) {
+            const int here = count[v];
+            count[v] = above;
+            above += here;
+        }
+        place.clear();
+        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m)
+            place.push_back(1 + count[key[m]]);
+    };
+
+    std::vector<StillAlivePlayer> answer(static_cast<std::size_t>(members));
+    std::vector<int> kind, harsh;
+    for (int g = 0; g < groups; ++g) {
+        if (progress && g % 64 == 0 && !progress(static_cast<std::uint64_t>(g), static_cast<std::uint64_t>(groups))) {
+            result.Cancelled = true;
+            return result;
+        }
+        placesIn(g, true, kind);
+        placesIn(g, false, harsh);
+        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+            StillAlivePlayer& a = answer[m];
+            const int i = m - groupStart_[g];
+            const int bestLow = 1 + countAbove(lows, keyHigh[m]);
+            const int worstHigh = 1 + countAbove(highs, keyLow[m]) - (keyHigh[m] > keyLow[m] ? 1 : 0);
+            // Clinched when no one else can ever reach the member's lowest key.
+            const bool alone =
+                highs.end() - std::lower_bound(highs.begin(), highs.end(), keyLow[m]) == 1;
+            if (alone) {
+                a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1;
+                a.Status = StillAliveStatus::Clinched;
+                continue;
+            }
+            a.Best = bestLow;
+            a.BestUpTo = std::max(bestLow, std::min(kind[i], worstHigh));
+            a.Worst = worstHigh;
+            a.WorstFrom = std::min(worstHigh, std::max(harsh[i], a.Best));
+            a.Status = a.Best > 1          ? StillAliveStatus::Out
+                       : a.BestUpTo == 1     ? StillAliveStatus::Alive
+                                             : StillAliveStatus::Undecided;
+        }
+    }
+    if (progress && !progress(static_cast<std::uint64_t>(groups), static_cast<std::uint64_t>(groups))) {
+        result.Cancelled = true;
+        return result;
+    }
+    return Finish(std::move(result), answer);
+}
+
+StillAliveResult StillAliveProblem::Finish(StillAliveResult result, const std::vector<StillAlivePlayer>& byMember) const
+{
+    result.Players = listed_;
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        const StillAlivePlayer& a = byMember[memberOfListed_[i]];
+        StillAlivePlayer& p = result.Players[i];
+        p.Status = a.Status;
+        p.Best = a.Best;
+        p.BestUpTo = a.BestUpTo;
+        p.Worst = a.Worst;
+        p.WorstFrom = a.WorstFrom;
+        result.Undecided += p.Status == StillAliveStatus::Undecided;
+        result.Bounded = result.Bounded || !p.BestExact() || !p.WorstExact();
     }
     return result;
 }
