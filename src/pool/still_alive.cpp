@@ -518,30 +518,50 @@ StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) con
 namespace {
 
 // Adds each opponent's least and most margin over one player on one game:
-// the margin of q is its key less the player's.
+// the margin of q is its key less the player's. Counts, for each outcome,
+// the opponents for whom it is not the least margin (missLow) and not the
+// most (missHigh).
 __attribute__((target_clones("avx2", "default"))) void AddGameMargins(const std::int32_t* rows, int outcomes,
                                                                       std::size_t members, int player,
-                                                                      std::int32_t* low, std::int32_t* high)
+                                                                      std::int32_t* low, std::int32_t* high,
+                                                                      int* missLow, int* missHigh)
 {
     const std::int32_t p0 = rows[player];
     const std::int32_t p1 = rows[members + player];
     const std::int32_t* c0 = rows;
     const std::int32_t* c1 = rows + members;
     if (outcomes == 2) {
+        int l0 = 0, l1 = 0, h0 = 0, h1 = 0;
         for (std::size_t q = 0; q < members; ++q) {
             const std::int32_t a = c0[q] - p0, b = c1[q] - p1;
-            low[q] += std::min(a, b);
-            high[q] += std::max(a, b);
+            const std::int32_t lo = std::min(a, b), hi = std::max(a, b);
+            low[q] += lo;
+            high[q] += hi;
+            l0 += a != lo;
+            l1 += b != lo;
+            h0 += a != hi;
+            h1 += b != hi;
         }
+        missLow[0] = l0, missLow[1] = l1, missHigh[0] = h0, missHigh[1] = h1;
         return;
     }
     const std::int32_t p2 = rows[2 * members + player];
     const std::int32_t* c2 = rows + 2 * members;
+    int l0 = 0, l1 = 0, l2 = 0, h0 = 0, h1 = 0, h2 = 0;
     for (std::size_t q = 0; q < members; ++q) {
         const std::int32_t a = c0[q] - p0, b = c1[q] - p1, c = c2[q] - p2;
-        low[q] += std::min(std::min(a, b), c);
-        high[q] += std::max(std::max(a, b), c);
+        const std::int32_t lo = std::min(std::min(a, b), c), hi = std::max(std::max(a, b), c);
+        low[q] += lo;
+        high[q] += hi;
+        l0 += a != lo;
+        l1 += b != lo;
+        l2 += c != lo;
+        h0 += a != hi;
+        h1 += b != hi;
+        h2 += c != hi;
     }
+    missLow[0] = l0, missLow[1] = l1, missLow[2] = l2;
+    missHigh[0] = h0, missHigh[1] = h1, missHigh[2] = h2;
 }
 
 // One game of a search: its outcomes' margins are rows slot .. slot +
@@ -569,8 +589,11 @@ public:
     {
     }
 
-    Extreme Run(bool most, int incumbent, int goal, std::uint64_t budget)
+    // fixed[i]: the outcome of games[i] already known to be best for the
+    // search against everyone, or -1.
+    Extreme Run(bool most, const std::vector<int>& fixed, int incumbent, int goal, std::uint64_t budget)
     {
+        fixed_ = &fixed;
         most_ = most;
         best_ = incumbent;
         goal_ = goal;
@@ -611,8 +634,9 @@ private:
         start_ = margin_;
         order_.clear();
         std::vector<std::pair<std::int64_t, SearchGame>> open;
-        for (const SearchGame& g : games_) {
-            int fixed = -1;
+        for (std::size_t i = 0; i < games_.size(); ++i) {
+            const SearchGame& g = games_[i];
+            int fixed = (*fixed_)[i];
             for (int o = 0; o < g.outcomes && fixed < 0; ++o) {
                 const std::int32_t* row = d_.data() + static_cast<std::size_t>(g.slot + o) * n_;
                 bool everywhere = true;
@@ -731,6 +755,7 @@ private:
     const std::vector<std::int32_t>& margin_;
     const std::vector<std::int32_t>& d_;
     const std::vector<SearchGame>& games_;
+    const std::vector<int>* fixed_ = nullptr;
     bool most_ = false;
     int best_ = 0, goal_ = 0;
     std::uint64_t budget_ = 0, work_ = 0;
@@ -762,6 +787,7 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
     std::vector<int> uncertain;
     std::vector<std::int32_t> margin, d;
     std::vector<SearchGame> games;
+    std::vector<int> fixedLeast(static_cast<std::size_t>(walked)), fixedMost(fixedLeast);
     // Statuses and places draw on budgets of their own, so that places
     // never starve a status.
     std::uint64_t statusLeft = workLimit_ / 2, placesLeft = workLimit_ / 2;
@@ -774,9 +800,24 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
         const int player = static_cast<int>(p);
         for (std::size_t q = 0; q < members; ++q)
             low[q] = high[q] = base_[q] - base_[p];
-        for (int j = 0; j < walked; ++j)
-            AddGameMargins(contrib_.data() + static_cast<std::size_t>(slotStart_[j]) * members,
-                           slotStart_[j + 1] - slotStart_[j], members, player, low.data(), high.data());
+        // A game with an outcome that gives every opponent its least (most)
+        // margin takes that outcome in the fewest (most) above.
+        bool allLeast = true, allMost = true;
+        for (int j = 0; j < walked; ++j) {
+            int missLow[3] = {}, missHigh[3] = {};
+            const int outcomes = slotStart_[j + 1] - slotStart_[j];
+            AddGameMargins(contrib_.data() + static_cast<std::size_t>(slotStart_[j]) * members, outcomes, members,
+                           player, low.data(), high.data(), missLow, missHigh);
+            fixedLeast[j] = fixedMost[j] = -1;
+            for (int o = outcomes - 1; o >= 0; --o) {
+                if (missLow[o] == 0)
+                    fixedLeast[j] = o;
+                if (missHigh[o] == 0)
+                    fixedMost[j] = o;
+            }
+            allLeast = allLeast && fixedLeast[j] >= 0;
+            allMost = allMost && fixedMost[j] >= 0;
+        }
         int above = 0;     // in every scenario
         bool alone = true; // everyone else below in every scenario
         uncertain.clear();
@@ -802,6 +843,13 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
             continue;
         }
 
+        if (allLeast && allMost) {
+            a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+            a.Best = a.BestUpTo = 1 + above;
+            a.Worst = a.WorstFrom = 1 + above + n;
+            continue;
+        }
+
         // The uncertain opponents' margins, game by game, outcome by outcome.
         margin.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -820,22 +868,25 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
         const std::uint64_t floor = static_cast<std::uint64_t>(walked + 1) * static_cast<std::uint64_t>(n + 1);
         const std::size_t playersLeft = members - p;
 
-        // Status: is there a scenario with none of them above?
+        // Status: is there a scenario with none of them above? Where every
+        // game has an outcome least for every opponent, the scenario of
+        // those outcomes has each of them at the least.
         bool out = above > 0;
-        bool known = out;
-        if (!out) {
-            const Extreme first = search.Run(false, 1, 0, Share(statusLeft, playersLeft, floor));
+        bool known = out || allLeast;
+        if (!known) {
+            const Extreme first = search.Run(false, fixedLeast, 1, 0, Share(statusLeft, playersLeft, floor));
             statusLeft -= std::min(statusLeft, search.Work());
             known = first.value == 0 || first.complete;
             out = first.value > 0;
         }
 
         // Places: the fewest and the most of them above.
-        if (known && !out) {
-            a.Best = a.BestUpTo = 1;
+        if ((known && !out) || allLeast) {
+            a.Best = a.BestUpTo = 1 + above;
         } else {
             const int least = out && above == 0 ? 1 : 0; // proven
-            const Extreme fewest = search.Run(false, n + 1, least, Share(placesLeft, playersLeft, floor));
+            const Extreme fewest =
+                search.Run(false, fixedLeast, n + 1, least, Share(placesLeft, playersLeft, floor));
             placesLeft -= std::min(placesLeft, search.Work());
             a.Best = 1 + above + (fewest.complete ? fewest.value : least);
             a.BestUpTo = 1 + above + std::min(fewest.value, n);
@@ -845,7 +896,11 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
             }
         }
         a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
-        const Extreme most = search.Run(true, -1, n, Share(placesLeft, playersLeft, floor));
+        if (allMost) {
+            a.Worst = a.WorstFrom = 1 + above + n;
+            continue;
+        }
+        const Extreme most = search.Run(true, fixedMost, -1, n, Share(placesLeft, playersLeft, floor));
         placesLeft -= std::min(placesLeft, search.Work());
         a.Worst = 1 + above + (most.complete ? std::max(most.value, 0) : n);
         a.WorstFrom = 1 + above + std::max(most.value, 0);
