@@ -316,6 +316,7 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
     }
     }
     keyBits_ = BitWidth(range);
+    keySpan_ = static_cast<std::int64_t>(range);
 
     if (!SumKey())
         return;
@@ -564,6 +565,20 @@ __attribute__((target_clones("avx2", "default"))) void AddGameMargins(const std:
     missHigh[0] = h0, missHigh[1] = h1, missHigh[2] = h2;
 }
 
+__attribute__((target_clones("avx2", "default"))) void MoveKeys(std::int32_t* key, const std::int32_t* from,
+                                                                const std::int32_t* to, std::size_t members)
+{
+    for (std::size_t m = 0; m < members; ++m)
+        key[m] += to[m] - from[m];
+}
+
+// Opponents a search handles well; against more, a walk over the
+// scenarios, where it fits the work bound, finds the places.
+constexpr int FewOpponents = 256;
+
+// Keys of a walk are counted in one table of at most this many entries.
+constexpr std::int64_t WalkTableSize = std::int64_t{1} << 20;
+
 // One game of a search: its outcomes' margins are rows slot .. slot +
 // outcomes - 1 of the opponents' table.
 struct SearchGame {
@@ -601,6 +616,7 @@ public:
         work_ = 0;
         aborted_ = false;
         Prepare();
+        work_ += static_cast<std::uint64_t>(n_) * (games_.size() + 1) * 6;
         std::vector<int>& active = active_[0];
         std::vector<std::int32_t>& value = values_[0];
         active.clear();
@@ -788,6 +804,10 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
     std::vector<std::int32_t> margin, d;
     std::vector<SearchGame> games;
     std::vector<int> fixedLeast(static_cast<std::size_t>(walked)), fixedMost(fixedLeast);
+    // The places of players with many opponents are left to one walk over
+    // every scenario where that costs no more than its share of the work.
+    std::vector<int> pending;
+    const bool walkable = summary_.Scenarios <= workLimit_ / 2 / (2 * members) && KeySpan() < WalkTableSize;
     // Statuses and places draw on budgets of their own, so that places
     // never starve a status.
     std::uint64_t statusLeft = workLimit_ / 2, placesLeft = workLimit_ / 2;
@@ -877,10 +897,21 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
             const Extreme first = search.Run(false, fixedLeast, 1, 0, Share(statusLeft, playersLeft, floor));
             statusLeft -= std::min(statusLeft, search.Work());
             known = first.value == 0 || first.complete;
-            out = first.value > 0;
+            out = known && first.value > 0;
         }
 
-        // Places: the fewest and the most of them above.
+        // Places: the fewest and the most of them above. Against many
+        // opponents a walk over the scenarios may cost less than a search;
+        // that is decided once every player has been seen.
+        a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
+        if (n > FewOpponents && walkable) {
+            a.Best = 1 + above + (out && above == 0 ? 1 : 0);
+            a.BestUpTo = 1 + above + n;
+            a.WorstFrom = 1 + above;
+            a.Worst = 1 + above + n;
+            pending.push_back(player);
+            continue;
+        }
         if ((known && !out) || allLeast) {
             a.Best = a.BestUpTo = 1 + above;
         } else {
@@ -909,7 +940,83 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
         result.Cancelled = true;
         return result;
     }
+    if (!pending.empty() && !WalkPlaces(pending, answer, progress)) {
+        result.Cancelled = true;
+        return result;
+    }
     return Finish(std::move(result), answer);
+}
+
+bool StillAliveProblem::WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
+                                   const StillAliveProgress& progress) const
+{
+    const std::size_t members = base_.size();
+    const int walked = static_cast<int>(walk_.size());
+    std::vector<std::int32_t> key(base_);
+    std::int64_t lowest = INT64_MAX, highest = INT64_MIN;
+    for (std::size_t m = 0; m < members; ++m) {
+        std::int64_t lo = base_[m], hi = base_[m];
+        for (int j = 0; j < walked; ++j) {
+            std::int32_t a = INT32_MAX, b = INT32_MIN;
+            for (int slot = slotStart_[j]; slot < slotStart_[j + 1]; ++slot) {
+                a = std::min(a, contrib_[static_cast<std::size_t>(slot) * members + m]);
+                b = std::max(b, contrib_[static_cast<std::size_t>(slot) * members + m]);
+            }
+            lo += a;
+            hi += b;
+            key[m] += contrib_[static_cast<std::size_t>(slotStart_[j]) * members + m];
+        }
+        lowest = std::min(lowest, lo);
+        highest = std::max(highest, hi);
+    }
+    // above[v]: how many keys are above lowest + v.
+    std::vector<int> above(static_cast<std::size_t>(highest - lowest) + 2);
+    std::vector<int> best(pending.size(), INT_MAX), worst(pending.size(), 0);
+    std::vector<int> outcome(static_cast<std::size_t>(walked), 0), direction(static_cast<std::size_t>(walked), 1);
+    const std::int32_t shift = static_cast<std::int32_t>(lowest);
+    std::uint64_t done = 0;
+    const std::uint64_t total = summary_.Scenarios;
+    for (;;) {
+        std::fill(above.begin(), above.end(), 0);
+        for (std::size_t m = 0; m < members; ++m)
+            ++above[static_cast<std::size_t>(key[m] - shift)];
+        int count = 0;
+        for (std::size_t v = above.size(); v-- > 0;) {
+            const int here = above[v];
+            above[v] = count;
+            count += here;
+        }
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const int place = 1 + above[static_cast<std::size_t>(key[pending[i]] - shift)];
+            best[i] = std::min(best[i], place);
+            worst[i] = std::max(worst[i], place);
+        }
+        ++done;
+        if (progress && done % ProgressEvery == 0 && !progress(done, total))
+            return false;
+        // As the walk of every scenario: one game moves, those below turn round.
+        int j = 0;
+        while (j < walked) {
+            const int next = outcome[j] + direction[j];
+            if (next >= 0 && next < slotStart_[j + 1] - slotStart_[j])
+                break;
+            direction[j] = -direction[j];
+            ++j;
+        }
+        if (j == walked)
+            break;
+        const std::int32_t* from = contrib_.data() + static_cast<std::size_t>(slotStart_[j] + outcome[j]) * members;
+        outcome[j] += direction[j];
+        const std::int32_t* to = contrib_.data() + static_cast<std::size_t>(slotStart_[j] + outcome[j]) * members;
+        MoveKeys(key.data(), from, to, members);
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        StillAlivePlayer& a = answer[pending[i]];
+        a.Best = a.BestUpTo = best[i];
+        a.Worst = a.WorstFrom = worst[i];
+        a.Status = best[i] == 1 ? StillAliveStatus::Alive : StillAliveStatus::Out;
+    }
+    return true;
 }
 
 StillAliveResult StillAliveProblem::Bound(const StillAliveProgress& progress) const

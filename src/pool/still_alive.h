@@ -102,6 +102,12 @@ private:
     StillAliveResult Walk(const StillAliveProgress& progress) const;
     StillAliveResult Search(const StillAliveProgress& progress) const;
     StillAliveResult Bound(const StillAliveProgress& progress) const;
+    // The exact places of the pending members (a sum key), from every
+    // scenario; false when cancelled.
+    bool WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
+                    const StillAliveProgress& progress) const;
+    // How far apart the lowest and highest keys can be (a sum key).
+    std::int64_t KeySpan() const { return keySpan_; }
     // A member's key, ordered as the ranking orders it, from its group's
     // figures on the walked games.
     StillAliveResult Finish(StillAliveResult result, const std::vector<StillAlivePlayer>& byMember) const;
@@ -139,6 +145,7 @@ private:
     bool pointsAsSingle_ = false;
     std::int64_t keyMin_ = 0; // subtracted from every key
     int keyBits_ = 0;         // bits of the largest key less keyMin_
+    std::int64_t keySpan_ = 0; // the largest key less keyMin_
     std::uint64_t workLimit_ = StillAliveWorkLimit;
     std::vector<int> groupOfMember_;
     std::vector<std::int64_t> groupHalvesLow_, groupHalvesHigh_; // over the walked games

@@ -272,6 +272,10 @@ void TestStillAlive::matchesEveryScenarioPlayed_data()
     QTest::newRow("percentage, 9 players, 6 open") << 102u << 9 << 6 << PoolSortPercentage << 1 << true << false << 4 << 1;
     QTest::newRow("wins, 9 players, 6 open") << 103u << 9 << 6 << PoolSortTotalWins << 0 << false << false << 4 << 1;
     QTest::newRow("wins, 2 players, no game open") << 104u << 2 << 0 << PoolSortTotalWins << 0 << false << false << 4 << 1;
+    // Enough players that each has hundreds of opponents who can go either way.
+    QTest::newRow("points, 300 players, 4 open") << 108u << 300 << 4 << PoolSortConfidence << 0 << false << false << 4 << 1;
+    QTest::newRow("points to date, 300 players, 3 open") << 109u << 300 << 3 << PoolSortConfidence << 1 << false << false << 4 << 1;
+    QTest::newRow("wins, 300 players, 4 open") << 110u << 300 << 4 << PoolSortTotalWins << 0 << true << false << 4 << 1;
     // Keys too far apart to count in one table.
     QTest::newRow("points, large values") << 105u << 7 << 4 << PoolSortConfidence << 1 << false << false << 3000 << 3;
     QTest::newRow("percentage, many weeks") << 106u << 7 << 4 << PoolSortPercentage << 1 << false << false << 4 << 20;
