@@ -336,6 +336,10 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
                 for (int m = groupStart_[e.group]; m < groupStart_[e.group + 1]; ++m)
                     row[m] = add;
             }
+    slotTotal_.assign(static_cast<std::size_t>(slotStart_[walked]), 0);
+    for (int slot = 0; slot < slotStart_[walked]; ++slot)
+        for (std::size_t m = 0; m < members; ++m)
+            slotTotal_[slot] += contrib_[static_cast<std::size_t>(slot) * members + m];
 }
 
 StillAliveResult StillAliveProblem::Solve(const StillAliveProgress& progress) const
@@ -522,11 +526,24 @@ namespace {
 // the margin of q is its key less the player's. Counts, for each outcome,
 // the opponents for whom it is not the least margin (missLow) and not the
 // most (missHigh).
+// Adds too each margin in two given outcomes (kind and harsh), the
+// scenarios that witness a place.
 __attribute__((target_clones("avx2", "default"))) void AddGameMargins(const std::int32_t* rows, int outcomes,
                                                                       std::size_t members, int player,
                                                                       std::int32_t* low, std::int32_t* high,
-                                                                      int* missLow, int* missHigh)
+                                                                      int* missLow, int* missHigh, int kindOutcome,
+                                                                      std::int32_t* kind, int harshOutcome,
+                                                                      std::int32_t* harsh)
 {
+    {
+        const std::int32_t* k = rows + static_cast<std::size_t>(kindOutcome) * members;
+        const std::int32_t* h = rows + static_cast<std::size_t>(harshOutcome) * members;
+        const std::int32_t pk = k[player], ph = h[player];
+        for (std::size_t q = 0; q < members; ++q) {
+            kind[q] += k[q] - pk;
+            harsh[q] += h[q] - ph;
+        }
+    }
     const std::int32_t p0 = rows[player];
     const std::int32_t p1 = rows[members + player];
     const std::int32_t* c0 = rows;
@@ -798,7 +815,7 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
     StillAliveResult result = summary_;
     const std::size_t members = base_.size();
     const int walked = static_cast<int>(walk_.size());
-    std::vector<std::int32_t> low(members), high(members);
+    std::vector<std::int32_t> low(members), high(members), kind(members), harsh(members);
     std::vector<StillAlivePlayer> answer(members);
     std::vector<int> uncertain;
     std::vector<std::int32_t> margin, d;
@@ -810,131 +827,199 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
     const bool walkable = summary_.Scenarios <= workLimit_ / 2 / (2 * members) && KeySpan() < WalkTableSize;
     // Statuses and places draw on budgets of their own, so that places
     // never starve a status.
-    std::uint64_t statusLeft = workLimit_ / 2, placesLeft = workLimit_ / 2;
+    std::uint64_t statusLeft = workLimit_ / 4 * 3, placesLeft = workLimit_ / 4;
 
-    for (std::size_t p = 0; p < members; ++p) {
-        if (progress && p % 64 == 0 && !progress(p, members)) {
-            result.Cancelled = true;
-            return result;
-        }
-        const int player = static_cast<int>(p);
-        for (std::size_t q = 0; q < members; ++q)
-            low[q] = high[q] = base_[q] - base_[p];
-        // A game with an outcome that gives every opponent its least (most)
-        // margin takes that outcome in the fewest (most) above.
-        bool allLeast = true, allMost = true;
-        for (int j = 0; j < walked; ++j) {
-            int missLow[3] = {}, missHigh[3] = {};
-            const int outcomes = slotStart_[j + 1] - slotStart_[j];
-            AddGameMargins(contrib_.data() + static_cast<std::size_t>(slotStart_[j]) * members, outcomes, members,
-                           player, low.data(), high.data(), missLow, missHigh);
-            fixedLeast[j] = fixedMost[j] = -1;
-            for (int o = outcomes - 1; o >= 0; --o) {
-                if (missLow[o] == 0)
-                    fixedLeast[j] = o;
-                if (missHigh[o] == 0)
-                    fixedMost[j] = o;
+    // Players whose status takes a search wait for a second pass, and then
+    // share the status budget among themselves alone.
+    std::vector<std::size_t> hard;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t count = pass == 0 ? members : hard.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (progress && i % 64 == 0 && !progress(i, count)) {
+                result.Cancelled = true;
+                return result;
             }
-            allLeast = allLeast && fixedLeast[j] >= 0;
-            allMost = allMost && fixedMost[j] >= 0;
-        }
-        int above = 0;     // in every scenario
-        bool alone = true; // everyone else below in every scenario
-        uncertain.clear();
-        for (std::size_t q = 0; q < members; ++q) {
-            if (q == p)
+            const std::size_t p = pass == 0 ? i : hard[i];
+            const int player = static_cast<int>(p);
+            for (std::size_t q = 0; q < members; ++q)
+                low[q] = high[q] = kind[q] = harsh[q] = base_[q] - base_[p];
+            // A game with an outcome that gives every opponent its least (most)
+            // margin takes that outcome in the fewest (most) above.
+            bool allLeast = true, allMost = true;
+            for (int j = 0; j < walked; ++j) {
+                int missLow[3] = {}, missHigh[3] = {};
+                const int outcomes = slotStart_[j + 1] - slotStart_[j];
+                // The scenarios kindest and harshest to the player: its most and
+                // least on each game, and of those the outcome that gives the
+                // others least (most) in all.
+                const std::int32_t* rows = contrib_.data() + static_cast<std::size_t>(slotStart_[j]) * members;
+                int kindOutcome = 0, harshOutcome = 0;
+                for (int o = 1; o < outcomes; ++o) {
+                    const std::int32_t c = rows[static_cast<std::size_t>(o) * members + p];
+                    const std::int32_t ck = rows[static_cast<std::size_t>(kindOutcome) * members + p];
+                    const std::int32_t ch = rows[static_cast<std::size_t>(harshOutcome) * members + p];
+                    const std::int64_t t = slotTotal_[slotStart_[j] + o];
+                    if (c > ck || (c == ck && t < slotTotal_[slotStart_[j] + kindOutcome]))
+                        kindOutcome = o;
+                    if (c < ch || (c == ch && t > slotTotal_[slotStart_[j] + harshOutcome]))
+                        harshOutcome = o;
+                }
+                AddGameMargins(rows, outcomes, members, player, low.data(), high.data(), missLow, missHigh, kindOutcome,
+                               kind.data(), harshOutcome, harsh.data());
+                fixedLeast[j] = fixedMost[j] = -1;
+                for (int o = outcomes - 1; o >= 0; --o) {
+                    if (missLow[o] == 0)
+                        fixedLeast[j] = o;
+                    if (missHigh[o] == 0)
+                        fixedMost[j] = o;
+                }
+                allLeast = allLeast && fixedLeast[j] >= 0;
+                allMost = allMost && fixedMost[j] >= 0;
+            }
+            int above = 0;     // in every scenario
+            bool alone = true; // everyone else below in every scenario
+            uncertain.clear();
+            for (std::size_t q = 0; q < members; ++q) {
+                if (q == p)
+                    continue;
+                alone = alone && high[q] < 0;
+                if (low[q] > 0)
+                    ++above;
+                else if (high[q] > 0)
+                    uncertain.push_back(static_cast<int>(q));
+            }
+            StillAlivePlayer& a = answer[p];
+            if (alone) {
+                a.Status = StillAliveStatus::Clinched;
+                a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1;
                 continue;
-            alone = alone && high[q] < 0;
-            if (low[q] > 0)
-                ++above;
-            else if (high[q] > 0)
-                uncertain.push_back(static_cast<int>(q));
-        }
-        StillAlivePlayer& a = answer[p];
-        if (alone) {
-            a.Status = StillAliveStatus::Clinched;
-            a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1;
-            continue;
-        }
-        const int n = static_cast<int>(uncertain.size());
-        if (n == 0) {
-            a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
-            a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1 + above;
-            continue;
-        }
-
-        if (allLeast && allMost) {
-            a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
-            a.Best = a.BestUpTo = 1 + above;
-            a.Worst = a.WorstFrom = 1 + above + n;
-            continue;
-        }
-
-        // The uncertain opponents' margins, game by game, outcome by outcome.
-        margin.resize(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            margin[i] = base_[uncertain[i]] - base_[p];
-        d.resize(static_cast<std::size_t>(slotStart_[walked]) * n);
-        for (int slot = 0; slot < slotStart_[walked]; ++slot) {
-            const std::int32_t* row = contrib_.data() + static_cast<std::size_t>(slot) * members;
-            std::int32_t* out = d.data() + static_cast<std::size_t>(slot) * n;
-            for (int i = 0; i < n; ++i)
-                out[i] = row[uncertain[i]] - row[p];
-        }
-        games.clear();
-        for (int j = 0; j < walked; ++j)
-            games.push_back({slotStart_[j], slotStart_[j + 1] - slotStart_[j]});
-        PlaceSearch search(n, margin, d, games);
-        const std::uint64_t floor = static_cast<std::uint64_t>(walked + 1) * static_cast<std::uint64_t>(n + 1);
-        const std::size_t playersLeft = members - p;
-
-        // Status: is there a scenario with none of them above? Where every
-        // game has an outcome least for every opponent, the scenario of
-        // those outcomes has each of them at the least.
-        bool out = above > 0;
-        bool known = out || allLeast;
-        if (!known) {
-            const Extreme first = search.Run(false, fixedLeast, 1, 0, Share(statusLeft, playersLeft, floor));
-            statusLeft -= std::min(statusLeft, search.Work());
-            known = first.value == 0 || first.complete;
-            out = known && first.value > 0;
-        }
-
-        // Places: the fewest and the most of them above. Against many
-        // opponents a walk over the scenarios may cost less than a search;
-        // that is decided once every player has been seen.
-        a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
-        if (n > FewOpponents && walkable) {
-            a.Best = 1 + above + (out && above == 0 ? 1 : 0);
-            a.BestUpTo = 1 + above + n;
-            a.WorstFrom = 1 + above;
-            a.Worst = 1 + above + n;
-            pending.push_back(player);
-            continue;
-        }
-        if ((known && !out) || allLeast) {
-            a.Best = a.BestUpTo = 1 + above;
-        } else {
-            const int least = out && above == 0 ? 1 : 0; // proven
-            const Extreme fewest =
-                search.Run(false, fixedLeast, n + 1, least, Share(placesLeft, playersLeft, floor));
-            placesLeft -= std::min(placesLeft, search.Work());
-            a.Best = 1 + above + (fewest.complete ? fewest.value : least);
-            a.BestUpTo = 1 + above + std::min(fewest.value, n);
-            if (fewest.value == 0 || fewest.complete) {
-                known = true;
-                out = above > 0 || fewest.value > 0;
             }
+            const int n = static_cast<int>(uncertain.size());
+            if (n == 0) {
+                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+                a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1 + above;
+                continue;
+            }
+
+            // What the two witness scenarios prove.
+            int kindAbove = 0, harshAbove = 0;
+            for (std::size_t q = 0; q < members; ++q) {
+                kindAbove += kind[q] > 0;
+                harshAbove += harsh[q] > 0;
+            }
+            if (kindAbove == above)
+                allLeast = true; // the least there is
+            if (harshAbove == above + n)
+                allMost = true;
+            if (allLeast && allMost) {
+                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+                a.Best = a.BestUpTo = 1 + above;
+                a.Worst = a.WorstFrom = 1 + above + n;
+                continue;
+            }
+
+            if (pass == 0 && above == 0 && !allLeast) {
+                hard.push_back(p);
+                continue;
+            }
+
+            // Many opponents and no walk: the witnesses bound the places.
+            const auto witnessed = [&] {
+                a.Best = 1 + above + (a.Status == StillAliveStatus::Out && above == 0 ? 1 : 0);
+                a.BestUpTo = std::max(a.Best, 1 + kindAbove);
+                a.WorstFrom = 1 + harshAbove;
+                a.Worst = 1 + above + n;
+            };
+            if (n > FewOpponents && !walkable && (above > 0 || allLeast)) {
+                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+                witnessed();
+                if (allLeast)
+                    a.BestUpTo = a.Best;
+                continue;
+            }
+            // Many opponents, a status known: the places are left to the walk.
+            if (n > FewOpponents && walkable && (above > 0 || allLeast)) {
+                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+                a.Best = 1 + above + (allLeast || above > 0 ? 0 : 1);
+                a.BestUpTo = allLeast ? 1 + above : 1 + above + n;
+                a.WorstFrom = 1 + above;
+                a.Worst = 1 + above + n;
+                pending.push_back(player);
+                continue;
+            }
+
+            // The uncertain opponents' margins, game by game, outcome by outcome.
+            margin.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                margin[i] = base_[uncertain[i]] - base_[p];
+            d.resize(static_cast<std::size_t>(slotStart_[walked]) * n);
+            for (int slot = 0; slot < slotStart_[walked]; ++slot) {
+                const std::int32_t* row = contrib_.data() + static_cast<std::size_t>(slot) * members;
+                std::int32_t* out = d.data() + static_cast<std::size_t>(slot) * n;
+                for (int i = 0; i < n; ++i)
+                    out[i] = row[uncertain[i]] - row[p];
+            }
+            games.clear();
+            for (int j = 0; j < walked; ++j)
+                games.push_back({slotStart_[j], slotStart_[j + 1] - slotStart_[j]});
+            PlaceSearch search(n, margin, d, games);
+            const std::uint64_t floor = static_cast<std::uint64_t>(walked + 1) * static_cast<std::uint64_t>(n + 1);
+            const std::size_t playersLeft = count - i;
+
+            // Status: is there a scenario with none of them above? Where every
+            // game has an outcome least for every opponent, the scenario of
+            // those outcomes has each of them at the least.
+            bool out = above > 0;
+            bool known = out || allLeast;
+            if (!known) {
+                const Extreme first = search.Run(false, fixedLeast, 1, 0, Share(statusLeft, playersLeft, floor));
+                statusLeft -= std::min(statusLeft, search.Work());
+                known = first.value == 0 || first.complete;
+                out = known && first.value > 0;
+            }
+
+            // Places: the fewest and the most of them above. Against many
+            // opponents a walk over the scenarios may cost less than a search;
+            // that is decided once every player has been seen.
+            a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
+            if (n > FewOpponents && walkable) {
+                a.Best = 1 + above + (out && above == 0 ? 1 : 0);
+                a.BestUpTo = 1 + above + n;
+                a.WorstFrom = 1 + above;
+                a.Worst = 1 + above + n;
+                pending.push_back(player);
+                continue;
+            }
+            if (n > FewOpponents && !walkable) {
+                witnessed();
+                if (known && !out)
+                    a.Best = a.BestUpTo = 1;
+                continue;
+            }
+            if ((known && !out) || allLeast) {
+                a.Best = a.BestUpTo = 1 + above;
+            } else {
+                const int least = out && above == 0 ? 1 : 0; // proven
+                const Extreme fewest =
+                    search.Run(false, fixedLeast, n + 1, least, Share(placesLeft, playersLeft, floor));
+                placesLeft -= std::min(placesLeft, search.Work());
+                a.Best = 1 + above + (fewest.complete ? fewest.value : least);
+                a.BestUpTo = 1 + above + std::min(fewest.value, n);
+                if (fewest.value == 0 || fewest.complete) {
+                    known = true;
+                    out = above > 0 || fewest.value > 0;
+                }
+            }
+            a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
+            if (allMost) {
+                a.Worst = a.WorstFrom = 1 + above + n;
+                continue;
+            }
+            const Extreme most = search.Run(true, fixedMost, -1, n, Share(placesLeft, playersLeft, floor));
+            placesLeft -= std::min(placesLeft, search.Work());
+            a.Worst = 1 + above + (most.complete ? std::max(most.value, 0) : n);
+            a.WorstFrom = 1 + above + std::max(most.value, 0);
         }
-        a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
-        if (allMost) {
-            a.Worst = a.WorstFrom = 1 + above + n;
-            continue;
-        }
-        const Extreme most = search.Run(true, fixedMost, -1, n, Share(placesLeft, playersLeft, floor));
-        placesLeft -= std::min(placesLeft, search.Work());
-        a.Worst = 1 + above + (most.complete ? std::max(most.value, 0) : n);
-        a.WorstFrom = 1 + above + std::max(most.value, 0);
     }
     if (progress && !progress(members, members)) {
         result.Cancelled = true;
@@ -1055,12 +1140,13 @@ StillAliveResult StillAliveProblem::Bound(const StillAliveProgress& progress) co
     std::vector<std::uint32_t> key(members);
     std::vector<int> dw(groups), dt(groups), dl(groups), dh(groups);
     std::vector<int> outcome(walked);
+    std::vector<int> codeOf(static_cast<std::size_t>(groups) * walked, 0); // each group's code on each game
+    for (int j = 0; j < walked; ++j)
+        for (const Entry& e : walk_[j].entries)
+            codeOf[static_cast<std::size_t>(e.group) * walked + j] = e.code;
     const auto placesIn = [&](int g, bool kind, std::vector<int>& place) {
         for (int j = 0; j < walked; ++j) {
-            int code = 0;
-            for (const Entry& e : walk_[j].entries)
-                if (e.group == g)
-                    code = e.code;
+            const int code = codeOf[static_cast<std::size_t>(g) * walked + j];
             int chosen = 0, chosenScore = 0;
             for (std::size_t o = 0; o < walk_[j].outcomes.size(); ++o) {
                 const GameView& v = walk_[j].outcomes[o];

@@ -61,8 +61,8 @@ enum class StillAliveRefusal {
 // Units of work (about a nanosecond each on an ordinary desktop) that the
 // searches may spend before they leave an answer as a range: about ten
 // seconds in all. A walked scenario costs WalkUnits per player.
-inline constexpr std::uint64_t StillAliveWorkLimit = 8'000'000'000;
-inline constexpr std::uint64_t StillAliveWalkUnits = 20;
+inline constexpr std::uint64_t StillAliveWorkLimit = 4'000'000'000;
+inline constexpr std::uint64_t StillAliveWalkUnits = 10;
 
 struct StillAliveResult {
     StillAliveRefusal Refusal = StillAliveRefusal::None;
@@ -155,6 +155,7 @@ private:
     std::vector<std::int32_t> base_;
     std::vector<std::int32_t> contrib_;
     std::vector<int> slotStart_; // per walked game, and one past the last
+    std::vector<std::int64_t> slotTotal_; // what each slot adds, over every member
 };
 
 // Prepares and solves in one call.
