@@ -527,13 +527,20 @@ void TestStillAlive::boundsHoldWithoutSearch_data()
     QTest::addColumn<int>("poolSort");
     QTest::addColumn<int>("period");
     QTest::addColumn<quint64>("limit");
+    QTest::addColumn<int>("players");
     const int sorts[] = {PoolSortPercentage, PoolSortTotalWins, PoolSortConfidence};
     const char* sortNames[] = {"percentage", "wins", "points"};
     for (uint seed = 201; seed <= 236; ++seed) {
         const int sort = static_cast<int>(seed % 3);
         const quint64 limit = seed % 2 ? 0 : 40;
         QTest::addRow("%s seed %u, work %llu", sortNames[sort], seed, static_cast<unsigned long long>(limit))
-            << seed << sorts[sort] << static_cast<int>((seed / 3) % 2) << limit;
+            << seed << sorts[sort] << static_cast<int>((seed / 3) % 2) << limit << 9;
+    }
+    // Hundreds of opponents each, and no walk allowed.
+    for (uint seed = 237; seed <= 242; ++seed) {
+        const int sort = static_cast<int>(seed % 3);
+        QTest::addRow("%s seed %u, 300 players", sortNames[sort], seed)
+            << seed << sorts[sort] << static_cast<int>(seed % 2) << quint64(0) << 300;
     }
 }
 
@@ -545,7 +552,8 @@ void TestStillAlive::boundsHoldWithoutSearch()
     QFETCH(int, poolSort);
     QFETCH(int, period);
     QFETCH(quint64, limit);
-    PoolBuilder b = RandomPool(seed, 9, 5, poolSort, seed % 4 == 0);
+    QFETCH(int, players);
+    PoolBuilder b = RandomPool(seed, players, 5, poolSort, seed % 4 == 0);
     const StandingsOptions o = Options(StandingsPeriod(period));
     const StillAliveResult expected = BruteForce(b.s, b.names, 2, o);
     const StillAliveResult got = ComputeStillAlive(b.s, b.names, 2, o, {}, limit);
