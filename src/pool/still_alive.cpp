@@ -351,7 +351,8 @@ StillAliveResult StillAliveProblem::Solve(const StillAliveProgress& progress) co
     }
     if (SumKey())
         return Search(progress);
-    if (summary_.Scenarios <= workLimit_ / StillAliveWalkUnits / wins_.size())
+    const auto walkLimit = static_cast<std::uint64_t>(static_cast<double>(workLimit_) * StillAliveWalkShare);
+    if (summary_.Scenarios <= walkLimit / wins_.size())
         return Walk(progress);
     return Bound(progress);
 }
@@ -1191,13 +1192,25 @@ StillAliveResult StillAliveProblem::Bound(const StillAliveProgress& progress) co
 
     std::vector<StillAlivePlayer> answer(static_cast<std::size_t>(members));
     std::vector<int> kind, harsh;
+    // Two scenarios a group, each graded for everyone, where that costs no
+    // more than a part of the work.
+    std::size_t entries = 0;
+    for (const WalkGame& game : walk_)
+        entries += game.entries.size();
+    const bool witnesses = static_cast<double>(groups) * static_cast<double>(members + entries)
+                           <= static_cast<double>(workLimit_) / 16;
     for (int g = 0; g < groups; ++g) {
         if (progress && g % 64 == 0 && !progress(static_cast<std::uint64_t>(g), static_cast<std::uint64_t>(groups))) {
             result.Cancelled = true;
             return result;
         }
-        placesIn(g, true, kind);
-        placesIn(g, false, harsh);
+        if (witnesses) {
+            placesIn(g, true, kind);
+            placesIn(g, false, harsh);
+        } else {
+            kind.assign(static_cast<std::size_t>(groupStart_[g + 1] - groupStart_[g]), members);
+            harsh.assign(kind.size(), 1);
+        }
         for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
             StillAlivePlayer& a = answer[m];
             const int i = m - groupStart_[g];

@@ -60,9 +60,10 @@ enum class StillAliveRefusal {
 
 // Units of work (about a nanosecond each on an ordinary desktop) that the
 // searches may spend before they leave an answer as a range: about ten
-// seconds in all. A walked scenario costs WalkUnits per player.
+// seconds in all. A percentage is walked where scenarios times players stay
+// within WalkShare of it (a walked scenario costs about 6 units a player).
 inline constexpr std::uint64_t StillAliveWorkLimit = 4'000'000'000;
-inline constexpr std::uint64_t StillAliveWalkUnits = 10;
+inline constexpr double StillAliveWalkShare = 0.375;
 
 struct StillAliveResult {
     StillAliveRefusal Refusal = StillAliveRefusal::None;

@@ -87,16 +87,16 @@ void TestCliStillAlive::tieBreakPoolRefused()
 
 void TestCliStillAlive::rangesWhereTheWalkIsTooLong()
 {
-    // Thirty players, the same picks, fifteen open games without spreads:
+    // 120 players, the same picks, fifteen open games without spreads:
     // 3^15 scenarios, too many to walk for a percentage pool. All stay level
     // in every scenario, so each is alive and first at best; the worst place
-    // is only bounded: any of the other 29 could reach a higher percentage
+    // is only bounded: any of the other 119 could reach a higher percentage
     // than the player's lowest.
-    QByteArray text = "[GENERAL]\r\nMaxPlayers=30\r\nMaxWeeks=21\r\n[SCHEDULES]\r\nWeek1=";
+    QByteArray text = "[GENERAL]\r\nMaxPlayers=120\r\nMaxWeeks=21\r\n[SCHEDULES]\r\nWeek1=";
     for (int t = 1; t <= 30; ++t)
         text += QByteArray::number(t).rightJustified(2, '0');
     text += "\r\n";
-    for (int p = 1; p <= 30; ++p)
+    for (int p = 1; p <= 120; ++p)
         text += "[PLAYER" + QByteArray::number(p) + "]\r\nName=P" + QByteArray::number(p)
                 + "\r\nWeek1=12121212121212100\r\n";
     QTemporaryDir dir;
@@ -105,8 +105,8 @@ void TestCliStillAlive::rangesWhereTheWalkIsTooLong()
     const CliRun r = RunCli({"--season", path, "still-alive", "--week", "1"});
     QCOMPARE(r.exitCode, 0);
     QString expected = QStringLiteral("player\tname\tstatus\tbest\tworst\n");
-    for (int p = 1; p <= 30; ++p)
-        expected += QStringLiteral("%1\tP%1\talive\t1\t1-30\n").arg(p);
+    for (int p = 1; p <= 120; ++p)
+        expected += QStringLiteral("%1\tP%1\talive\t1\t1-120\n").arg(p);
     QCOMPARE(r.out, expected);
     QCOMPARE(r.err, QString("kestrel-cli: still-alive: 0 players undecided; a range of places such as 2-7 is a bound\n"));
 }

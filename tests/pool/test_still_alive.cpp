@@ -497,20 +497,20 @@ void TestStillAlive::answeredAtTheDefaultBound_data()
 
 void TestStillAlive::answeredAtTheDefaultBound()
 {
-    // Every game open, a push possible in each: 3^15 scenarios for 30
+    // Every game open, a push possible in each: 3^15 scenarios for 120
     // players, who all picked the same. They stay level whatever happens.
     QFETCH(int, poolSort);
-    PoolBuilder b(30, 1);
+    PoolBuilder b(120, 1);
     b.s.PoolSort = poolSort;
     for (int g = FirstGame; g <= MaxGames; ++g)
         b.game(1, g, 0, 0);
-    for (int p = 1; p <= 30; ++p)
+    for (int p = 1; p <= 120; ++p)
         b.pick(p, 1, 1, 1);
     const StillAliveResult r = ComputeStillAlive(b.s, b.names, 1, Options());
     QCOMPARE(r.Refusal, StillAliveRefusal::None);
     QCOMPARE(r.Scenarios, std::uint64_t{14348907});
     QCOMPARE(StillAliveSummaryLine(r), QString("15 unplayed games, 14,348,907 scenarios"));
-    QCOMPARE(r.Players.size(), std::size_t{30});
+    QCOMPARE(r.Players.size(), std::size_t{120});
     QCOMPARE(r.Undecided, 0);
     for (const StillAlivePlayer& p : r.Players) {
         QCOMPARE(p.Status, StillAliveStatus::Alive);
