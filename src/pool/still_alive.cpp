@@ -393,9 +393,25 @@ StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) con
     }
 
     std::vector<std::uint32_t> key(static_cast<std::size_t>(members));
+    // The key of each member of a group, with the kind of key decided
+    // once for the group.
     auto refreshGroup = [&](int g) {
-        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m)
-            key[m] = MemberKey(m, g, dw[g], dt[g], dl[g], dh[g]);
+        const int first = groupStart_[g], last = groupStart_[g + 1];
+        switch (key_) {
+        case KeyKind::Wins:
+        case KeyKind::Points:
+            for (int m = first; m < last; ++m)
+                key[m] = MemberKey(m, g, dw[g], dt[g], dl[g], dh[g]);
+            break;
+        case KeyKind::Percentage: {
+            const int n = groupPicked_[g];
+            const int ungraded = n - (dw[g] + dt[g] + dl[g]);
+            const int code = dw[g] + (n + 1) * (dt[g] + (n + 1) * ungraded);
+            for (int m = first; m < last; ++m)
+                key[m] = ranks_[tableStart_[m] + code];
+            break;
+        }
+        }
     };
     for (int g = 0; g < groups; ++g)
         refreshGroup(g);
@@ -581,6 +597,30 @@ __attribute__((target_clones("avx2", "default"))) void AddGameMargins(const std:
     }
     missLow[0] = l0, missLow[1] = l1, missLow[2] = l2;
     missHigh[0] = h0, missHigh[1] = h1, missHigh[2] = h2;
+}
+
+struct MarginCounts {
+    int above = 0;          // least margin above zero
+    int sometimesAbove = 0; // most margin above zero
+    int neverBelow = 0;     // most margin zero or more
+    int kindAbove = 0, harshAbove = 0;
+};
+
+__attribute__((target_clones("avx2", "default"))) MarginCounts CountMargins(const std::int32_t* low,
+                                                                          const std::int32_t* high,
+                                                                          const std::int32_t* kind,
+                                                                          const std::int32_t* harsh,
+                                                                          std::size_t members)
+{
+    int above = 0, sometimes = 0, never = 0, k = 0, h = 0;
+    for (std::size_t q = 0; q < members; ++q) {
+        above += low[q] > 0;
+        sometimes += high[q] > 0;
+        never += high[q] >= 0;
+        k += kind[q] > 0;
+        h += harsh[q] > 0;
+    }
+    return {above, sometimes, never, k, h};
 }
 
 __attribute__((target_clones("avx2", "default"))) void MoveKeys(std::int32_t* key, const std::int32_t* from,
@@ -877,25 +917,18 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
                 allLeast = allLeast && fixedLeast[j] >= 0;
                 allMost = allMost && fixedMost[j] >= 0;
             }
-            int above = 0;     // in every scenario
-            bool alone = true; // everyone else below in every scenario
-            uncertain.clear();
-            for (std::size_t q = 0; q < members; ++q) {
-                if (q == p)
-                    continue;
-                alone = alone && high[q] < 0;
-                if (low[q] > 0)
-                    ++above;
-                else if (high[q] > 0)
-                    uncertain.push_back(static_cast<int>(q));
-            }
+            // The player's own margin is 0 in every scenario.
+            const MarginCounts counts = CountMargins(low.data(), high.data(), kind.data(), harsh.data(), members);
+            const int above = counts.above;             // in every scenario
+            const bool alone = counts.neverBelow == 1;  // everyone else below in every scenario
+            const int kindAbove = counts.kindAbove, harshAbove = counts.harshAbove;
             StillAlivePlayer& a = answer[p];
             if (alone) {
                 a.Status = StillAliveStatus::Clinched;
                 a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1;
                 continue;
             }
-            const int n = static_cast<int>(uncertain.size());
+            const int n = counts.sometimesAbove - above;
             if (n == 0) {
                 a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
                 a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1 + above;
@@ -903,11 +936,6 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
             }
 
             // What the two witness scenarios prove.
-            int kindAbove = 0, harshAbove = 0;
-            for (std::size_t q = 0; q < members; ++q) {
-                kindAbove += kind[q] > 0;
-                harshAbove += harsh[q] > 0;
-            }
             if (kindAbove == above)
                 allLeast = true; // the least there is
             if (harshAbove == above + n)
@@ -949,6 +977,10 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
                 continue;
             }
 
+            uncertain.clear();
+            for (std::size_t q = 0; q < members; ++q)
+                if (low[q] <= 0 && high[q] > 0)
+                    uncertain.push_back(static_cast<int>(q));
             // The uncertain opponents' margins, game by game, outcome by outcome.
             margin.resize(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i)

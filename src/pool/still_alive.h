@@ -63,7 +63,7 @@ enum class StillAliveRefusal {
 // seconds in all. A percentage is walked where scenarios times players stay
 // within WalkShare of it (a walked scenario costs about 6 units a player).
 inline constexpr std::uint64_t StillAliveWorkLimit = 4'000'000'000;
-inline constexpr double StillAliveWalkShare = 0.375;
+inline constexpr double StillAliveWalkShare = 0.175;
 
 struct StillAliveResult {
     StillAliveRefusal Refusal = StillAliveRefusal::None;
