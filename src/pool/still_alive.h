@@ -18,9 +18,10 @@ namespace kestrel {
 // margin on its own, so the least and the most that one player can finish
 // above another is a sum of per-game extremes. Those margins settle most
 // players; the rest get a branch-and-bound search over the open games, run
-// only against the players whose margins can still change sign. A
-// percentage is not a sum: its scenarios are walked. Where the work would
-// keep the user waiting, the answer is a proven range.
+// only against the players whose margins can still change sign, or, against
+// thousands, one walk over the scenarios. A percentage is not a sum: its
+// scenarios are walked. Where the work would keep the user waiting, the
+// answer is a proven range.
 
 // A game of the week with two teams and no score yet, and the outcomes that
 // scores 0 to 99 can still give it.
@@ -39,11 +40,11 @@ struct StillAlivePlayer {
     int Player = 0;
     QString Name;
     StillAliveStatus Status = StillAliveStatus::Out;
-    int Best = 0;  // best place over all scenarios; when bounded, the highest it can be
-    int Worst = 0; // worst place; when bounded, the lowest it can be
-    // When bounded: the best place is Best to BestUpTo, the worst WorstFrom
-    // to Worst. Equal to Best and Worst when exact (and 0 as the default,
-    // which reads as exact).
+    int Best = 0;  // best place over all scenarios; of a range, the low end
+    int Worst = 0; // worst place; of a range, the high end
+    // Where only a range is proven, the best place lies in Best to BestUpTo
+    // and the worst in WorstFrom to Worst. Equal to Best and Worst when
+    // exact (0, the default, reads as exact).
     int BestUpTo = 0;
     int WorstFrom = 0;
 
@@ -61,7 +62,7 @@ enum class StillAliveRefusal {
 // Units of work (about a nanosecond each on an ordinary desktop) that the
 // searches may spend before they leave an answer as a range: about ten
 // seconds in all. A percentage is walked where scenarios times players stay
-// within WalkShare of it (a walked scenario costs about 6 units a player).
+// within WalkShare of it (a walked scenario costs 6 to 13 units a player).
 inline constexpr std::uint64_t StillAliveWorkLimit = 4'000'000'000;
 inline constexpr double StillAliveWalkShare = 0.175;
 
