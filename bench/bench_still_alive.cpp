@@ -1,9 +1,13 @@
-// Times who can still win for 1,000 players: 10 open games of which 3 can end
-// level (3,456 scenarios), 13 open of which 3 can end level (27,648), all 15
-// open without a push (32,768), for each key of the pool's order; the same
-// for the 32-team league, whose 16 games open without a push make 65,536;
-// then one question just inside the bound of work. Prints the median of a few runs and
-// the peak memory, which does not grow with the scenarios.
+// Times who can still win in a 32-team league, the last week's games open:
+// 16 without a push for 10,000 players to date (65,536 scenarios), 12 that
+// can all push for 1,000 players (531,441), 16 that can all push for 1,000
+// and 10,000 players (43,046,721), and one week of 16 open games for 10,000
+// players, for each key of the pool's order. Prints the median of a few
+// runs, how many answers are left undecided or as a range, and the peak
+// memory.
+//
+// bench_still_alive [CASE]: only the case of that number (1 to 5), so that
+// the peak memory of one case can be read on its own.
 
 #include "bench_timing.h"
 #include "season_maker.h"
@@ -13,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace kestrel;
@@ -21,22 +26,12 @@ namespace {
 
 // Weeks before the last are played; of the last week's games, open are
 // unplayed and the first level of them have whole-point spreads.
-Pool MakeOpenPool(const LeagueSize& league, int players, int open, int level, int poolSort)
+Pool MakeOpenPool(int players, int open, int level, int poolSort)
 {
-    Pool pool = MakePool({.league = league, .weeks = 8, .players = players, .openGames = open, .levelGames = level,
-                          .seed = 2026});
+    Pool pool = MakePool({.league = ModernLeague(), .weeks = 8, .players = players, .openGames = open,
+                          .levelGames = level, .seed = 2026});
     pool.season.PoolSort = poolSort;
     return pool;
-}
-
-double MedianSeconds(const Pool& pool, StandingsPeriod period, StillAliveResult& last)
-{
-    StandingsOptions options;
-    options.Period = period;
-    const std::vector<double> ms = Repeat([&] {
-        return TimeMs([&] { last = ComputeStillAlive(pool.season, pool.names, pool.season.MaxWeeks, options); });
-    }, 5, 0);
-    return Median(ms) / 1000;
 }
 
 long PeakKiB()
@@ -48,53 +43,51 @@ long PeakKiB()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     struct Case {
         const char* name;
-        LeagueSize league;
-        int open, level;
+        int players, open, level;
+        StandingsPeriod period;
+        int runs;
     };
-    const Case cases[] = {{"10 open, 3 can end level", BuiltInLeague(), 10, 3},
-                          {"13 open, 3 can end level", BuiltInLeague(), 13, 3},
-                          {"15 open, no push", BuiltInLeague(), MaxGames, 0},
-                          {"32 teams: 10 open, 3 level", ModernLeague(), 10, 3},
-                          {"32 teams: 13 open, 3 level", ModernLeague(), 13, 3},
-                          {"32 teams: 16 open, no push", ModernLeague(), MostGames, 0}};
+    const Case cases[] = {
+        {"16 open, no push, to date", 10000, 16, 0, StandingsPeriod::ToDate, 5},
+        {"12 open, all can push, to date", 1000, 12, 12, StandingsPeriod::ToDate, 5},
+        {"16 open, all can push, to date", 1000, 16, 16, StandingsPeriod::ToDate, 3},
+        {"16 open, all can push, to date", 10000, 16, 16, StandingsPeriod::ToDate, 3},
+        {"one week, 16 open, no push", 10000, 16, 0, StandingsPeriod::OneWeek, 5},
+    };
     const struct {
         const char* name;
         int sort;
-    } keys[] = {{"Confidence Points", PoolSortConfidence}, {"Total Wins", PoolSortTotalWins},
+    } keys[] = {{"Total Wins", PoolSortTotalWins}, {"Confidence Points", PoolSortConfidence},
                 {"Percentage", PoolSortPercentage}};
+    const int only = argc > 1 ? std::atoi(argv[1]) : 0;
+    int number = 0;
     for (const Case& c : cases) {
+        ++number;
+        if (only != 0 && only != number)
+            continue;
         for (const auto& k : keys) {
-            for (StandingsPeriod period : {StandingsPeriod::OneWeek, StandingsPeriod::ToDate}) {
-                const Pool pool = MakeOpenPool(c.league, 1000, c.open, c.level, k.sort);
-                StillAliveResult r;
-                const double seconds = MedianSeconds(pool, period, r);
-                int alive = 0;
-                for (const StillAlivePlayer& p : r.Players)
-                    alive += p.Status != StillAliveStatus::Out;
-                std::printf("%-26s %-18s %-9s %6llu scenarios, %4d players: %7.3f s (%d not out), peak %ld KiB\n",
-                            c.name, k.name, period == StandingsPeriod::OneWeek ? "one week" : "to date",
-                            static_cast<unsigned long long>(r.Scenarios), r.ListedPlayers, seconds, alive,
-                            PeakKiB());
+            const Pool pool = MakeOpenPool(c.players, c.open, c.level, k.sort);
+            StandingsOptions options;
+            options.Period = c.period;
+            StillAliveResult r;
+            const std::vector<double> ms = Repeat([&] {
+                return TimeMs([&] { r = ComputeStillAlive(pool.season, pool.names, pool.season.MaxWeeks, options); });
+            }, c.runs, 0);
+            int notOut = 0, ranges = 0;
+            for (const StillAlivePlayer& p : r.Players) {
+                notOut += p.Status != StillAliveStatus::Out;
+                ranges += !p.BestExact() || !p.WorstExact();
             }
+            std::printf("%d. %-32s %5d players %-18s %9llu scenarios: %7.3f s; %d not out, %d undecided, "
+                        "%d with a range; peak %ld KiB\n",
+                        number, c.name, r.ListedPlayers, k.name, static_cast<unsigned long long>(r.Scenarios),
+                        Median(ms) / 1000, notOut, r.Undecided, ranges, PeakKiB());
+            std::fflush(stdout);
         }
-    }
-    {
-        // 3^12 scenarios for 750 players: just inside the bound.
-        const Pool pool = MakeOpenPool(BuiltInLeague(), 750, 12, 12, PoolSortPercentage);
-        StandingsOptions options;
-        StillAliveResult r;
-        const double seconds = TimeMs([&] {
-            r = ComputeStillAlive(pool.season, pool.names, pool.season.MaxWeeks, options);
-        }) / 1000;
-        std::printf("at the bound: %llu scenarios x %d players = %llu of %llu, refused %d: %.2f s, peak %ld KiB\n",
-                    static_cast<unsigned long long>(r.Scenarios), r.ListedPlayers,
-                    static_cast<unsigned long long>(r.Scenarios * static_cast<std::uint64_t>(r.ListedPlayers)),
-                    static_cast<unsigned long long>(StillAliveWorkLimit), int(r.Refusal != StillAliveRefusal::None),
-                    seconds, PeakKiB());
     }
     return 0;
 }

@@ -168,11 +168,13 @@ std::vector<CommandSpec> MakeTable()
                  {Value("--team", "ID", "the team's number in the season file", Complete::Nothing, true),
                   Output()},
                  ReportExits(), RunTeamStatsCommand});
-    std::vector<ExitSpec> aliveExits = ReportExits();
-    aliveExits.push_back({ExitTooMuchWork, S("too many outcomes of the remaining games to go through now")});
+    const std::vector<ExitSpec> aliveExits = ReportExits();
     t.push_back({S("still-alive"), {}, 0, 0, -1, S("Print who can still win the pool"),
-                 S("Writes, for each player, whether the remaining games can still make them the winner: clinched, "
-                   "alive, or out."),
+                 S("Who can still finish first over every outcome of the week's unplayed games: one tab-separated "
+                   "line per player with the number, the name, the status (clinched, alive, out or undecided) and "
+                   "the best and worst place. It always answers: where the exact answer for a player would take too "
+                   "long, the status is undecided and a place is a proven range such as 2-7, and standard error says "
+                   "how many players are undecided. A pool ranked by Tie Break is refused."),
                  {Week("the week the question is asked after"), Period(), Output()}, aliveExits,
                  RunStillAliveCommand});
 
@@ -281,7 +283,7 @@ const std::vector<ExitSpec>& CommonExits()
                        "be written; the reason is on standard error")},
         {ExitUsage, S("bad input: an unknown command or option, an option given twice, a missing or extra argument, "
                       "a value the command does not take")},
-        {ExitTooMuchWork, S("a command's own status, told with it below (still-alive: too many outcomes to go through now)")},
+        {3, S("a command's own status, told with it below (import: rows of the table were left out)")},
     };
     return exits;
 }

@@ -32,13 +32,13 @@ int RunStillAliveCommand(const Invocation& args, const Context& ctx)
         return cmd.Fail(QStringLiteral("postseason standings need a week after %1").arg(s.League.FixedRegularSeasonEnd));
     case StillAliveRefusal::TieBreakPool:
         return cmd.Fail(QStringLiteral("a pool ranked by Tie Break has no key that picks decide"));
-    case StillAliveRefusal::TooManyScenarios:
-        return cmd.Fail(QStringLiteral("%1 scenarios for %2 players are too many to go through now; "
-                                       "ask again once fewer games remain")
-                            .arg(r.Scenarios)
-                            .arg(r.ListedPlayers),
-                        ExitTooMuchWork);
     }
+    const int status = WriteDocument(StillAliveTable(r));
+    // Undecided players and ranges of places are answers, not failures.
+    if (r.Undecided > 0 || r.Bounded)
+        PrintError(QStringLiteral("kestrel-cli: still-alive: %1 undecided; a range of places such as 2-7 is a bound")
+                       .arg(r.Undecided == 1 ? QStringLiteral("1 player") : QStringLiteral("%1 players").arg(r.Undecided)));
+    return status;
     return WriteDocument(StillAliveTable(r));
 }
 

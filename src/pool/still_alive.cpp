@@ -76,6 +76,7 @@ QString StillAliveStatusWord(StillAliveStatus status)
     switch (status) {
     case StillAliveStatus::Clinched: return QStringLiteral("clinched");
     case StillAliveStatus::Alive: return QStringLiteral("alive");
+    case StillAliveStatus::Undecided: return QStringLiteral("undecided");
     case StillAliveStatus::Out: break;
     }
     return QStringLiteral("out");
@@ -176,12 +177,7 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
         candidates.push_back(std::move(c));
     }
     summary_.ListedPlayers = static_cast<int>(listed_.size());
-    const std::uint64_t players = listed_.size();
-    if (players > 0 && summary_.Scenarios > workLimit / players) {
-        summary_.Refusal = StillAliveRefusal::TooManyScenarios;
-        listed_.clear();
-        return;
-    }
+    workLimit_ = workLimit;
 
     // Players with the same picks on the walked games move together.
     std::map<std::vector<int>, int> groupOf;
@@ -205,8 +201,10 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
     ties_.resize(members);
     halves_.resize(members);
     memberOfListed_.resize(members);
+    groupOfMember_.resize(members);
     for (std::size_t i = 0; i < members; ++i) {
         const int m = fill[candidateGroup[i]]++;
+        groupOfMember_[m] = candidateGroup[i];
         memberOfListed_[i] = m;
         wins_[m] = candidates[i].wins;
         losses_[m] = candidates[i].losses;
@@ -239,6 +237,9 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
             halvesHigh[g] += high;
         }
     }
+
+    groupHalvesLow_ = halvesLow;
+    groupHalvesHigh_ = halvesHigh;
 
     // Every key as a small unsigned number, ordered as the key.
     std::uint64_t range = 0;
@@ -315,13 +316,65 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
     }
     }
     keyBits_ = BitWidth(range);
+    keySpan_ = static_cast<std::int64_t>(range);
+
+    if (!SumKey())
+        return;
+    slotStart_.assign(static_cast<std::size_t>(walked) + 1, 0);
+    for (int j = 0; j < walked; ++j)
+        slotStart_[j + 1] = slotStart_[j] + static_cast<int>(walk_[j].outcomes.size());
+    base_.resize(members);
+    for (std::size_t m = 0; m < members; ++m)
+        base_[m] = key_ == KeyKind::Wins ? wins_[m] : halves_[m];
+    contrib_.assign(static_cast<std::size_t>(slotStart_[walked]) * members, 0);
+    for (int j = 0; j < walked; ++j)
+        for (const Entry& e : walk_[j].entries)
+            for (std::size_t o = 0; o < walk_[j].outcomes.size(); ++o) {
+                const GameView& v = walk_[j].outcomes[o];
+                const std::int32_t add = key_ == KeyKind::Wins ? v.win[e.code] : v.halves[e.code] * e.value;
+                std::int32_t* row = contrib_.data() + (static_cast<std::size_t>(slotStart_[j]) + o) * members;
+                for (int m = groupStart_[e.group]; m < groupStart_[e.group + 1]; ++m)
+                    row[m] = add;
+            }
+    slotTotal_.assign(static_cast<std::size_t>(slotStart_[walked]), 0);
+    for (int slot = 0; slot < slotStart_[walked]; ++slot)
+        for (std::size_t m = 0; m < members; ++m)
+            slotTotal_[slot] += contrib_[static_cast<std::size_t>(slot) * members + m];
 }
 
 StillAliveResult StillAliveProblem::Solve(const StillAliveProgress& progress) const
 {
-    StillAliveResult result = summary_;
-    if (Refused())
+    if (Refused() || wins_.empty()) {
+        StillAliveResult result = summary_;
+        result.Players = listed_;
         return result;
+    }
+    if (SumKey())
+        return Search(progress);
+    const auto walkLimit = static_cast<std::uint64_t>(static_cast<double>(workLimit_) * StillAliveWalkShare);
+    if (summary_.Scenarios <= walkLimit / wins_.size())
+        return Walk(progress);
+    return Bound(progress);
+}
+
+std::uint32_t StillAliveProblem::MemberKey(int m, int g, int dw, int dt, int dl, int dh) const
+{
+    switch (key_) {
+    case KeyKind::Wins: return static_cast<std::uint32_t>(wins_[m] + dw - keyMin_);
+    case KeyKind::Points:
+        if (pointsAsSingle_)
+            return static_cast<std::uint32_t>(OrderBits(PointsOfHalves(halves_[m] + dh)) - keyMin_);
+        return static_cast<std::uint32_t>(halves_[m] + dh - keyMin_);
+    case KeyKind::Percentage: break;
+    }
+    const int n = groupPicked_[g];
+    const int ungraded = n - (dw + dt + dl);
+    return ranks_[tableStart_[m] + dw + (n + 1) * (dt + (n + 1) * ungraded)];
+}
+
+StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) const
+{
+    StillAliveResult result = summary_;
     const int members = static_cast<int>(wins_.size());
     const int groups = static_cast<int>(groupPicked_.size());
     const int walked = static_cast<int>(walk_.size());
@@ -340,21 +393,15 @@ StillAliveResult StillAliveProblem::Solve(const StillAliveProgress& progress) co
     }
 
     std::vector<std::uint32_t> key(static_cast<std::size_t>(members));
+    // The key of each member of a group, with the kind of key decided
+    // once for the group.
     auto refreshGroup = [&](int g) {
         const int first = groupStart_[g], last = groupStart_[g + 1];
         switch (key_) {
         case KeyKind::Wins:
-            for (int m = first; m < last; ++m)
-                key[m] = static_cast<std::uint32_t>(wins_[m] + dw[g] - keyMin_);
-            break;
         case KeyKind::Points:
-            if (pointsAsSingle_) {
-                for (int m = first; m < last; ++m)
-                    key[m] = static_cast<std::uint32_t>(OrderBits(PointsOfHalves(halves_[m] + dh[g])) - keyMin_);
-            } else {
-                for (int m = first; m < last; ++m)
-                    key[m] = static_cast<std::uint32_t>(halves_[m] + dh[g] - keyMin_);
-            }
+            for (int m = first; m < last; ++m)
+                key[m] = MemberKey(m, g, dw[g], dt[g], dl[g], dh[g]);
             break;
         case KeyKind::Percentage: {
             const int n = groupPicked_[g];
@@ -481,11 +528,763 @@ StillAliveResult StillAliveProblem::Solve(const StillAliveProgress& progress) co
     for (std::size_t i = 0; i < listed_.size(); ++i) {
         const int m = memberOfListed_[i];
         StillAlivePlayer& p = result.Players[i];
-        p.Best = best[m];
-        p.Worst = worst[m];
+        p.Best = p.BestUpTo = best[m];
+        p.Worst = p.WorstFrom = worst[m];
         p.Status = m == soleLeader ? StillAliveStatus::Clinched
                    : best[m] == 1  ? StillAliveStatus::Alive
                                    : StillAliveStatus::Out;
+    }
+    return result;
+}
+
+namespace {
+
+// Adds each opponent's least and most margin over one player on one game:
+// the margin of q is its key less the player's. Counts, for each outcome,
+// the opponents for whom it is not the least margin (missLow) and not the
+// most (missHigh).
+// Adds too each margin in two given outcomes (kind and harsh), the
+// scenarios that witness a place.
+__attribute__((target_clones("avx2", "default"))) void AddGameMargins(const std::int32_t* rows, int outcomes,
+                                                                      std::size_t members, int player,
+                                                                      std::int32_t* low, std::int32_t* high,
+                                                                      int* missLow, int* missHigh, int kindOutcome,
+                                                                      std::int32_t* kind, int harshOutcome,
+                                                                      std::int32_t* harsh)
+{
+    {
+        const std::int32_t* k = rows + static_cast<std::size_t>(kindOutcome) * members;
+        const std::int32_t* h = rows + static_cast<std::size_t>(harshOutcome) * members;
+        const std::int32_t pk = k[player], ph = h[player];
+        for (std::size_t q = 0; q < members; ++q) {
+            kind[q] += k[q] - pk;
+            harsh[q] += h[q] - ph;
+        }
+    }
+    const std::int32_t p0 = rows[player];
+    const std::int32_t p1 = rows[members + player];
+    const std::int32_t* c0 = rows;
+    const std::int32_t* c1 = rows + members;
+    if (outcomes == 2) {
+        int l0 = 0, l1 = 0, h0 = 0, h1 = 0;
+        for (std::size_t q = 0; q < members; ++q) {
+            const std::int32_t a = c0[q] - p0, b = c1[q] - p1;
+            const std::int32_t lo = std::min(a, b), hi = std::max(a, b);
+            low[q] += lo;
+            high[q] += hi;
+            l0 += a != lo;
+            l1 += b != lo;
+            h0 += a != hi;
+            h1 += b != hi;
+        }
+        missLow[0] = l0, missLow[1] = l1, missHigh[0] = h0, missHigh[1] = h1;
+        return;
+    }
+    const std::int32_t p2 = rows[2 * members + player];
+    const std::int32_t* c2 = rows + 2 * members;
+    int l0 = 0, l1 = 0, l2 = 0, h0 = 0, h1 = 0, h2 = 0;
+    for (std::size_t q = 0; q < members; ++q) {
+        const std::int32_t a = c0[q] - p0, b = c1[q] - p1, c = c2[q] - p2;
+        const std::int32_t lo = std::min(std::min(a, b), c), hi = std::max(std::max(a, b), c);
+        low[q] += lo;
+        high[q] += hi;
+        l0 += a != lo;
+        l1 += b != lo;
+        l2 += c != lo;
+        h0 += a != hi;
+        h1 += b != hi;
+        h2 += c != hi;
+    }
+    missLow[0] = l0, missLow[1] = l1, missLow[2] = l2;
+    missHigh[0] = h0, missHigh[1] = h1, missHigh[2] = h2;
+}
+
+struct MarginCounts {
+    int above = 0;          // least margin above zero
+    int sometimesAbove = 0; // most margin above zero
+    int neverBelow = 0;     // most margin zero or more
+    int kindAbove = 0, harshAbove = 0;
+};
+
+__attribute__((target_clones("avx2", "default"))) MarginCounts CountMargins(const std::int32_t* low,
+                                                                          const std::int32_t* high,
+                                                                          const std::int32_t* kind,
+                                                                          const std::int32_t* harsh,
+                                                                          std::size_t members)
+{
+    int above = 0, sometimes = 0, never = 0, k = 0, h = 0;
+    for (std::size_t q = 0; q < members; ++q) {
+        above += low[q] > 0;
+        sometimes += high[q] > 0;
+        never += high[q] >= 0;
+        k += kind[q] > 0;
+        h += harsh[q] > 0;
+    }
+    return {above, sometimes, never, k, h};
+}
+
+__attribute__((target_clones("avx2", "default"))) void MoveKeys(std::int32_t* key, const std::int32_t* from,
+                                                                const std::int32_t* to, std::size_t members)
+{
+    for (std::size_t m = 0; m < members; ++m)
+        key[m] += to[m] - from[m];
+}
+
+// Opponents a search handles well; against more, a walk over the
+// scenarios, where it fits the work bound, finds the places.
+constexpr int FewOpponents = 256;
+
+// Keys of a walk are counted in one table of at most this many entries.
+constexpr std::int64_t WalkTableSize = std::int64_t{1} << 20;
+
+// One game of a search: its outcomes' margins are rows slot .. slot +
+// outcomes - 1 of the opponents' table.
+struct SearchGame {
+    int slot = 0;
+    int outcomes = 0;
+};
+
+struct Extreme {
+    int value = 0;         // opponents above the player in the best scenario found
+    bool complete = false; // every scenario was accounted for
+};
+
+// Over every way the games can end, the fewest (or the most) of n opponents
+// whose margin over the player ends above zero. margin[q] is what the
+// opponent starts with; d[slot * n + q] what each outcome adds. The search
+// looks only for a value better than incumbent, stops once it reaches goal,
+// and gives up after budget units of work, with the best value found.
+class PlaceSearch {
+public:
+    PlaceSearch(int n, const std::vector<std::int32_t>& margin, const std::vector<std::int32_t>& d,
+                const std::vector<SearchGame>& games)
+        : n_(n), margin_(margin), d_(d), games_(games)
+    {
+    }
+
+    // fixed[i]: the outcome of games[i] already known to be best for the
+    // search against everyone, or -1.
+    Extreme Run(bool most, const std::vector<int>& fixed, int incumbent, int goal, std::uint64_t budget)
+    {
+        fixed_ = &fixed;
+        most_ = most;
+        best_ = incumbent;
+        goal_ = goal;
+        budget_ = budget;
+        work_ = 0;
+        aborted_ = false;
+        Prepare();
+        work_ += static_cast<std::uint64_t>(n_) * (games_.size() + 1) * 6;
+        std::vector<int>& active = active_[0];
+        std::vector<std::int32_t>& value = values_[0];
+        active.clear();
+        value.clear();
+        int decided = 0;
+        const std::int32_t* low = suffixLow_.data();
+        const std::int32_t* high = suffixHigh_.data();
+        for (int q = 0; q < n_; ++q) {
+            const std::int32_t v = start_[q];
+            if (v + low[q] > 0) {
+                ++decided;
+            } else if (v + high[q] > 0) {
+                active.push_back(q);
+                value.push_back(v);
+            }
+        }
+        Visit(0, decided);
+        return {best_, !aborted_};
+    }
+
+    std::uint64_t Work() const { return work_; }
+
+private:
+    bool Better(int v) const { return most_ ? v > best_ : v < best_; }
+    bool Reached() const { return most_ ? best_ >= goal_ : best_ <= goal_; }
+
+    // Fixes each game that has one outcome best for the search against
+    // every opponent at once, and orders the rest, the weightiest first.
+    void Prepare()
+    {
+        start_ = margin_;
+        order_.clear();
+        std::vector<std::pair<std::int64_t, SearchGame>> open;
+        for (std::size_t i = 0; i < games_.size(); ++i) {
+            const SearchGame& g = games_[i];
+            int fixed = (*fixed_)[i];
+            for (int o = 0; o < g.outcomes && fixed < 0; ++o) {
+                const std::int32_t* row = d_.data() + static_cast<std::size_t>(g.slot + o) * n_;
+                bool everywhere = true;
+                for (int q = 0; q < n_ && everywhere; ++q)
+                    for (int other = 0; other < g.outcomes && everywhere; ++other) {
+                        const std::int32_t v = d_[static_cast<std::size_t>(g.slot + other) * n_ + q];
+                        everywhere = most_ ? row[q] >= v : row[q] <= v;
+                    }
+                if (everywhere)
+                    fixed = o;
+            }
+            if (fixed >= 0) {
+                const std::int32_t* row = d_.data() + static_cast<std::size_t>(g.slot + fixed) * n_;
+                for (int q = 0; q < n_; ++q)
+                    start_[q] += row[q];
+                continue;
+            }
+            std::int64_t weight = 0;
+            for (int q = 0; q < n_; ++q) {
+                std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+                for (int o = 0; o < g.outcomes; ++o) {
+                    lo = std::min(lo, d_[static_cast<std::size_t>(g.slot + o) * n_ + q]);
+                    hi = std::max(hi, d_[static_cast<std::size_t>(g.slot + o) * n_ + q]);
+                }
+                weight += hi - lo;
+            }
+            open.emplace_back(weight, g);
+        }
+        std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        const int games = static_cast<int>(open.size());
+        // The outcomes of a game, the one kindest to the search first.
+        outcomeOrder_.assign(static_cast<std::size_t>(games), {});
+        for (int k = 0; k < games; ++k) {
+            const SearchGame& g = open[k].second;
+            order_.push_back(g);
+            std::vector<std::pair<std::int64_t, int>> sums;
+            for (int o = 0; o < g.outcomes; ++o) {
+                std::int64_t sum = 0;
+                for (int q = 0; q < n_; ++q)
+                    sum += d_[static_cast<std::size_t>(g.slot + o) * n_ + q];
+                sums.emplace_back(most_ ? -sum : sum, o);
+            }
+            std::stable_sort(sums.begin(), sums.end());
+            for (const auto& [sum, o] : sums)
+                outcomeOrder_[k].push_back(o);
+        }
+        // What the games from k on can still add to each margin, at least and at most.
+        suffixLow_.assign(static_cast<std::size_t>(games + 1) * n_, 0);
+        suffixHigh_.assign(static_cast<std::size_t>(games + 1) * n_, 0);
+        for (int k = games - 1; k >= 0; --k) {
+            const SearchGame& g = order_[k];
+            for (int q = 0; q < n_; ++q) {
+                std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+                for (int o = 0; o < g.outcomes; ++o) {
+                    lo = std::min(lo, d_[static_cast<std::size_t>(g.slot + o) * n_ + q]);
+                    hi = std::max(hi, d_[static_cast<std::size_t>(g.slot + o) * n_ + q]);
+                }
+                suffixLow_[static_cast<std::size_t>(k) * n_ + q] = suffixLow_[static_cast<std::size_t>(k + 1) * n_ + q] + lo;
+                suffixHigh_[static_cast<std::size_t>(k) * n_ + q] =
+                    suffixHigh_[static_cast<std::size_t>(k + 1) * n_ + q] + hi;
+            }
+        }
+        active_.resize(static_cast<std::size_t>(games + 1));
+        values_.resize(static_cast<std::size_t>(games + 1));
+        for (int k = 0; k <= games; ++k) {
+            active_[k].reserve(static_cast<std::size_t>(n_));
+            values_[k].reserve(static_cast<std::size_t>(n_));
+        }
+    }
+
+    // Returns true to stop: the goal is reached or the budget spent.
+    bool Visit(int k, int decided)
+    {
+        const std::vector<int>& active = active_[k];
+        if (active.empty()) {
+            if (Better(decided))
+                best_ = decided;
+            return Reached();
+        }
+        const std::vector<std::int32_t>& value = values_[k];
+        const SearchGame& g = order_[k];
+        const std::int32_t* low = suffixLow_.data() + static_cast<std::size_t>(k + 1) * n_;
+        const std::int32_t* high = suffixHigh_.data() + static_cast<std::size_t>(k + 1) * n_;
+        std::vector<int>& nextActive = active_[k + 1];
+        std::vector<std::int32_t>& nextValue = values_[k + 1];
+        for (int o : outcomeOrder_[k]) {
+            work_ += active.size() + 1;
+            if (work_ > budget_) {
+                aborted_ = true;
+                return true;
+            }
+            const std::int32_t* add = d_.data() + static_cast<std::size_t>(g.slot + o) * n_;
+            nextActive.clear();
+            nextValue.clear();
+            int now = decided;
+            for (std::size_t i = 0; i < active.size(); ++i) {
+                const int q = active[i];
+                const std::int32_t v = value[i] + add[q];
+                if (v + low[q] > 0) {
+                    ++now;
+                } else if (v + high[q] > 0) {
+                    nextActive.push_back(q);
+                    nextValue.push_back(v);
+                }
+            }
+            // The opponents still open can all go either way.
+            if (most_ ? now + static_cast<int>(nextActive.size()) <= best_ : now >= best_)
+                continue;
+            if (Visit(k + 1, now))
+                return true;
+        }
+        return false;
+    }
+
+    int n_;
+    const std::vector<std::int32_t>& margin_;
+    const std::vector<std::int32_t>& d_;
+    const std::vector<SearchGame>& games_;
+    const std::vector<int>* fixed_ = nullptr;
+    bool most_ = false;
+    int best_ = 0, goal_ = 0;
+    std::uint64_t budget_ = 0, work_ = 0;
+    bool aborted_ = false;
+    std::vector<std::int32_t> start_;
+    std::vector<SearchGame> order_;
+    std::vector<std::vector<int>> outcomeOrder_;
+    std::vector<std::int32_t> suffixLow_, suffixHigh_;
+    std::vector<std::vector<int>> active_;
+    std::vector<std::vector<std::int32_t>> values_;
+};
+
+// A share of what is left of a budget: the rest of it over the players
+// still to come, and never less than a walk down to one scenario.
+std::uint64_t Share(std::uint64_t left, std::size_t players, std::uint64_t floor)
+{
+    return std::max<std::uint64_t>(left / std::max<std::size_t>(players, 1), floor);
+}
+
+} // namespace
+
+StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) const
+{
+    StillAliveResult result = summary_;
+    const std::size_t members = base_.size();
+    const int walked = static_cast<int>(walk_.size());
+    std::vector<std::int32_t> low(members), high(members), kind(members), harsh(members);
+    std::vector<StillAlivePlayer> answer(members);
+    std::vector<int> uncertain;
+    std::vector<std::int32_t> margin, d;
+    std::vector<SearchGame> games;
+    std::vector<int> fixedLeast(static_cast<std::size_t>(walked)), fixedMost(fixedLeast);
+    // The places of players with many opponents are left to one walk over
+    // every scenario where that costs no more than its share of the work.
+    std::vector<int> pending;
+    const bool walkable = summary_.Scenarios <= workLimit_ / 2 / (2 * members) && KeySpan() < WalkTableSize;
+    // Statuses and places draw on budgets of their own, so that places
+    // never starve a status.
+    std::uint64_t statusLeft = workLimit_ / 4 * 3, placesLeft = workLimit_ / 4;
+
+    // Players whose status takes a search wait for a second pass, and then
+    // share the status budget among themselves alone.
+    std::vector<std::size_t> hard;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t count = pass == 0 ? members : hard.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (progress && i % 64 == 0 && !progress(i, count)) {
+                result.Cancelled = true;
+                return result;
+            }
+            const std::size_t p = pass == 0 ? i : hard[i];
+            const int player = static_cast<int>(p);
+            for (std::size_t q = 0; q < members; ++q)
+                low[q] = high[q] = kind[q] = harsh[q] = base_[q] - base_[p];
+            // A game with an outcome that gives every opponent its least (most)
+            // margin takes that outcome in the fewest (most) above.
+            bool allLeast = true, allMost = true;
+            for (int j = 0; j < walked; ++j) {
+                int missLow[3] = {}, missHigh[3] = {};
+                const int outcomes = slotStart_[j + 1] - slotStart_[j];
+                // The scenarios kindest and harshest to the player: its most and
+                // least on each game, and of those the outcome that gives the
+                // others least (most) in all.
+                const std::int32_t* rows = contrib_.data() + static_cast<std::size_t>(slotStart_[j]) * members;
+                int kindOutcome = 0, harshOutcome = 0;
+                for (int o = 1; o < outcomes; ++o) {
+                    const std::int32_t c = rows[static_cast<std::size_t>(o) * members + p];
+                    const std::int32_t ck = rows[static_cast<std::size_t>(kindOutcome) * members + p];
+                    const std::int32_t ch = rows[static_cast<std::size_t>(harshOutcome) * members + p];
+                    const std::int64_t t = slotTotal_[slotStart_[j] + o];
+                    if (c > ck || (c == ck && t < slotTotal_[slotStart_[j] + kindOutcome]))
+                        kindOutcome = o;
+                    if (c < ch || (c == ch && t > slotTotal_[slotStart_[j] + harshOutcome]))
+                        harshOutcome = o;
+                }
+                AddGameMargins(rows, outcomes, members, player, low.data(), high.data(), missLow, missHigh, kindOutcome,
+                               kind.data(), harshOutcome, harsh.data());
+                fixedLeast[j] = fixedMost[j] = -1;
+                for (int o = outcomes - 1; o >= 0; --o) {
+                    if (missLow[o] == 0)
+                        fixedLeast[j] = o;
+                    if (missHigh[o] == 0)
+                        fixedMost[j] = o;
+                }
+                allLeast = allLeast && fixedLeast[j] >= 0;
+                allMost = allMost && fixedMost[j] >= 0;
+            }
+            // The player's own margin is 0 in every scenario.
+            const MarginCounts counts = CountMargins(low.data(), high.data(), kind.data(), harsh.data(), members);
+            const int above = counts.above;             // in every scenario
+            const bool alone = counts.neverBelow == 1;  // everyone else below in every scenario
+            const int kindAbove = counts.kindAbove, harshAbove = counts.harshAbove;
+            StillAlivePlayer& a = answer[p];
+            if (alone) {
+                a.Status = StillAliveStatus::Clinched;
+                a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1;
+                continue;
+            }
+            const int n = counts.sometimesAbove - above;
+            if (n == 0) {
+                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+                a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1 + above;
+                continue;
+            }
+
+            // What the two witness scenarios prove.
+            if (kindAbove == above)
+                allLeast = true; // the least there is
+            if (harshAbove == above + n)
+                allMost = true;
+            if (allLeast && allMost) {
+                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+                a.Best = a.BestUpTo = 1 + above;
+                a.Worst = a.WorstFrom = 1 + above + n;
+                continue;
+            }
+
+            if (pass == 0 && above == 0 && !allLeast) {
+                hard.push_back(p);
+                continue;
+            }
+
+            // Many opponents and no walk: the witnesses bound the places.
+            const auto witnessed = [&] {
+                a.Best = 1 + above + (a.Status == StillAliveStatus::Out && above == 0 ? 1 : 0);
+                a.BestUpTo = std::max(a.Best, 1 + kindAbove);
+                a.WorstFrom = 1 + harshAbove;
+                a.Worst = 1 + above + n;
+            };
+            if (n > FewOpponents && !walkable && (above > 0 || allLeast)) {
+                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+                witnessed();
+                if (allLeast)
+                    a.BestUpTo = a.Best;
+                continue;
+            }
+            // Many opponents, a status known: the places are left to the walk.
+            if (n > FewOpponents && walkable && (above > 0 || allLeast)) {
+                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
+                a.Best = 1 + above + (allLeast || above > 0 ? 0 : 1);
+                a.BestUpTo = allLeast ? 1 + above : 1 + above + n;
+                a.WorstFrom = 1 + above;
+                a.Worst = 1 + above + n;
+                pending.push_back(player);
+                continue;
+            }
+
+            uncertain.clear();
+            for (std::size_t q = 0; q < members; ++q)
+                if (low[q] <= 0 && high[q] > 0)
+                    uncertain.push_back(static_cast<int>(q));
+            // The uncertain opponents' margins, game by game, outcome by outcome.
+            margin.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                margin[i] = base_[uncertain[i]] - base_[p];
+            d.resize(static_cast<std::size_t>(slotStart_[walked]) * n);
+            for (int slot = 0; slot < slotStart_[walked]; ++slot) {
+                const std::int32_t* row = contrib_.data() + static_cast<std::size_t>(slot) * members;
+                std::int32_t* out = d.data() + static_cast<std::size_t>(slot) * n;
+                for (int i = 0; i < n; ++i)
+                    out[i] = row[uncertain[i]] - row[p];
+            }
+            games.clear();
+            for (int j = 0; j < walked; ++j)
+                games.push_back({slotStart_[j], slotStart_[j + 1] - slotStart_[j]});
+            PlaceSearch search(n, margin, d, games);
+            const std::uint64_t floor = static_cast<std::uint64_t>(walked + 1) * static_cast<std::uint64_t>(n + 1);
+            const std::size_t playersLeft = count - i;
+
+            // Status: is there a scenario with none of them above? Where every
+            // game has an outcome least for every opponent, the scenario of
+            // those outcomes has each of them at the least.
+            bool out = above > 0;
+            bool known = out || allLeast;
+            if (!known) {
+                const Extreme first = search.Run(false, fixedLeast, 1, 0, Share(statusLeft, playersLeft, floor));
+                statusLeft -= std::min(statusLeft, search.Work());
+                known = first.value == 0 || first.complete;
+                out = known && first.value > 0;
+            }
+
+            // Places: the fewest and the most of them above. Against many
+            // opponents a walk over the scenarios may cost less than a search;
+            // that is decided once every player has been seen.
+            a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
+            if (n > FewOpponents && walkable) {
+                a.Best = 1 + above + (out && above == 0 ? 1 : 0);
+                a.BestUpTo = 1 + above + n;
+                a.WorstFrom = 1 + above;
+                a.Worst = 1 + above + n;
+                pending.push_back(player);
+                continue;
+            }
+            if (n > FewOpponents && !walkable) {
+                witnessed();
+                if (known && !out)
+                    a.Best = a.BestUpTo = 1;
+                continue;
+            }
+            if ((known && !out) || allLeast) {
+                a.Best = a.BestUpTo = 1 + above;
+            } else {
+                const int least = out && above == 0 ? 1 : 0; // proven
+                const Extreme fewest =
+                    search.Run(false, fixedLeast, n + 1, least, Share(placesLeft, playersLeft, floor));
+                placesLeft -= std::min(placesLeft, search.Work());
+                a.Best = 1 + above + (fewest.complete ? fewest.value : least);
+                a.BestUpTo = 1 + above + std::min(fewest.value, n);
+                if (fewest.value == 0 || fewest.complete) {
+                    known = true;
+                    out = above > 0 || fewest.value > 0;
+                }
+            }
+            a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
+            if (allMost) {
+                a.Worst = a.WorstFrom = 1 + above + n;
+                continue;
+            }
+            const Extreme most = search.Run(true, fixedMost, -1, n, Share(placesLeft, playersLeft, floor));
+            placesLeft -= std::min(placesLeft, search.Work());
+            a.Worst = 1 + above + (most.complete ? std::max(most.value, 0) : n);
+            a.WorstFrom = 1 + above + std::max(most.value, 0);
+        }
+    }
+    if (progress && !progress(members, members)) {
+        result.Cancelled = true;
+        return result;
+    }
+    if (!pending.empty() && !WalkPlaces(pending, answer, progress)) {
+        result.Cancelled = true;
+        return result;
+    }
+    return Finish(std::move(result), answer);
+}
+
+bool StillAliveProblem::WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
+                                   const StillAliveProgress& progress) const
+{
+    const std::size_t members = base_.size();
+    const int walked = static_cast<int>(walk_.size());
+    std::vector<std::int32_t> key(base_);
+    std::int64_t lowest = INT64_MAX, highest = INT64_MIN;
+    for (std::size_t m = 0; m < members; ++m) {
+        std::int64_t lo = base_[m], hi = base_[m];
+        for (int j = 0; j < walked; ++j) {
+            std::int32_t a = INT32_MAX, b = INT32_MIN;
+            for (int slot = slotStart_[j]; slot < slotStart_[j + 1]; ++slot) {
+                a = std::min(a, contrib_[static_cast<std::size_t>(slot) * members + m]);
+                b = std::max(b, contrib_[static_cast<std::size_t>(slot) * members + m]);
+            }
+            lo += a;
+            hi += b;
+            key[m] += contrib_[static_cast<std::size_t>(slotStart_[j]) * members + m];
+        }
+        lowest = std::min(lowest, lo);
+        highest = std::max(highest, hi);
+    }
+    // above[v]: how many keys are above lowest + v.
+    std::vector<int> above(static_cast<std::size_t>(highest - lowest) + 2);
+    std::vector<int> best(pending.size(), INT_MAX), worst(pending.size(), 0);
+    std::vector<int> outcome(static_cast<std::size_t>(walked), 0), direction(static_cast<std::size_t>(walked), 1);
+    const std::int32_t shift = static_cast<std::int32_t>(lowest);
+    std::uint64_t done = 0;
+    const std::uint64_t total = summary_.Scenarios;
+    for (;;) {
+        std::fill(above.begin(), above.end(), 0);
+        for (std::size_t m = 0; m < members; ++m)
+            ++above[static_cast<std::size_t>(key[m] - shift)];
+        int count = 0;
+        for (std::size_t v = above.size(); v-- > 0;) {
+            const int here = above[v];
+            above[v] = count;
+            count += here;
+        }
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const int place = 1 + above[static_cast<std::size_t>(key[pending[i]] - shift)];
+            best[i] = std::min(best[i], place);
+            worst[i] = std::max(worst[i], place);
+        }
+        ++done;
+        if (progress && done % ProgressEvery == 0 && !progress(done, total))
+            return false;
+        // As the walk of every scenario: one game moves, those below turn round.
+        int j = 0;
+        while (j < walked) {
+            const int next = outcome[j] + direction[j];
+            if (next >= 0 && next < slotStart_[j + 1] - slotStart_[j])
+                break;
+            direction[j] = -direction[j];
+            ++j;
+        }
+        if (j == walked)
+            break;
+        const std::int32_t* from = contrib_.data() + static_cast<std::size_t>(slotStart_[j] + outcome[j]) * members;
+        outcome[j] += direction[j];
+        const std::int32_t* to = contrib_.data() + static_cast<std::size_t>(slotStart_[j] + outcome[j]) * members;
+        MoveKeys(key.data(), from, to, members);
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        StillAlivePlayer& a = answer[pending[i]];
+        a.Best = a.BestUpTo = best[i];
+        a.Worst = a.WorstFrom = worst[i];
+        a.Status = best[i] == 1 ? StillAliveStatus::Alive : StillAliveStatus::Out;
+    }
+    return true;
+}
+
+StillAliveResult StillAliveProblem::Bound(const StillAliveProgress& progress) const
+{
+    StillAliveResult result = summary_;
+    const int members = static_cast<int>(wins_.size());
+    const int groups = static_cast<int>(groupPicked_.size());
+    const int walked = static_cast<int>(walk_.size());
+
+    // Each member's lowest and highest key.
+    std::vector<std::uint32_t> keyLow(members), keyHigh(members);
+    for (int g = 0; g < groups; ++g)
+        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+            if (key_ == KeyKind::Percentage) {
+                const auto first = ranks_.begin() + tableStart_[m], last = ranks_.begin() + tableStart_[m + 1];
+                keyLow[m] = *std::min_element(first, last);
+                keyHigh[m] = *std::max_element(first, last);
+            } else {
+                keyLow[m] = MemberKey(m, g, 0, 0, 0, static_cast<int>(groupHalvesLow_[g]));
+                keyHigh[m] = MemberKey(m, g, 0, 0, 0, static_cast<int>(groupHalvesHigh_[g]));
+            }
+        }
+    std::vector<std::uint32_t> lows = keyLow, highs = keyHigh;
+    std::sort(lows.begin(), lows.end());
+    std::sort(highs.begin(), highs.end());
+    const auto countAbove = [](const std::vector<std::uint32_t>& sorted, std::uint32_t v) {
+        return static_cast<int>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), v));
+    };
+
+    // Places in one scenario, for the players of one group: the scenario
+    // kindest to that group's picks and the one harshest to them.
+    std::uint32_t range = 0;
+    for (std::uint32_t k : keyHigh)
+        range = std::max(range, k);
+    std::vector<int> count(static_cast<std::size_t>(range) + 2);
+    std::vector<std::uint32_t> key(members);
+    std::vector<int> dw(groups), dt(groups), dl(groups), dh(groups);
+    std::vector<int> outcome(walked);
+    std::vector<int> codeOf(static_cast<std::size_t>(groups) * walked, 0); // each group's code on each game
+    for (int j = 0; j < walked; ++j)
+        for (const Entry& e : walk_[j].entries)
+            codeOf[static_cast<std::size_t>(e.group) * walked + j] = e.code;
+    const auto placesIn = [&](int g, bool kind, std::vector<int>& place) {
+        for (int j = 0; j < walked; ++j) {
+            const int code = codeOf[static_cast<std::size_t>(g) * walked + j];
+            int chosen = 0, chosenScore = 0;
+            for (std::size_t o = 0; o < walk_[j].outcomes.size(); ++o) {
+                const GameView& v = walk_[j].outcomes[o];
+                const int score = 4 * v.win[code] + 2 * v.tie[code] - v.loss[code];
+                if (o == 0 || (kind ? score > chosenScore : score < chosenScore)) {
+                    chosen = static_cast<int>(o);
+                    chosenScore = score;
+                }
+            }
+            outcome[j] = chosen;
+        }
+        std::fill(dw.begin(), dw.end(), 0);
+        std::fill(dt.begin(), dt.end(), 0);
+        std::fill(dl.begin(), dl.end(), 0);
+        std::fill(dh.begin(), dh.end(), 0);
+        for (int j = 0; j < walked; ++j) {
+            const GameView& v = walk_[j].outcomes[outcome[j]];
+            for (const Entry& e : walk_[j].entries) {
+                dw[e.group] += v.win[e.code];
+                dt[e.group] += v.tie[e.code];
+                dl[e.group] += v.loss[e.code];
+                dh[e.group] += v.halves[e.code] * e.value;
+            }
+        }
+        std::fill(count.begin(), count.end(), 0);
+        for (int h = 0; h < groups; ++h)
+            for (int m = groupStart_[h]; m < groupStart_[h + 1]; ++m) {
+                key[m] = MemberKey(m, h, dw[h], dt[h], dl[h], dh[h]);
+                ++count[key[m]];
+            }
+        // count[v] becomes the number of keys above v.
+        int above = 0;
+        for (std::size_t v = count.size(); v-- > 0;) {
+            const int here = count[v];
+            count[v] = above;
+            above += here;
+        }
+        place.clear();
+        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m)
+            place.push_back(1 + count[key[m]]);
+    };
+
+    std::vector<StillAlivePlayer> answer(static_cast<std::size_t>(members));
+    std::vector<int> kind, harsh;
+    // Two scenarios a group, each graded for everyone, where that costs no
+    // more than a part of the work.
+    std::size_t entries = 0;
+    for (const WalkGame& game : walk_)
+        entries += game.entries.size();
+    const bool witnesses = static_cast<double>(groups) * static_cast<double>(members + entries)
+                           <= static_cast<double>(workLimit_) / 16;
+    for (int g = 0; g < groups; ++g) {
+        if (progress && g % 64 == 0 && !progress(static_cast<std::uint64_t>(g), static_cast<std::uint64_t>(groups))) {
+            result.Cancelled = true;
+            return result;
+        }
+        if (witnesses) {
+            placesIn(g, true, kind);
+            placesIn(g, false, harsh);
+        } else {
+            kind.assign(static_cast<std::size_t>(groupStart_[g + 1] - groupStart_[g]), members);
+            harsh.assign(kind.size(), 1);
+        }
+        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+            StillAlivePlayer& a = answer[m];
+            const int i = m - groupStart_[g];
+            const int bestLow = 1 + countAbove(lows, keyHigh[m]);
+            const int worstHigh = 1 + countAbove(highs, keyLow[m]) - (keyHigh[m] > keyLow[m] ? 1 : 0);
+            // Clinched when no one else can ever reach the member's lowest key.
+            const bool alone =
+                highs.end() - std::lower_bound(highs.begin(), highs.end(), keyLow[m]) == 1;
+            if (alone) {
+                a.Best = a.BestUpTo = a.Worst = a.WorstFrom = 1;
+                a.Status = StillAliveStatus::Clinched;
+                continue;
+            }
+            a.Best = bestLow;
+            a.BestUpTo = std::max(bestLow, std::min(kind[i], worstHigh));
+            a.Worst = worstHigh;
+            a.WorstFrom = std::min(worstHigh, std::max(harsh[i], a.Best));
+            a.Status = a.Best > 1          ? StillAliveStatus::Out
+                       : a.BestUpTo == 1     ? StillAliveStatus::Alive
+                                             : StillAliveStatus::Undecided;
+        }
+    }
+    if (progress && !progress(static_cast<std::uint64_t>(groups), static_cast<std::uint64_t>(groups))) {
+        result.Cancelled = true;
+        return result;
+    }
+    return Finish(std::move(result), answer);
+}
+
+StillAliveResult StillAliveProblem::Finish(StillAliveResult result, const std::vector<StillAlivePlayer>& byMember) const
+{
+    result.Players = listed_;
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        const StillAlivePlayer& a = byMember[memberOfListed_[i]];
+        StillAlivePlayer& p = result.Players[i];
+        p.Status = a.Status;
+        p.Best = a.Best;
+        p.BestUpTo = a.BestUpTo;
+        p.Worst = a.Worst;
+        p.WorstFrom = a.WorstFrom;
+        result.Undecided += p.Status == StillAliveStatus::Undecided;
+        result.Bounded = result.Bounded || !p.BestExact() || !p.WorstExact();
     }
     return result;
 }

@@ -13,6 +13,15 @@ namespace kestrel {
 // Who can still finish first: every way the chosen week's unplayed games can
 // still end against the spread, graded as the standings grade, ranked by the
 // first key of the pool's order.
+//
+// Where the key is a sum over games (wins, points), each game adds to every
+// margin on its own, so the least and the most that one player can finish
+// above another is a sum of per-game extremes. Those margins settle most
+// players; the rest get a branch-and-bound search over the open games, run
+// only against the players whose margins can still change sign, or, against
+// thousands, one walk over the scenarios. A percentage is not a sum: its
+// scenarios are walked. Where the work would keep the user waiting, the
+// answer is a proven range.
 
 // A game of the week with two teams and no score yet, and the outcomes that
 // scores 0 to 99 can still give it.
@@ -23,27 +32,39 @@ struct UnplayedGame {
 
 std::vector<UnplayedGame> FindUnplayedGames(const Season& season, int week);
 
-enum class StillAliveStatus { Clinched = 0, Alive = 1, Out = 2 };
+// Undecided: neither a scenario that puts the player first nor a proof that
+// none does was found within the work bound.
+enum class StillAliveStatus { Clinched = 0, Alive = 1, Out = 2, Undecided = 3 };
 
 struct StillAlivePlayer {
     int Player = 0;
     QString Name;
     StillAliveStatus Status = StillAliveStatus::Out;
-    int Best = 0;  // best place over all scenarios
-    int Worst = 0; // worst place
+    int Best = 0;  // best place over all scenarios; of a range, the low end
+    int Worst = 0; // worst place; of a range, the high end
+    // Where only a range is proven, the best place lies in Best to BestUpTo
+    // and the worst in WorstFrom to Worst. Equal to Best and Worst when
+    // exact (0, the default, reads as exact).
+    int BestUpTo = 0;
+    int WorstFrom = 0;
+
+    bool BestExact() const { return BestUpTo <= Best; }
+    bool WorstExact() const { return WorstFrom == 0 || WorstFrom >= Worst; }
 };
 
 enum class StillAliveRefusal {
     None,
     WeekOutsideSeason,
     PostseasonTooEarly,
-    TieBreakPool,    // no key that picks decide
-    TooManyScenarios // the answer would keep the user waiting
+    TieBreakPool // no key that picks decide
 };
 
-// Scenarios times players above which the question is refused: about ten
-// seconds of work on an ordinary desktop.
-inline constexpr std::uint64_t StillAliveWorkLimit = 400'000'000;
+// Units of work (about a nanosecond each on an ordinary desktop) that the
+// searches may spend before they leave an answer as a range: about ten
+// seconds in all. A percentage is walked where scenarios times players stay
+// within WalkShare of it (a walked scenario costs 6 to 13 units a player).
+inline constexpr std::uint64_t StillAliveWorkLimit = 4'000'000'000;
+inline constexpr double StillAliveWalkShare = 0.175;
 
 struct StillAliveResult {
     StillAliveRefusal Refusal = StillAliveRefusal::None;
@@ -51,14 +72,16 @@ struct StillAliveResult {
     int UnplayedGames = 0;
     std::uint64_t Scenarios = 1;
     int ListedPlayers = 0;
+    int Undecided = 0; // players whose status is not known
+    bool Bounded = false; // some place is a range
     // The last week before the Postseason period of the season's league.
     int RegularSeasonEnd = FixedRegularSeasonEnd;
     // In player-number order; empty when refused or cancelled.
     std::vector<StillAlivePlayer> Players;
 };
 
-// Called now and then while the scenarios are walked, with how many are
-// done; returning false cancels.
+// Called now and then with how much of the work is done (scenarios walked,
+// or players settled) out of total; returning false cancels.
 using StillAliveProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 // The question taken out of the season: it keeps no reference to the season,
@@ -69,7 +92,7 @@ public:
                                      const StandingsOptions& options,
                                      std::uint64_t workLimit = StillAliveWorkLimit);
 
-    // The counts and any refusal, known before the walk.
+    // The counts and any refusal, known before the work.
     const StillAliveResult& Summary() const { return summary_; }
     bool Refused() const { return summary_.Refusal != StillAliveRefusal::None; }
 
@@ -77,6 +100,21 @@ public:
 
 private:
     enum class KeyKind { Wins, Points, Percentage };
+
+    StillAliveResult Walk(const StillAliveProgress& progress) const;
+    StillAliveResult Search(const StillAliveProgress& progress) const;
+    StillAliveResult Bound(const StillAliveProgress& progress) const;
+    // The exact places of the pending members (a sum key), from every
+    // scenario; false when cancelled.
+    bool WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
+                    const StillAliveProgress& progress) const;
+    // How far apart the lowest and highest keys can be (a sum key).
+    std::int64_t KeySpan() const { return keySpan_; }
+    // A member's key, ordered as the ranking orders it, from its group's
+    // figures on the walked games.
+    StillAliveResult Finish(StillAliveResult result, const std::vector<StillAlivePlayer>& byMember) const;
+    std::uint32_t MemberKey(int m, int g, int dw, int dt, int dl, int dh) const;
+    bool SumKey() const { return key_ == KeyKind::Wins || (key_ == KeyKind::Points && !pointsAsSingle_); }
 
     struct Entry { // one group's pick on a walked game
         int group = 0;
@@ -109,6 +147,17 @@ private:
     bool pointsAsSingle_ = false;
     std::int64_t keyMin_ = 0; // subtracted from every key
     int keyBits_ = 0;         // bits of the largest key less keyMin_
+    std::int64_t keySpan_ = 0; // the largest key less keyMin_
+    std::uint64_t workLimit_ = StillAliveWorkLimit;
+    std::vector<int> groupOfMember_;
+    std::vector<std::int64_t> groupHalvesLow_, groupHalvesHigh_; // over the walked games
+    // A sum key: each member's key before the walked games, and what each
+    // outcome of each walked game adds: contrib_[slotStart_[j] + o][member],
+    // stored slot by slot.
+    std::vector<std::int32_t> base_;
+    std::vector<std::int32_t> contrib_;
+    std::vector<int> slotStart_; // per walked game, and one past the last
+    std::vector<std::int64_t> slotTotal_; // what each slot adds, over every member
 };
 
 // Prepares and solves in one call.
@@ -116,7 +165,7 @@ StillAliveResult ComputeStillAlive(const Season& season, const std::vector<QStri
                                    const StandingsOptions& options, const StillAliveProgress& progress = {},
                                    std::uint64_t workLimit = StillAliveWorkLimit);
 
-// "clinched", "alive", "out".
+// "clinched", "alive", "out", "undecided".
 QString StillAliveStatusWord(StillAliveStatus status);
 
 } // namespace kestrel

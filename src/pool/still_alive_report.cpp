@@ -29,14 +29,34 @@ QString StatusCaption(StillAliveStatus status)
     switch (status) {
     case StillAliveStatus::Clinched: return QStringLiteral("Clinched");
     case StillAliveStatus::Alive: return QStringLiteral("Alive");
+    case StillAliveStatus::Undecided: return QStringLiteral("Undecided");
     case StillAliveStatus::Out: break;
     }
     return QStringLiteral("Out");
 }
 
-QString Right(int value, int width)
+int DisplayRank(StillAliveStatus status)
 {
-    return QString::number(value).rightJustified(width, u' ');
+    return status == StillAliveStatus::Undecided ? 2 : status == StillAliveStatus::Out ? 3 : static_cast<int>(status);
+}
+
+QString BestText(const StillAlivePlayer& p);
+QString WorstText(const StillAlivePlayer& p);
+
+// "3", or "2-7" when the place is only known to lie in a range.
+QString PlaceText(int from, int to)
+{
+    return from >= to ? QString::number(from) : QString::number(from) + u'-' + QString::number(to);
+}
+
+QString BestText(const StillAlivePlayer& p)
+{
+    return PlaceText(p.Best, p.BestExact() ? p.Best : p.BestUpTo);
+}
+
+QString WorstText(const StillAlivePlayer& p)
+{
+    return PlaceText(p.WorstExact() ? p.Worst : p.WorstFrom, p.Worst);
 }
 
 } // namespace
@@ -61,13 +81,18 @@ QString StillAliveRefusalSentence(const StillAliveResult& r)
         return QStringLiteral("Postseason standings need a week after %1.").arg(r.RegularSeasonEnd);
     case StillAliveRefusal::TieBreakPool:
         return QStringLiteral("A pool ranked by Tie Break has no key that picks decide.");
-    case StillAliveRefusal::TooManyScenarios:
-        return QStringLiteral("There are %1 for %2, too many to go through now. "
-                              "Ask again once fewer games remain.")
-            .arg(Counted(r.Scenarios, "scenario", "scenarios"),
-                 Counted(static_cast<std::uint64_t>(r.ListedPlayers), "player", "players"));
     }
     return QString();
+}
+
+QString StillAliveBoundNote(const StillAliveResult& r)
+{
+    if (!r.Bounded && r.Undecided == 0)
+        return QString();
+    QString note;
+    if (r.Undecided > 0)
+        note = Counted(static_cast<std::uint64_t>(r.Undecided), "player is", "players are") + QStringLiteral(" undecided. ");
+    return note + QStringLiteral("A range of places such as 2-7 is a bound: the exact place would take too long to find.");
 }
 
 QString StillAliveColumnHeader()
@@ -80,7 +105,7 @@ std::vector<StillAlivePlayer> StillAliveDisplayOrder(std::vector<StillAlivePlaye
 {
     std::stable_sort(players.begin(), players.end(), [](const StillAlivePlayer& a, const StillAlivePlayer& b) {
         if (a.Status != b.Status)
-            return a.Status < b.Status;
+            return DisplayRank(a.Status) < DisplayRank(b.Status);
         if (a.Best != b.Best)
             return a.Best < b.Best;
         return a.Worst < b.Worst;
@@ -94,8 +119,10 @@ QString StillAliveLine(const StillAlivePlayer& p)
     if (nameLength == NameWidth && p.Name[nameLength - 1].isHighSurrogate())
         --nameLength; // never half a character
     QString line = p.Name.left(nameLength).leftJustified(NameWidth, u' ');
-    line += QStringLiteral("  ") + StatusCaption(p.Status).leftJustified(8, u' ');
-    line += Right(p.Best, 6) + Right(p.Worst, 6);
+    const QString status = StatusCaption(p.Status).leftJustified(8, u' ');
+    line += QStringLiteral("  ") + status;
+    line += BestText(p).rightJustified(14 - status.size(), u' ');
+    line += u' ' + WorstText(p).rightJustified(5, u' ');
     return line;
 }
 
@@ -104,7 +131,7 @@ QString StillAliveTable(const StillAliveResult& r)
     QString text = QStringLiteral("player\tname\tstatus\tbest\tworst\n");
     for (const StillAlivePlayer& p : r.Players)
         text += QString::number(p.Player) + u'\t' + p.Name + u'\t' + StillAliveStatusWord(p.Status) + u'\t'
-                + QString::number(p.Best) + u'\t' + QString::number(p.Worst) + u'\n';
+                + BestText(p) + u'\t' + WorstText(p) + u'\n';
     return text;
 }
 

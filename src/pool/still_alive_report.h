@@ -22,8 +22,12 @@ QString StillAliveTitle(const QString& seasonName);
 QString StillAliveSummaryLine(const StillAliveResult& result);
 // Why there is no answer, as a sentence for the window; empty when there is one.
 QString StillAliveRefusalSentence(const StillAliveResult& result);
+// What the window says under the summary when some answers are bounds;
+// empty when every answer is exact.
+QString StillAliveBoundNote(const StillAliveResult& result);
 QString StillAliveColumnHeader();
-// Clinched first, then alive, then out; within each by best and worst place.
+// Clinched first, then alive, then undecided, then out; within each by best
+// and worst place.
 std::vector<StillAlivePlayer> StillAliveDisplayOrder(std::vector<StillAlivePlayer> players);
 // The fixed-width line of one player under the column header.
 QString StillAliveLine(const StillAlivePlayer& player);

@@ -35,6 +35,7 @@ constexpr int ProgressSteps = 1000;
 struct frmStillAlive::Job {
     StillAliveProblem problem;
     std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0}; // of the work under way: scenarios or players
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     StillAliveResult result; // written by the worker before finished is set
@@ -123,7 +124,8 @@ frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, Stan
     }
     Job* job = job_.get();
     job->worker = std::thread([job] {
-        job->result = job->problem.Solve([job](std::uint64_t done, std::uint64_t) {
+        job->result = job->problem.Solve([job](std::uint64_t done, std::uint64_t total) {
+            job->total.store(total, std::memory_order_relaxed);
             job->done.store(done, std::memory_order_relaxed);
             return !job->cancel.load(std::memory_order_relaxed);
         });
@@ -155,7 +157,7 @@ void frmStillAlive::StopWorker()
 
 void frmStillAlive::OnPoll()
 {
-    const std::uint64_t total = job_->problem.Summary().Scenarios;
+    const std::uint64_t total = job_->total.load(std::memory_order_relaxed);
     const std::uint64_t done = job_->done.load(std::memory_order_relaxed);
     prgStillAlive->setValue(total > 0 ? static_cast<int>(done * ProgressSteps / total) : 0);
     if (!job_->finished.load(std::memory_order_acquire))
@@ -184,6 +186,10 @@ void frmStillAlive::ShowResult(const StillAliveResult& result)
         lblSummary->setText(StillAliveSummaryLine(result) + QStringLiteral(": cancelled before every one was seen."));
         return;
     }
+    // Ranges of places are bounds, and the window says so.
+    const QString note = StillAliveBoundNote(result);
+    if (!note.isEmpty())
+        lblSummary->setText(StillAliveSummaryLine(result) + QStringLiteral(". ") + note);
     for (const StillAlivePlayer& p : StillAliveDisplayOrder(result.Players)) {
         auto* item = new QListWidgetItem(StillAliveLine(p), lbxStillAlive);
         item->setData(Qt::UserRole, p.Player);

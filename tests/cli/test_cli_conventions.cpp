@@ -134,8 +134,8 @@ private slots:
             QVERIFY2(r.out.contains(QStringLiteral("\n  ") + option), qPrintable(option));
         QVERIFY(r.out.contains(QLatin1String("\nexit status:\n  0  ")));
         QVERIFY(r.out.contains(QLatin1String("\n  2  ")));
-        if (command == QLatin1String("still-alive"))
-            QVERIFY(r.out.contains(QLatin1String("\n  3  ")));
+        // Only the import has a status of its own; who can still win always answers.
+        QCOMPARE(r.out.contains(QLatin1String("\n  3  ")), command == QLatin1String("import"));
     }
 
     // Help wherever an option may stand replaces the command: nothing is written.

@@ -23,7 +23,7 @@ private slots:
     void refused_data();
     void refused();
     void tieBreakPoolRefused();
-    void tooManyScenarios();
+    void rangesWhereTheWalkIsTooLong();
 };
 
 void TestCliStillAlive::lines_data()
@@ -85,24 +85,30 @@ void TestCliStillAlive::tieBreakPoolRefused()
     QCOMPARE(r.err, QString("kestrel-cli: still-alive: a pool ranked by Tie Break has no key that picks decide\n"));
 }
 
-void TestCliStillAlive::tooManyScenarios()
+void TestCliStillAlive::rangesWhereTheWalkIsTooLong()
 {
-    // Thirty players and fifteen open games without spreads: 3^15 scenarios.
-    QByteArray text = "[GENERAL]\r\nMaxPlayers=30\r\nMaxWeeks=21\r\n[SCHEDULES]\r\nWeek1=";
+    // 120 players, the same picks, fifteen open games without spreads:
+    // 3^15 scenarios, too many to walk for a percentage pool. All stay level
+    // in every scenario, so each is alive and first at best; the worst place
+    // is only bounded: any of the other 119 could reach a higher percentage
+    // than the player's lowest.
+    QByteArray text = "[GENERAL]\r\nMaxPlayers=120\r\nMaxWeeks=21\r\n[SCHEDULES]\r\nWeek1=";
     for (int t = 1; t <= 30; ++t)
         text += QByteArray::number(t).rightJustified(2, '0');
     text += "\r\n";
-    for (int p = 1; p <= 30; ++p)
+    for (int p = 1; p <= 120; ++p)
         text += "[PLAYER" + QByteArray::number(p) + "]\r\nName=P" + QByteArray::number(p)
                 + "\r\nWeek1=12121212121212100\r\n";
     QTemporaryDir dir;
     const QString path = WriteSeason(dir, text);
     QVERIFY(!path.isEmpty());
     const CliRun r = RunCli({"--season", path, "still-alive", "--week", "1"});
-    QCOMPARE(r.exitCode, 3);
-    QCOMPARE(r.out, QString());
-    QCOMPARE(r.err, QString("kestrel-cli: still-alive: 14348907 scenarios for 30 players are too many to go "
-                            "through now; ask again once fewer games remain\n"));
+    QCOMPARE(r.exitCode, 0);
+    QString expected = QStringLiteral("player\tname\tstatus\tbest\tworst\n");
+    for (int p = 1; p <= 120; ++p)
+        expected += QStringLiteral("%1\tP%1\talive\t1\t1-120\n").arg(p);
+    QCOMPARE(r.out, expected);
+    QCOMPARE(r.err, QString("kestrel-cli: still-alive: 0 players undecided; a range of places such as 2-7 is a bound\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCliStillAlive)

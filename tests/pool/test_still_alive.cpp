@@ -190,7 +190,11 @@ private slots:
     void listsOnlyPlayersWithGradedPicks();
     void refusals_data();
     void refusals();
-    void tooManyScenariosAtTheDefaultBound();
+    void answeredAtTheDefaultBound_data();
+    void answeredAtTheDefaultBound();
+    void boundsHoldWithoutSearch_data();
+    void boundsHoldWithoutSearch();
+    void boundedLines();
     void progressAndCancel();
     void cliTableAndDisplayOrder();
     void printProcedure();
@@ -268,6 +272,10 @@ void TestStillAlive::matchesEveryScenarioPlayed_data()
     QTest::newRow("percentage, 9 players, 6 open") << 102u << 9 << 6 << PoolSortPercentage << 1 << true << false << 4 << 1;
     QTest::newRow("wins, 9 players, 6 open") << 103u << 9 << 6 << PoolSortTotalWins << 0 << false << false << 4 << 1;
     QTest::newRow("wins, 2 players, no game open") << 104u << 2 << 0 << PoolSortTotalWins << 0 << false << false << 4 << 1;
+    // Enough players that each has hundreds of opponents who can go either way.
+    QTest::newRow("points, 300 players, 4 open") << 108u << 300 << 4 << PoolSortConfidence << 0 << false << false << 4 << 1;
+    QTest::newRow("points to date, 300 players, 3 open") << 109u << 300 << 3 << PoolSortConfidence << 1 << false << false << 4 << 1;
+    QTest::newRow("wins, 300 players, 4 open") << 110u << 300 << 4 << PoolSortTotalWins << 0 << true << false << 4 << 1;
     // Keys too far apart to count in one table.
     QTest::newRow("points, large values") << 105u << 7 << 4 << PoolSortConfidence << 1 << false << false << 3000 << 3;
     QTest::newRow("percentage, many weeks") << 106u << 7 << 4 << PoolSortPercentage << 1 << false << false << 4 << 20;
@@ -448,10 +456,12 @@ void TestStillAlive::refusals_data()
     QTest::newRow("postseason in week 17") << 17 << 2 << PoolSortTotalWins << normal
                                            << int(StillAliveRefusal::PostseasonTooEarly);
     QTest::newRow("tie-break pool") << 18 << 2 << PoolSortTieBreak << normal << int(StillAliveRefusal::TieBreakPool);
-    // 8 scenarios for 3 players.
-    QTest::newRow("over the bound") << 18 << 0 << PoolSortTotalWins << quint64(23)
-                                    << int(StillAliveRefusal::TooManyScenarios);
-    QTest::newRow("at the bound") << 18 << 2 << PoolSortConfidence << quint64(24) << int(StillAliveRefusal::None);
+    // 8 scenarios for 3 players, and no work allowed: answered all the same.
+    QTest::newRow("no work at all, wins") << 18 << 0 << PoolSortTotalWins << quint64(0) << int(StillAliveRefusal::None);
+    QTest::newRow("no work at all, points") << 18 << 2 << PoolSortConfidence << quint64(0)
+                                            << int(StillAliveRefusal::None);
+    QTest::newRow("no work at all, percentage") << 18 << 0 << PoolSortPercentage << quint64(0)
+                                                << int(StillAliveRefusal::None);
 }
 
 void TestStillAlive::refusals()
@@ -470,27 +480,114 @@ void TestStillAlive::refusals()
     const StillAliveResult r = ComputeStillAlive(b.s, b.names, week, Options(StandingsPeriod(period)), {}, limit);
     QCOMPARE(int(r.Refusal), refusal);
     QCOMPARE(r.Players.empty(), refusal != int(StillAliveRefusal::None));
-    if (refusal == int(StillAliveRefusal::TooManyScenarios)) {
+    if (refusal == int(StillAliveRefusal::None)) {
         QCOMPARE(r.Scenarios, std::uint64_t{8});
         QCOMPARE(r.ListedPlayers, 3);
-        QCOMPARE(StillAliveRefusalSentence(r),
-                 QString("There are 8 scenarios for 3 players, too many to go through now. "
-                         "Ask again once fewer games remain."));
+        QCOMPARE(StillAliveRefusalSentence(r), QString());
     }
 }
 
-void TestStillAlive::tooManyScenariosAtTheDefaultBound()
+void TestStillAlive::answeredAtTheDefaultBound_data()
 {
-    // Every game open, a push possible in each: 3^15 scenarios for 30 players.
-    PoolBuilder b(30, 1);
+    QTest::addColumn<int>("poolSort");
+    QTest::newRow("wins") << PoolSortTotalWins;
+    QTest::newRow("points") << PoolSortConfidence;
+    QTest::newRow("percentage") << PoolSortPercentage;
+}
+
+void TestStillAlive::answeredAtTheDefaultBound()
+{
+    // Every game open, a push possible in each: 3^15 scenarios for 120
+    // players, who all picked the same. They stay level whatever happens.
+    QFETCH(int, poolSort);
+    PoolBuilder b(120, 1);
+    b.s.PoolSort = poolSort;
     for (int g = FirstGame; g <= MaxGames; ++g)
         b.game(1, g, 0, 0);
-    for (int p = 1; p <= 30; ++p)
+    for (int p = 1; p <= 120; ++p)
         b.pick(p, 1, 1, 1);
     const StillAliveResult r = ComputeStillAlive(b.s, b.names, 1, Options());
-    QCOMPARE(r.Refusal, StillAliveRefusal::TooManyScenarios);
+    QCOMPARE(r.Refusal, StillAliveRefusal::None);
     QCOMPARE(r.Scenarios, std::uint64_t{14348907});
     QCOMPARE(StillAliveSummaryLine(r), QString("15 unplayed games, 14,348,907 scenarios"));
+    QCOMPARE(r.Players.size(), std::size_t{120});
+    QCOMPARE(r.Undecided, 0);
+    for (const StillAlivePlayer& p : r.Players) {
+        QCOMPARE(p.Status, StillAliveStatus::Alive);
+        QCOMPARE(p.Best, 1);
+        QVERIFY(p.BestExact());
+        // A bound, where one is given, holds the true place 1.
+        QCOMPARE(p.WorstExact() ? p.Worst : p.WorstFrom, 1);
+    }
+}
+
+void TestStillAlive::boundsHoldWithoutSearch_data()
+{
+    QTest::addColumn<uint>("seed");
+    QTest::addColumn<int>("poolSort");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<quint64>("limit");
+    QTest::addColumn<int>("players");
+    const int sorts[] = {PoolSortPercentage, PoolSortTotalWins, PoolSortConfidence};
+    const char* sortNames[] = {"percentage", "wins", "points"};
+    for (uint seed = 201; seed <= 236; ++seed) {
+        const int sort = static_cast<int>(seed % 3);
+        const quint64 limit = seed % 2 ? 0 : 40;
+        QTest::addRow("%s seed %u, work %llu", sortNames[sort], seed, static_cast<unsigned long long>(limit))
+            << seed << sorts[sort] << static_cast<int>((seed / 3) % 2) << limit << 9;
+    }
+    // Hundreds of opponents each, and no walk allowed.
+    for (uint seed = 237; seed <= 242; ++seed) {
+        const int sort = static_cast<int>(seed % 3);
+        QTest::addRow("%s seed %u, 300 players", sortNames[sort], seed)
+            << seed << sorts[sort] << static_cast<int>(seed % 2) << quint64(0) << 300;
+    }
+}
+
+void TestStillAlive::boundsHoldWithoutSearch()
+{
+    // With (almost) no work allowed, what is said must still be true: a
+    // status given is the status, and the true place lies in each range.
+    QFETCH(uint, seed);
+    QFETCH(int, poolSort);
+    QFETCH(int, period);
+    QFETCH(quint64, limit);
+    QFETCH(int, players);
+    PoolBuilder b = RandomPool(seed, players, 5, poolSort, seed % 4 == 0);
+    const StandingsOptions o = Options(StandingsPeriod(period));
+    const StillAliveResult expected = BruteForce(b.s, b.names, 2, o);
+    const StillAliveResult got = ComputeStillAlive(b.s, b.names, 2, o, {}, limit);
+    QCOMPARE(got.Players.size(), expected.Players.size());
+    int undecided = 0;
+    bool bounded = false;
+    for (std::size_t i = 0; i < got.Players.size(); ++i) {
+        const StillAlivePlayer& g = got.Players[i];
+        const StillAlivePlayer& e = expected.Players[i];
+        const QString who = QStringLiteral("player %1: %2 %3-%4 %5-%6, truly %7 %8 %9")
+                                .arg(g.Player)
+                                .arg(StillAliveStatusWord(g.Status))
+                                .arg(g.Best)
+                                .arg(g.BestUpTo)
+                                .arg(g.WorstFrom)
+                                .arg(g.Worst)
+                                .arg(StillAliveStatusWord(e.Status))
+                                .arg(e.Best)
+                                .arg(e.Worst);
+        QCOMPARE(g.Player, e.Player);
+        if (g.Status == StillAliveStatus::Undecided) {
+            ++undecided;
+            QVERIFY2(e.Status == StillAliveStatus::Alive || e.Status == StillAliveStatus::Out, qPrintable(who));
+        } else {
+            QVERIFY2(g.Status == e.Status, qPrintable(who));
+        }
+        const int bestTo = g.BestExact() ? g.Best : g.BestUpTo;
+        const int worstFrom = g.WorstExact() ? g.Worst : g.WorstFrom;
+        QVERIFY2(g.Best <= e.Best && e.Best <= bestTo, qPrintable(who));
+        QVERIFY2(worstFrom <= e.Worst && e.Worst <= g.Worst, qPrintable(who));
+        bounded = bounded || !g.BestExact() || !g.WorstExact();
+    }
+    QCOMPARE(got.Undecided, undecided);
+    QCOMPARE(got.Bounded, bounded);
 }
 
 void TestStillAlive::progressAndCancel()
@@ -541,6 +638,33 @@ void TestStillAlive::cliTableAndDisplayOrder()
                                  "Di                    Out          2     2",
                                  "Ann                   Out          2     3"}));
     QCOMPARE(StillAliveColumnHeader(), QString("Player                Status    Best Worst"));
+}
+
+void TestStillAlive::boundedLines()
+{
+    StillAliveResult r;
+    r.Players = {{1, "Ann", StillAliveStatus::Out, 2, 9, 4, 5},
+                 {2, "Bob", StillAliveStatus::Undecided, 1, 12, 3, 10},
+                 {3, "Cy", StillAliveStatus::Alive, 1, 3, 1, 2}};
+    r.Undecided = 1;
+    r.Bounded = true;
+    QCOMPARE(StillAliveTable(r), QString("player\tname\tstatus\tbest\tworst\n"
+                                         "1\tAnn\tout\t2-4\t5-9\n"
+                                         "2\tBob\tundecided\t1-3\t10-12\n"
+                                         "3\tCy\talive\t1\t2-3\n"));
+    QStringList lines;
+    for (const StillAlivePlayer& p : StillAliveDisplayOrder(r.Players))
+        lines << StillAliveLine(p);
+    QCOMPARE(lines, QStringList({"Cy                    Alive        1   2-3",
+                                 "Bob                   Undecided  1-3 10-12",
+                                 "Ann                   Out        2-4   5-9"}));
+    QCOMPARE(StillAliveBoundNote(r), QString("1 player is undecided. A range of places such as 2-7 is a bound: "
+                                             "the exact place would take too long to find."));
+    r.Undecided = 0;
+    QCOMPARE(StillAliveBoundNote(r),
+             QString("A range of places such as 2-7 is a bound: the exact place would take too long to find."));
+    r.Bounded = false;
+    QCOMPARE(StillAliveBoundNote(r), QString());
 }
 
 void TestStillAlive::printProcedure()

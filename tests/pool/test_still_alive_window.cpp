@@ -40,6 +40,7 @@ private slots:
     void cancelStopsTheWalk();
     void failedPrinterJobIsReported();
     void printNamesThePeriodAsked();
+    void rangesAreSaidToBeBounds();
 
 private:
     void load(const QByteArray& text);
@@ -171,6 +172,31 @@ void TestStillAliveWindow::printNamesThePeriodAsked()
     for (const QString& line : ListTexts(*child<QListWidget>(w, "lbxStillAlive")))
         lines << "  " + line;
     QCOMPARE(page.mid(7, lines.size()), lines);
+}
+
+void TestStillAliveWindow::rangesAreSaidToBeBounds()
+{
+    // 120 players with the same picks and fifteen open games that can
+    // all push: too many scenarios to walk for a percentage pool, so the
+    // worst place is a range, and the window says what a range means.
+    QByteArray text = "[GENERAL]\r\nMaxPlayers=120\r\nMaxWeeks=21\r\n[SCHEDULES]\r\nWeek1=";
+    for (int t = 1; t <= 30; ++t)
+        text += QByteArray::number(t).rightJustified(2, '0');
+    text += "\r\n";
+    for (int p = 1; p <= 120; ++p)
+        text += "[PLAYER" + QByteArray::number(p) + "]\r\nName=P" + QByteArray::number(p)
+                + "\r\nWeek1=12121212121212100\r\n";
+    load(text);
+    frmStillAlive w(app_, platform_, 1, StandingsPeriod::OneWeek);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QListWidget* list = child<QListWidget>(w, "lbxStillAlive");
+    QTRY_COMPARE(list->count(), 120);
+    QCOMPARE(child<QLabel>(w, "lblSummary")->text(),
+             QString("15 unplayed games, 14,348,907 scenarios. A range of places such as 2-7 is a bound: "
+                     "the exact place would take too long to find."));
+    QCOMPARE(list->item(0)->text(), QString("P1                    Alive        1 1-120"));
+    QVERIFY(child<QPushButton>(w, "cmdPrint")->isEnabled());
 }
 
 KESTREL_TEST_MAIN(TestStillAliveWindow)
