@@ -247,15 +247,19 @@ bool frmWeekGrid::Save()
     PicksArray picks = s.Picks;
     ConfidenceArray confidence = s.Confidence;
     std::vector<int> players;
-    int broken = 0;
+    QStringList broken;
     for (int row = 0; row < tblPicks->rowCount(); ++row) {
         const bool ok = ShowCheck(row);
         const CheckedRow checked = CheckRow(row);
         const int player = tblPicks->verticalHeaderItem(row)->data(PlayerRole).toInt();
         if (!ok) {
             // A row as the file holds it is no edit of the user's, whatever it breaks.
-            if (tblPicks->verticalHeaderItem(row)->data(TouchedRole).toBool())
-                ++broken;
+            if (tblPicks->verticalHeaderItem(row)->data(TouchedRole).toBool()) {
+                // The reasons' column may lie beyond the table's right edge.
+                if (broken.isEmpty())
+                    tblPicks->scrollToItem(tblPicks->item(row, ProblemColumn()));
+                broken << tblPicks->verticalHeaderItem(row)->text() + QStringLiteral(": ") + checked.problem;
+            }
             continue;
         }
         if (!RowChanged(row, checked))
@@ -264,11 +268,14 @@ bool frmWeekGrid::Save()
         picks[static_cast<std::size_t>(player)][static_cast<std::size_t>(week_)] = checked.picks;
         confidence[static_cast<std::size_t>(player)][static_cast<std::size_t>(week_)] = checked.confidence;
     }
-    if (broken > 0) {
-        const QString text = QStringLiteral("%1 of the rows break the picks rules; they are highlighted and will not be "
-                                            "saved.")
-                                 .arg(broken)
-                             + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF)
+    if (!broken.isEmpty()) {
+        const QString crlf = QString::fromLatin1(CRLF);
+        const QString text = (broken.size() == 1 ? QStringLiteral("1 row breaks the picks rules; it is highlighted and "
+                                                                  "will not be saved:")
+                                                 : QStringLiteral("%1 rows break the picks rules; they are highlighted "
+                                                                  "and will not be saved:")
+                                                       .arg(broken.size()))
+                             + crlf + broken.join(crlf) + crlf + crlf
                              + (players.empty() ? QStringLiteral("Close without saving?")
                                                 : QStringLiteral("Save the other rows?"));
         if (platform_.messageBox(text, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgAnswer::Yes)
