@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -130,8 +131,16 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
         filling_ = false;
     });
 
-    // The table scrolls; the dialog keeps within the screen.
-    QSize size(std::min(1100, 120 + 70 * static_cast<int>(games_.size()) + 260), 480);
+    // As wide as the table with room for a reason, so that no column hides
+    // beyond the edge; the table scrolls when the screen is narrower.
+    tblPicks->resizeColumnsToContents();
+    const int reasonRoom = fontMetrics().horizontalAdvance(QStringLiteral("Confidence 16 is not within 1 to 16"));
+    const int tableWidth = tblPicks->verticalHeader()->sizeHint().width() + tblPicks->horizontalHeader()->length()
+                           - tblPicks->columnWidth(ProblemColumn()) + std::max(reasonRoom, tblPicks->columnWidth(ProblemColumn()))
+                           + 2 * tblPicks->frameWidth()
+                           + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QMargins margins = layout->contentsMargins();
+    QSize size(std::max(480, tableWidth + margins.left() + margins.right()), 480);
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(8, 40));
     resize(size);
