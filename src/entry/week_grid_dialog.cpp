@@ -96,6 +96,7 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
     layout->addLayout(buttons);
 
     filling_ = true;
+    const auto doc = SeasonDocument(state_);
     for (int player = FirstPlayer; player < static_cast<int>(labels_.size()); ++player) {
         if (labels_[static_cast<std::size_t>(player)].isEmpty())
             continue;
@@ -110,8 +111,11 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
             picks = s.Picks[static_cast<std::size_t>(player)][static_cast<std::size_t>(week_)];
             confidence = s.Confidence[static_cast<std::size_t>(player)][static_cast<std::size_t>(week_)];
         }
-        const bool notEntered =
-            ConfidenceNotEntered(picks, confidence, SetUpWeek(s, week_).shown, s.League.MaxGames);
+        const GameFlags shown = SetUpWeek(s, week_).shown;
+        const bool stored =
+            !ReadIniString(*doc, PlayerSection(player), ConfidenceKey(week_), QString()).isEmpty();
+        const bool notEntered = ConfidenceNotEntered(picks, confidence, shown, s.League.MaxGames)
+                                || ConfidenceNeverStored(stored, confidence, shown, s.League.MaxGames);
         for (int game : games_)
             cells << GridCellText(picks[game], notEntered ? 0 : confidence[game], useConfidence_);
         const int guess = picks[static_cast<std::size_t>(s.League.TieBreakIndex)];

@@ -57,6 +57,7 @@ class TestWeekGridDialog : public QObject {
 private slots:
     void init();
     void opening();
+    void openingPicksWithoutConfidence();
     void typedLikeASpreadsheet();
     void pastedBlock_data();
     void pastedBlock();
@@ -84,6 +85,20 @@ void TestWeekGridDialog::opening()
     QCOMPARE(RowTexts(t, 3), (QStringList{"", "", "", "", ""}));
     for (int row = 0; row < t->rowCount(); ++row)
         QVERIFY(!Highlighted(t, row));
+}
+
+// Ann's picks were entered before the pool kept confidence points: no
+// row of duplicate 1s, just her picks, and nothing saved unasked.
+void TestWeekGridDialog::openingPicksWithoutConfidence()
+{
+    f_.start(QByteArray(SeasonText).replace("Conf2=312111111111111\r\n", ""));
+    f_.app.CurrentWeek = 2;
+    auto dialog = ShowDialog<frmWeekGrid>(f_.app, f_.platform);
+    QTableWidget* t = table(*dialog);
+    QCOMPARE(RowTexts(t, 0).mid(0, 4), (QStringList{"V", "H", "", "7"}));
+    click(child<QPushButton>(*dialog, "cmdOK"));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(ReadAll(f_.app.IniFile), f_.original);
 }
 
 // Cy's week typed cell by cell, Tab between them, as in a spreadsheet;
