@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +17,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kestrel {
 
 namespace {
+
+// A window manager's frame and title bar, which the screen must hold too.
+constexpr int FrameSides = 16;
+constexpr int FrameAllowance = 48;
 
 template <std::size_t N>
 int CheckedIndex(const std::array<QRadioButton*, N>& buttons)
@@ -154,13 +162,41 @@ void frmOptions::BuildControls()
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(fra3dPoolSort, 0, 0, 2, 1);
-    layout->addWidget(fra3dTieBreak, 0, 1);
-    layout->addWidget(fra3dSpreadEntry, 1, 1);
-    layout->addWidget(fra3dMiscellaneous, 2, 0, 1, 2);
-    layout->addLayout(buttons, 3, 0, 1, 2);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The frames scroll when a small or magnified screen cannot hold them;
+    // OK and Cancel stay below, in view.
+    auto* frames = new QWidget;
+    frames->setObjectName(QStringLiteral("options"));
+    auto* grid = new QGridLayout(frames);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(fra3dPoolSort, 0, 0, 2, 1);
+    grid->addWidget(fra3dTieBreak, 0, 1);
+    grid->addWidget(fra3dSpreadEntry, 1, 1);
+    grid->addWidget(fra3dMiscellaneous, 2, 0, 1, 2);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrOptions"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(frames);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(buttons);
+
+    const QMargins margins = layout->contentsMargins();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = frames->sizeHint() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()
+                                                                             + layout->spacing()
+                                                                             + buttons->sizeHint().height());
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QSize room = screen->availableGeometry().size() - QSize(FrameSides, FrameAllowance);
+        // A bar takes room beside or below what it scrolls.
+        if (size.height() > room.height())
+            size.rwidth() += bar;
+        if (size.width() > room.width())
+            size.rheight() += bar;
+        size = size.boundedTo(room);
+    }
+    resize(size);
 }
 
 void frmOptions::ShowValues()

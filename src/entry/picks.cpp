@@ -105,6 +105,21 @@ bool ConfidenceNotEntered(const PickRow& picks, const ConfidenceRow& confidence,
     return anyShown && picks[static_cast<std::size_t>(maxGames + 1)] == 0;
 }
 
+bool ConfidenceNeverStored(bool recordStored, const ConfidenceRow& confidence, const GameFlags& shown, int maxGames)
+{
+    if (recordStored)
+        return false;
+    bool anyShown = false;
+    for (int game = FirstGame; game <= maxGames; ++game) {
+        if (!shown[game])
+            continue;
+        anyShown = true;
+        if (confidence[game] != 1)
+            return false;
+    }
+    return anyShown;
+}
+
 int PickOfKey(const Season& s, int week, int game, QChar key)
 {
     const QChar k = key.toUpper();

@@ -72,6 +72,12 @@ ConfidenceVerdicts ValidateConfidence(std::span<const int> values, const GameFla
 bool ConfidenceNotEntered(const PickRow& picks, const ConfidenceRow& confidence, const GameFlags& shown,
                           int maxGames = MaxGames);
 
+// Picks entered while the pool kept no confidence points leave no record of
+// them: with no record stored, the 1 it gives on every shown game is
+// nothing entered either, whatever was picked.
+bool ConfidenceNeverStored(bool recordStored, const ConfidenceRow& confidence, const GameFlags& shown,
+                           int maxGames = MaxGames);
+
 // The pick a key makes in a game of a week: V the visitor, H the home team,
 // any other letter the one team whose location begins with it (a letter
 // both or neither begin with makes none). -1: no pick.

@@ -542,7 +542,12 @@ void frmPicks::ShowPicks()
         return;
     }
     Loading = true;
-    const bool notEntered = UseConfidence && ConfidenceNotEntered(*picks, *confidence, shown_, maxGames_);
+    const bool stored = !ReadIniString(*SeasonDocument(state_), PlayerSection(SelectedPlayer()), ConfidenceKey(ShownWeek()),
+                                       QString())
+                             .isEmpty();
+    const bool notEntered = UseConfidence
+                            && (ConfidenceNotEntered(*picks, *confidence, shown_, maxGames_)
+                                || ConfidenceNeverStored(stored, *confidence, shown_, maxGames_));
     for (int game = FirstGame; game <= maxGames_; ++game) {
         blank_[game] = notEntered && shown_[game];
         const int option = OptionOfPick(game, (*picks)[game]);

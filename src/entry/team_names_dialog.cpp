@@ -5,14 +5,20 @@
 #include "view_kit.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
 namespace kestrel {
 
 namespace {
+
+// A window manager's title bar and frame, which the screen must hold too.
+constexpr int FrameAllowance = 48;
 
 // Each entry keeps its own location and abbreviation, so a location holding
 // "(" is never read back out of the shown text.
@@ -33,9 +39,17 @@ frmTeamNames::frmTeamNames(AppState& state, Platform& platform, QWidget* parent)
     opened_ = ReadTeamEntries(state_.season, *CachedIniFile(state_.IniFile), stored_);
     entries_ = opened_;
     ShowList(0);
-    // Room for every team without scrolling.
+    // Room for every team without scrolling, as far as the screen allows;
+    // on a small or magnified one the list scrolls and OK stays in view.
+    int wanted = lbxTeamNames->minimumHeight();
     if (lbxTeamNames->count() > 0)
-        lbxTeamNames->setMinimumHeight(lbxTeamNames->sizeHintForRow(0) * state_.season.League.LastTeam + 2 * lbxTeamNames->frameWidth());
+        wanted = lbxTeamNames->sizeHintForRow(0) * state_.season.League.LastTeam + 2 * lbxTeamNames->frameWidth();
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QMargins margins = layout()->contentsMargins();
+        const int room = screen->availableGeometry().height() - margins.top() - margins.bottom() - FrameAllowance;
+        wanted = std::min(wanted, std::max(room, layout()->itemAt(1)->minimumSize().height()));
+    }
+    lbxTeamNames->setMinimumHeight(wanted);
     TeamsChanged = false;
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -95,6 +96,7 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
     layout->addLayout(buttons);
 
     filling_ = true;
+    const auto doc = SeasonDocument(state_);
     for (int player = FirstPlayer; player < static_cast<int>(labels_.size()); ++player) {
         if (labels_[static_cast<std::size_t>(player)].isEmpty())
             continue;
@@ -109,8 +111,11 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
             picks = s.Picks[static_cast<std::size_t>(player)][static_cast<std::size_t>(week_)];
             confidence = s.Confidence[static_cast<std::size_t>(player)][static_cast<std::size_t>(week_)];
         }
-        const bool notEntered =
-            ConfidenceNotEntered(picks, confidence, SetUpWeek(s, week_).shown, s.League.MaxGames);
+        const GameFlags shown = SetUpWeek(s, week_).shown;
+        const bool stored =
+            !ReadIniString(*doc, PlayerSection(player), ConfidenceKey(week_), QString()).isEmpty();
+        const bool notEntered = ConfidenceNotEntered(picks, confidence, shown, s.League.MaxGames)
+                                || ConfidenceNeverStored(stored, confidence, shown, s.League.MaxGames);
         for (int game : games_)
             cells << GridCellText(picks[game], notEntered ? 0 : confidence[game], useConfidence_);
         const int guess = picks[static_cast<std::size_t>(s.League.TieBreakIndex)];
@@ -130,8 +135,16 @@ frmWeekGrid::frmWeekGrid(AppState& state, Platform& platform, QWidget* parent)
         filling_ = false;
     });
 
-    // The table scrolls; the dialog keeps within the screen.
-    QSize size(std::min(1100, 120 + 70 * static_cast<int>(games_.size()) + 260), 480);
+    // As wide as the table with room for a reason, so that no column hides
+    // beyond the edge; the table scrolls when the screen is narrower.
+    tblPicks->resizeColumnsToContents();
+    const int reasonRoom = fontMetrics().horizontalAdvance(QStringLiteral("Confidence 16 is not within 1 to 16"));
+    const int tableWidth = tblPicks->verticalHeader()->sizeHint().width() + tblPicks->horizontalHeader()->length()
+                           - tblPicks->columnWidth(ProblemColumn()) + std::max(reasonRoom, tblPicks->columnWidth(ProblemColumn()))
+                           + 2 * tblPicks->frameWidth()
+                           + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QMargins margins = layout->contentsMargins();
+    QSize size(std::max(480, tableWidth + margins.left() + margins.right()), 480);
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(8, 40));
     resize(size);
@@ -247,15 +260,19 @@ bool frmWeekGrid::Save()
     PicksArray picks = s.Picks;
     ConfidenceArray confidence = s.Confidence;
     std::vector<int> players;
-    int broken = 0;
+    QStringList broken;
     for (int row = 0; row < tblPicks->rowCount(); ++row) {
         const bool ok = ShowCheck(row);
         const CheckedRow checked = CheckRow(row);
         const int player = tblPicks->verticalHeaderItem(row)->data(PlayerRole).toInt();
         if (!ok) {
             // A row as the file holds it is no edit of the user's, whatever it breaks.
-            if (tblPicks->verticalHeaderItem(row)->data(TouchedRole).toBool())
-                ++broken;
+            if (tblPicks->verticalHeaderItem(row)->data(TouchedRole).toBool()) {
+                // The reasons' column may lie beyond the table's right edge.
+                if (broken.isEmpty())
+                    tblPicks->scrollToItem(tblPicks->item(row, ProblemColumn()));
+                broken << tblPicks->verticalHeaderItem(row)->text() + QStringLiteral(": ") + checked.problem;
+            }
             continue;
         }
         if (!RowChanged(row, checked))
@@ -264,11 +281,14 @@ bool frmWeekGrid::Save()
         picks[static_cast<std::size_t>(player)][static_cast<std::size_t>(week_)] = checked.picks;
         confidence[static_cast<std::size_t>(player)][static_cast<std::size_t>(week_)] = checked.confidence;
     }
-    if (broken > 0) {
-        const QString text = QStringLiteral("%1 of the rows break the picks rules; they are highlighted and will not be "
-                                            "saved.")
-                                 .arg(broken)
-                             + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF)
+    if (!broken.isEmpty()) {
+        const QString crlf = QString::fromLatin1(CRLF);
+        const QString text = (broken.size() == 1 ? QStringLiteral("1 row breaks the picks rules; it is highlighted and "
+                                                                  "will not be saved:")
+                                                 : QStringLiteral("%1 rows break the picks rules; they are highlighted "
+                                                                  "and will not be saved:")
+                                                       .arg(broken.size()))
+                             + crlf + broken.join(crlf) + crlf + crlf
                              + (players.empty() ? QStringLiteral("Close without saving?")
                                                 : QStringLiteral("Save the other rows?"));
         if (platform_.messageBox(text, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgAnswer::Yes)

@@ -130,6 +130,21 @@ std::optional<bool> AskKeepMine(Platform& platform, const std::vector<MergeConfl
 
 namespace {
 
+// A file dialog shown a folder that is gone opens in the working folder;
+// the nearest folder still there keeps the user near the season.
+QString SaveAsSuggestion(const QString& file)
+{
+    const QFileInfo info(file);
+    QString folder = info.absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    return folder == info.absolutePath() ? file : QDir(folder).filePath(info.fileName());
+}
+
 // The file is gone: the whole season as last read goes where the user says.
 bool SaveWholeSeasonAs(AppState& state, Platform& platform, const QString& what)
 {
@@ -141,7 +156,7 @@ bool SaveWholeSeasonAs(AppState& state, Platform& platform, const QString& what)
                             MsgButtons::OkCancel, MsgIcon::Exclamation)
         != MsgAnswer::Ok)
         return false;
-    const QString target = platform.saveFileName(QStringLiteral("Save Season As"), state.IniFile,
+    const QString target = platform.saveFileName(QStringLiteral("Save Season As"), SaveAsSuggestion(state.IniFile),
                                                  QStringLiteral("Season files (*.INI *.ini);;All files (*)"));
     if (target.isEmpty())
         return false;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,6 +113,7 @@ private slots:
     void everyWindow_helpKeyLettersAndNames();
     void fileShortcuts_data();
     void fileShortcuts();
+    void guideMenusPage_namesEveryItem();
     void mainWindow_remembersSizeAndPlace();
     void recentSeasons_listedAndMissingOneDropped();
     void windowMemory_unwritableIsTold();
@@ -238,6 +240,29 @@ void TestDesktopConventions::fileShortcuts()
     } else {
         QCOMPARE(seen, window);
     }
+}
+
+// The guide's page of the menus lists every item the menus hold.
+void TestDesktopConventions::guideMenusPage_namesEveryItem()
+{
+    start(ReadAll(QStringLiteral(KESTREL_FIXTURES "/pool/KES1999.INI")));
+    const QString page = QString::fromUtf8(ReadAll(Guide + QStringLiteral("/menus.html")));
+    QVERIFY(!page.isEmpty());
+    QStringList missing;
+    int items = 0;
+    for (QAction* menu : window_->menuBar()->actions()) {
+        QVERIFY(menu->menu());
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            ++items;
+            const QString text = item->text().remove(u'&');
+            if (!page.contains(QStringLiteral("<td>") + text))
+                missing << menu->text().remove(u'&') + QStringLiteral(" > ") + text;
+        }
+    }
+    QVERIFY(items > 20);
+    QCOMPARE(missing, QStringList());
 }
 
 void TestDesktopConventions::mainWindow_remembersSizeAndPlace()

@@ -46,6 +46,7 @@ private slots:
     void vanishedFile_savesWholeSeasonFirst_data();
     void vanishedFile_savesWholeSeasonFirst();
     void freshAccount_makesFolder();
+    void vanishedFolder_saveAsOpensNearby();
 
 private:
     SeasonFixture f_;
@@ -331,6 +332,30 @@ void TestMergedSave::freshAccount_makesFolder()
     struct stat st {};
     QVERIFY(::stat(QFile::encodeName(f_.folder + "/deeper").constData(), &st) == 0);
     QCOMPARE(st.st_mode & 0777, 0777 & ~mask);
+}
+
+// The season's folder is gone, not just its file: Save As opens in the
+// nearest folder still there (the file dialog would otherwise show the
+// working folder), and what is chosen there gets the whole season.
+void TestMergedSave::vanishedFolder_saveAsOpensNearby()
+{
+    f_.app.SeasonRead = std::make_shared<const IniFile>(IniFile::load(f_.app.IniFile));
+    frmResults d(f_.app, f_.platform);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QString parent = QFileInfo(f_.folder).absolutePath();
+    QVERIFY(QDir(f_.folder).removeRecursively());
+    type(points(d, 0), "24");
+    f_.platform.answerNext(MsgAnswer::Ok);
+    const QString target = parent + QStringLiteral("/KES2024.INI");
+    f_.platform.fileReplies.push_back(target);
+    const QByteArray want = f_.expectedAfter({"RESULTS/Week3=2413" + Zeros(56)});
+    click(child<QPushButton>(d, "cmdOK"));
+
+    QCOMPARE(f_.platform.saveSuggestions, QStringList{parent + QStringLiteral("/KESTREL.INI")});
+    QVERIFY(!d.isVisible());
+    QCOMPARE(ReadAll(target), want);
+    QCOMPARE(f_.app.IniFile, target);
 }
 
 KESTREL_TEST_MAIN(TestMergedSave)

@@ -178,6 +178,7 @@ private slots:
     void keyboardPicksForThreePlayers();
     void pageKeysStepPlayers();
     void blankConfidence();
+    void blankConfidence_picksWithoutRecord();
     void oneKeyPerGame_data();
     void oneKeyPerGame();
     void fitsScreen_data();
@@ -672,6 +673,29 @@ void TestPicks::keyboardPicksForThreePlayers()
              PlayersWith({{"Week3=21222112122211244", "Week3=11222112122211244"},
                           {"Name=Carol\n", "Name=Carol\nWeek3=20000000000000000\n"},
                           {"Week3=11111111111111101", "Week3=21111111111111101"}}));
+}
+
+// Carol's picks were entered before the pool kept confidence points: her
+// boxes open blank, not as a row of duplicate 1s, and Ascend fills them.
+void TestPicks::blankConfidence_picksWithoutRecord()
+{
+    f_.start(SeasonFile("[PLAYER3]\nName=Carol\nWeek3=21222112122211244\n"));
+    f_.app.CurrentWeek = 3;
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(option(dialog, 0)->isChecked()); // her visitor in game 1
+    for (int game = 1; game <= 15; ++game) {
+        QCOMPARE(points(dialog, game)->text(), QString());
+        QCOMPARE(verdict(dialog, game)->text(), QString());
+    }
+    QVERIFY(!child<QWidget>(dialog, "lblConfPrompt")->isVisible());
+
+    click(child<QPushButton>(dialog, "cmdConfidence_0"));
+    click(child<QPushButton>(dialog, "cmdOK"));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(ReadIniString("PLAYER3", "Conf3", "", f_.app.IniFile), QString("123456789ABCDEF"));
+    QCOMPARE(ReadIniString("PLAYER3", "Week3", "", f_.app.IniFile), QString("21222112122211244"));
 }
 
 // A player with nothing entered for the week: blank boxes, no ERROR and

@@ -57,10 +57,12 @@ class TestWeekGridDialog : public QObject {
 private slots:
     void init();
     void opening();
+    void openingPicksWithoutConfidence();
     void typedLikeASpreadsheet();
     void pastedBlock_data();
     void pastedBlock();
     void failedSaveStaysOpen();
+    void brokenRowOnAWideWeek();
 
 private:
     SeasonFolder f_;
@@ -83,6 +85,20 @@ void TestWeekGridDialog::opening()
     QCOMPARE(RowTexts(t, 3), (QStringList{"", "", "", "", ""}));
     for (int row = 0; row < t->rowCount(); ++row)
         QVERIFY(!Highlighted(t, row));
+}
+
+// Ann's picks were entered before the pool kept confidence points: no
+// row of duplicate 1s, just her picks, and nothing saved unasked.
+void TestWeekGridDialog::openingPicksWithoutConfidence()
+{
+    f_.start(QByteArray(SeasonText).replace("Conf2=312111111111111\r\n", ""));
+    f_.app.CurrentWeek = 2;
+    auto dialog = ShowDialog<frmWeekGrid>(f_.app, f_.platform);
+    QTableWidget* t = table(*dialog);
+    QCOMPARE(RowTexts(t, 0).mid(0, 4), (QStringList{"V", "H", "", "7"}));
+    click(child<QPushButton>(*dialog, "cmdOK"));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(ReadAll(f_.app.IniFile), f_.original);
 }
 
 // Cy's week typed cell by cell, Tab between them, as in a spreadsheet;
@@ -147,8 +163,11 @@ void TestWeekGridDialog::pastedBlock()
     f_.platform.answerNext(MsgAnswer(answer));
     click(child<QPushButton>(*dialog, "cmdOK"));
     QCOMPARE(f_.platform.messages.size(), std::size_t(1));
-    QCOMPARE(f_.platform.messages[0].text, QString("3 of the rows break the picks rules; they are highlighted and will "
-                                                   "not be saved.\r\n\r\nSave the other rows?"));
+    QCOMPARE(f_.platform.messages[0].text,
+             QString("3 rows break the picks rules; they are highlighted and will not be saved:\r\n"
+                     "Cy: Confidence 1 is used twice\r\n"
+                     "Bob: More than one player is named \"Bob\": add the number\r\n"
+                     "Zed: No player is named \"Zed\"\r\n\r\nSave the other rows?"));
     QCOMPARE(dialog->isVisible(), !saved);
     QCOMPARE(ReadAll(f_.app.IniFile),
              saved ? f_.expectedAfter({"PLAYER3/Week2=22200000000000010", "PLAYER3/Conf2=321111111111111"})
@@ -170,6 +189,33 @@ void TestWeekGridDialog::failedSaveStaysOpen()
     click(child<QPushButton>(*dialog, "cmdOK"));
     QVERIFY(!dialog->isVisible());
     QCOMPARE(ReadIniString("PLAYER1", "Week2", "", f_.app.IniFile), QString("11000000000000007"));
+}
+
+// Sixteen games push the reasons' column beyond the table's right edge:
+// OK brings the broken row's reason into view, and the question names it.
+void TestWeekGridDialog::brokenRowOnAWideWeek()
+{
+    f_.start(ReadAll(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI")));
+    f_.app.CurrentWeek = 1;
+    auto dialog = ShowDialog<frmWeekGrid>(f_.app, f_.platform);
+    QTableWidget* t = table(*dialog);
+    QCOMPARE(t->columnCount(), 18);
+    f_.platform.clipboard = QStringLiteral("Zed\th\r\n");
+    click(child<QPushButton>(*dialog, "cmdPaste"));
+    const int zed = t->rowCount() - 1;
+    QTableWidgetItem* reason = t->item(zed, 17);
+    QCOMPARE(reason->text(), QString("No player is named \"Zed\""));
+    QVERIFY(!t->viewport()->rect().contains(t->visualItemRect(reason))); // out of sight at first
+
+    f_.platform.answerNext(MsgAnswer::No);
+    click(child<QPushButton>(*dialog, "cmdOK"));
+    QCOMPARE(f_.platform.messages.size(), std::size_t(1));
+    QCOMPARE(f_.platform.messages[0].text,
+             QString("1 row breaks the picks rules; it is highlighted and will not be saved:\r\n"
+                     "Zed: No player is named \"Zed\"\r\n\r\nClose without saving?"));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(t->viewport()->rect().intersects(t->visualItemRect(reason)));
+    QCOMPARE(ReadAll(f_.app.IniFile), f_.original);
 }
 
 } // namespace kestrel::test

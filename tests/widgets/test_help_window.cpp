@@ -5,6 +5,8 @@
 #include "scripted_platform.h"
 #include "window_test_kit.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -44,6 +46,7 @@ private slots:
     void topics_openTheirPages();
     void link_followedWithBackAndForward();
     void topicList_opensPage();
+    void topicList_isAlphabetical();
     void search_findsTopicsAndPages();
     void missingPage_isReported();
     void guideLinks_allLeadSomewhere();
@@ -103,6 +106,21 @@ void TestHelpWindow::link_followedWithBackAndForward()
     QTest::mouseClick(forward, Qt::LeftButton);
     QCOMPARE(PageName(help), QStringLiteral("topics.html"));
     QVERIFY(platform.messages.empty());
+}
+
+// The index says its subjects are in alphabetical order; a reader scans it so.
+void TestHelpWindow::topicList_isAlphabetical()
+{
+    ScriptedPlatform platform;
+    frmHelp help(Guide, platform);
+    help.show();
+    QVERIFY(help.ShowTopic(HelpTopic::Contents));
+    const QStringList shown = ListTexts(*child<QListWidget>(help, "lbxTopics"));
+    QVERIFY(shown.size() > 40);
+    QStringList sorted = shown;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QCOMPARE(shown, sorted);
 }
 
 void TestHelpWindow::topicList_opensPage()
