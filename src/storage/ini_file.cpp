@@ -25,6 +25,28 @@ std::string_view view(const QByteArray& a, int start, int length)
     return std::string_view(a.constData() + start, static_cast<std::size_t>(length));
 }
 
+// The lines of a file, eight bytes at a time; the last may have no line end.
+// A CR alone also ends a line, but only files of long ago use it, so those are not counted.
+std::size_t countLines(const char* d, int n)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    auto count = [](std::uint64_t word, char c) {
+        const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+        // A byte of x is zero exactly where word holds c.
+        return static_cast<std::size_t>(__builtin_popcountll(~(((x & ~highs) + ~highs) | x | ~highs)));
+    };
+    std::size_t lines = 1;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, d + i, 8);
+        lines += count(word, '\n');
+    }
+    for (; i < n; ++i)
+        lines += d[i] == '\n';
+    return lines;
+}
+
 bool hasLineBreak(QStringView s)
 {
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
@@ -150,7 +172,7 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 // The index points into the document's own buffer, so a copy builds its own.
 IniFile::IniFile(const IniFile& other)
     : path_(other.path_), data_(other.data_), state_(other.state_), loadError_(other.loadError_),
-      modified_(other.modified_)
+      modified_(other.modified_), skipPrefix_(other.skipPrefix_)
 {
     parse();
 }
@@ -163,6 +185,7 @@ IniFile& IniFile::operator=(const IniFile& other)
         state_ = other.state_;
         loadError_ = other.loadError_;
         modified_ = other.modified_;
+        skipPrefix_ = other.skipPrefix_;
         parse();
     }
     return *this;
@@ -198,7 +221,13 @@ QString wideTextKind(const QByteArray& head)
 
 IniFile IniFile::load(const QString& path, const IniFileIo& io)
 {
+    return read(path, io, {});
+}
+
+IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skipPrefix)
+{
     IniFile doc(path);
+    doc.skipPrefix_ = std::move(skipPrefix);
     auto refuse = [&](QString why) {
         doc.state_ = LoadState::Unreadable;
         doc.loadError_ = std::move(why);
@@ -228,17 +257,16 @@ IniFile IniFile::load(const QString& path, const IniFileIo& io)
     if (st.st_size > MaxFileSize)
         return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
 
-    QByteArray data;
-    data.resize(static_cast<qsizetype>(st.st_size));
+    // One buffer of the file's size; the end of the file is probed with a
+    // small one, so a file read whole is never copied into a larger buffer.
+    QByteArray data(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
     qsizetype have = 0;
+    char more[4096];
     for (;;) {
-        if (have == data.size()) {
-            // The file may have grown since fstat.
-            if (data.size() > MaxFileSize)
-                return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
-            data.resize(data.size() + 4096);
-        }
-        const ssize_t n = io.read(fd, data.data() + have, static_cast<size_t>(data.size() - have));
+        const bool full = have == data.size();
+        char* into = full ? more : data.data() + have;
+        const auto room = full ? sizeof more : static_cast<size_t>(data.size() - have);
+        const ssize_t n = io.read(fd, into, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -246,6 +274,12 @@ IniFile IniFile::load(const QString& path, const IniFileIo& io)
         }
         if (n == 0)
             break;
+        if (full) {
+            // The file grew since fstat.
+            if (data.size() + n > MaxFileSize)
+                return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
+            data.append(more, n);
+        }
         have += n;
     }
     data.truncate(have);
@@ -255,6 +289,14 @@ IniFile IniFile::load(const QString& path, const IniFileIo& io)
     doc.state_ = LoadState::Read;
     doc.parse();
     return doc;
+}
+
+IniFile IniFile::loadWithout(const QString& path, std::string_view sectionPrefix, const IniFileIo& io)
+{
+    std::string folded;
+    for (char c : sectionPrefix)
+        folded += fold(c);
+    return read(path, io, std::move(folded));
 }
 
 IniFile IniFile::fromBytes(const QString& path, QByteArray bytes)
@@ -284,9 +326,10 @@ void IniFile::parse()
 
     const char* d = data_.constData();
     const int n = static_cast<int>(data_.size());
-    // A first guess at the sizes; a line of these files is rarely shorter.
-    const auto guess = static_cast<std::size_t>(n / 12 + 4);
-    entries_.reserve(guess);
+    // Every entry is a line of its own, so the lines bound them (a
+    // document without some sections grows as it needs instead).
+    if (skipPrefix_.empty())
+        entries_.reserve(countLines(d + pos, n - pos));
     index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(n / 400 + 8), d);
 
     // Lines before the first header belong to a section no name can reach.
@@ -296,36 +339,48 @@ void IniFile::parse()
     auto closeSection = [&] {
         Section& sec = sections_[static_cast<std::size_t>(current)];
         sec.entryEnd = static_cast<int>(entries_.size());
-        if (current == 0 || !currentIsFirst)
-            return;
-        std::size_t capacity = 8;
-        while (capacity * 3 < 4 * static_cast<std::size_t>(sec.entryEnd - sec.firstEntry))
-            capacity *= 2;
-        auto& keys = index_->keys;
-        sec.keyOffset = static_cast<int>(keys.size());
-        sec.keyMask = static_cast<int>(capacity - 1);
-        keys.resize(keys.size() + capacity);
-        IniLookup::KeySlot* table = keys.data() + sec.keyOffset;
-        for (int e = sec.firstEntry; e < sec.entryEnd; ++e) {
-            const Entry& entry = entries_[static_cast<std::size_t>(e)];
-            const std::uint32_t h = IniIndex::hashOf(0, d + entry.keyStart, entry.keyLength, true);
-            for (std::uint32_t i = h & static_cast<std::uint32_t>(sec.keyMask);; i = (i + 1) & static_cast<std::uint32_t>(sec.keyMask)) {
-                IniLookup::KeySlot& slot = table[i];
-                if (slot.entry < 0) {
-                    slot = {h, e};
-                    break;
-                }
-                // Only the first of equal keys is reachable.
-                const Entry& other = entries_[static_cast<std::size_t>(slot.entry)];
-                if (slot.hash == h && other.keyLength == entry.keyLength
-                    && std::equal(d + other.keyStart, d + other.keyStart + other.keyLength, d + entry.keyStart,
-                                  [](char x, char y) { return fold(x) == fold(y); }))
-                    break;
-            }
-        }
+        // Only the first section of a name is reachable; its key table is made after the parse.
+        if (current != 0 && currentIsFirst)
+            sec.keyOffset = 0;
+    };
+    bool skipping = false;
+    // Whether a section of this name is one the document leaves out: the
+    // prefix followed by digits alone.
+    auto skipped = [&](int start, int length) {
+        const auto prefix = static_cast<int>(skipPrefix_.size());
+        if (prefix == 0 || length <= prefix)
+            return false;
+        for (int i = 0; i < prefix; ++i)
+            if (fold(d[start + i]) != skipPrefix_[static_cast<std::size_t>(i)])
+                return false;
+        for (int i = prefix; i < length; ++i)
+            if (d[start + i] < '0' || d[start + i] > '9')
+                return false;
+        return true;
     };
 
     while (pos < n) {
+        if (skipping) {
+            // Only a header ends a section left out: on to the next line that starts with "[".
+            int next = n;
+            for (int q = pos; q < n;) {
+                const auto* bracket = static_cast<const char*>(std::memchr(d + q, '[', static_cast<std::size_t>(n - q)));
+                if (!bracket)
+                    break;
+                const int at = static_cast<int>(bracket - d);
+                int lineStart = at;
+                while (lineStart > pos && isBlank(d[lineStart - 1]))
+                    --lineStart;
+                if (lineStart == pos || d[lineStart - 1] == '\n' || d[lineStart - 1] == '\r') {
+                    next = lineStart;
+                    break;
+                }
+                q = at + 1;
+            }
+            pos = next;
+            if (pos >= n)
+                break;
+        }
         // memchr is much faster than a byte loop on the short lines of these files.
         const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', static_cast<std::size_t>(n - pos)));
         const int limit = nl ? static_cast<int>(nl - d) : n;
@@ -364,7 +419,10 @@ void IniFile::parse()
                 current = static_cast<int>(sections_.size());
                 sections_.push_back(sec);
                 currentIsFirst = index_->sections.addFirst(-1, na, nb - na, current);
-            } else {
+                skipping = skipped(na, nb - na);
+                if (skipping)
+                    currentIsFirst = false;
+            } else if (!skipping) {
                 Entry e;
                 const auto* found = static_cast<const char*>(std::memchr(d + a, '=', static_cast<std::size_t>(b - a)));
                 const int eq = found ? static_cast<int>(found - d) : b;
@@ -387,6 +445,52 @@ void IniFile::parse()
         pos = end + endLength;
     }
     closeSection();
+    buildKeyTables();
+}
+
+void IniFile::buildKeyTables()
+{
+    auto capacityOf = [](const Section& sec) {
+        std::size_t capacity = 8;
+        while (capacity * 3 < 4 * static_cast<std::size_t>(sec.entryEnd - sec.firstEntry))
+            capacity *= 2;
+        return capacity;
+    };
+    // All tables in one allocation of the size they need.
+    std::size_t total = 0;
+    for (const Section& sec : sections_)
+        if (sec.keyOffset >= 0)
+            total += capacityOf(sec);
+    auto& keys = index_->keys;
+    keys.assign(total, IniLookup::KeySlot{});
+    const char* d = data_.constData();
+    std::size_t next = 0;
+    for (Section& sec : sections_) {
+        if (sec.keyOffset < 0)
+            continue;
+        const std::size_t capacity = capacityOf(sec);
+        sec.keyOffset = static_cast<int>(next);
+        sec.keyMask = static_cast<int>(capacity - 1);
+        next += capacity;
+        IniLookup::KeySlot* table = keys.data() + sec.keyOffset;
+        for (int e = sec.firstEntry; e < sec.entryEnd; ++e) {
+            const Entry& entry = entries_[static_cast<std::size_t>(e)];
+            const std::uint32_t h = IniIndex::hashOf(0, d + entry.keyStart, entry.keyLength, true);
+            for (std::uint32_t i = h & static_cast<std::uint32_t>(sec.keyMask);; i = (i + 1) & static_cast<std::uint32_t>(sec.keyMask)) {
+                IniLookup::KeySlot& slot = table[i];
+                if (slot.entry < 0) {
+                    slot = {h, e};
+                    break;
+                }
+                // Only the first of equal keys is reachable.
+                const Entry& other = entries_[static_cast<std::size_t>(slot.entry)];
+                if (slot.hash == h && other.keyLength == entry.keyLength
+                    && std::equal(d + other.keyStart, d + other.keyStart + other.keyLength, d + entry.keyStart,
+                                  [](char x, char y) { return fold(x) == fold(y); }))
+                    break;
+            }
+        }
+    }
 }
 
 int IniFile::findSection(std::string_view foldedName) const
@@ -653,6 +757,9 @@ IniResult IniFile::applied(const std::vector<Edit>& edits, QByteArray& out, bool
 IniResult IniFile::rewrite(const std::vector<Edit>& edits, Rewrite& out) const
 {
     out = Rewrite();
+    // Its bytes are whole, but edits need every section's lines.
+    if (partial())
+        return IniResult::failure(QStringLiteral("%1 was read in part and cannot be changed.").arg(native(path_)));
     for (const Edit& e : edits)
         if (IniResult r = checkEdit(e); !r)
             return r;

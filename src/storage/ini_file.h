@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,11 @@ public:
     // Parses the file at path; a missing or unreadable file gives an empty
     // document whose loadState() and loadError() say why.
     static IniFile load(const QString& path, const IniFileIo& io = {});
+    // The same without the keys of the sections named sectionPrefix and a
+    // number ("PLAYER12"), for readers that never look at them: the file is
+    // read whole but such a section is skipped to its end, its name known and
+    // its keys missing. Such a document cannot be changed.
+    static IniFile loadWithout(const QString& path, std::string_view sectionPrefix, const IniFileIo& io = {});
     // Parses bytes as the content of a file at path (used by tests and the fuzzer).
     static IniFile fromBytes(const QString& path, QByteArray bytes);
 
@@ -116,6 +122,8 @@ public:
     };
     IniResult rewrite(const std::vector<Edit>& edits, Rewrite& out) const;
     bool modified() const { return modified_; }
+    // Read without some sections' keys (loadWithout).
+    bool partial() const { return !skipPrefix_.empty(); }
 
 private:
     // Offsets are int: no accepted file is larger than MaxFileSize.
@@ -135,7 +143,9 @@ private:
         int keyOffset = -1, keyMask = 0; // the section's key table; -1 = unreachable section
     };
 
+    static IniFile read(const QString& path, const IniFileIo& io, std::string skipPrefix);
     void parse();
+    void buildKeyTables();
     IniResult rewriteHere(const std::vector<Edit>& edits, Rewrite& out) const;
     bool needsUtf8For(const std::vector<Edit>& edits) const;
     int findSection(std::string_view foldedName) const;
@@ -157,6 +167,7 @@ private:
     QString loadError_;
     bool modified_ = false;
     std::shared_ptr<IniLookup> index_;
+    std::string skipPrefix_; // folded; empty: every section is read
 };
 
 } // namespace kestrel
