@@ -50,6 +50,10 @@ int FinishOutput(int status);
 // the command in the message.
 std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status);
 
+// What a command reads of the season: all of it, or the league's part
+// (settings, teams, schedule, spreads and results) without the players' picks.
+enum class SeasonPart { Whole, League };
+
 // The value of "--name"; nullopt when absent. The parser has refused a
 // missing value already, so error stays as it is.
 std::optional<QString> TakeOption(const Invocation& args, const QString& name, bool& error);
@@ -78,7 +82,8 @@ struct LoadedSeason {
     Season season;
     QString name; // the season's display name
 };
-std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status);
+std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status,
+                                           SeasonPart part = SeasonPart::Whole);
 
 // A finished document on stdout (a failed write is reported by FinishOutput).
 int WriteDocument(const QString& document);

@@ -2,6 +2,7 @@
 
 #include "loaders.h"
 #include "season_files.h"
+#include "season_keys.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -134,10 +135,14 @@ int FinishOutput(int status)
     return ExitFailed;
 }
 
-std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status)
+namespace {
+
+std::shared_ptr<const IniFile> ReadSeasonPart(const Context& ctx, const QString& command, int& status, SeasonPart part)
 {
     const QString prefix = QStringLiteral("kestrel-cli: ") + (command.isEmpty() ? QString() : command + QStringLiteral(": "));
-    auto doc = CachedIniFile(ctx.seasonFile);
+    // The league's part is read once, for this command alone, so it is not cached.
+    auto doc = part == SeasonPart::Whole ? CachedIniFile(ctx.seasonFile)
+                                         : std::make_shared<const IniFile>(IniFile::loadWithout(ctx.seasonFile, PlayerSectionPrefix));
     switch (doc->loadState()) {
     case IniFile::LoadState::Read:
         status = ExitOk;
@@ -151,6 +156,13 @@ std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString&
     PrintError(prefix + doc->loadError());
     status = ExitFailed;
     return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status)
+{
+    return ReadSeasonPart(ctx, command, status, SeasonPart::Whole);
 }
 
 void PrintError(const QString& text)
@@ -228,13 +240,17 @@ int RefuseLeftOver(const QString& command, const Invocation& args, const QString
     return RefuseLeftOver(command, args.Arguments(), usage);
 }
 
-std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status)
+std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status,
+                                           SeasonPart part)
 {
     LoadedSeason loaded;
-    loaded.doc = ReadSeasonFile(ctx, command, status);
+    loaded.doc = ReadSeasonPart(ctx, command, status, part);
     if (!loaded.doc)
         return std::nullopt;
-    LoadWholeSeason(loaded.season, *loaded.doc, true, sink);
+    if (part == SeasonPart::Whole)
+        LoadWholeSeason(loaded.season, *loaded.doc, true, sink);
+    else
+        LoadLeagueSeason(loaded.season, *loaded.doc, true, sink);
     loaded.name = SeasonName(ctx.seasonFile, ctx.defaultIniFile, sink);
     return loaded;
 }

@@ -269,4 +269,13 @@ void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& s
     LoadResults(s, doc, yield);
 }
 
+void LoadLeagueSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink)
+{
+    LoadSettings(s, doc, startUp);
+    LoadTeams(s, doc, sink);
+    LoadSchedule(s, doc);
+    LoadSpread(s, doc);
+    LoadResults(s, doc);
+}
+
 } // namespace kestrel

@@ -45,6 +45,10 @@ private:
 // settings first when withSettings.
 void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield = {});
 
+// The same without the players' picks, for the reports of the league alone;
+// the season's pool arrays stay empty.
+void LoadLeagueSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink);
+
 // Confidence encoding of the pick records.
 QString ConfidenceToChar(int n);
 int CharToConfidence(QStringView text);
