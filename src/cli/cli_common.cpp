@@ -137,12 +137,12 @@ int FinishOutput(int status)
 
 namespace {
 
-std::shared_ptr<const IniFile> ReadSeasonPart(const Context& ctx, const QString& command, int& status, SeasonPart part)
+std::shared_ptr<const IniFile> ReadSeasonPart(const Context& ctx, const QString& command, int& status)
 {
     const QString prefix = QStringLiteral("kestrel-cli: ") + (command.isEmpty() ? QString() : command + QStringLiteral(": "));
-    // The league's part is read once, for this command alone, so it is not cached.
-    auto doc = part == SeasonPart::Whole ? CachedIniFile(ctx.seasonFile)
-                                         : std::make_shared<const IniFile>(IniFile::loadWithout(ctx.seasonFile, PlayerSectionPrefix));
+    // A report only reads, so the players' sections need no index; the
+    // league's reports never look at them at all.
+    auto doc = std::make_shared<const IniFile>(IniFile::loadReadOnly(ctx.seasonFile, PlayerSectionPrefix));
     switch (doc->loadState()) {
     case IniFile::LoadState::Read:
         status = ExitOk;
@@ -162,7 +162,7 @@ std::shared_ptr<const IniFile> ReadSeasonPart(const Context& ctx, const QString&
 
 std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status)
 {
-    return ReadSeasonPart(ctx, command, status, SeasonPart::Whole);
+    return ReadSeasonPart(ctx, command, status);
 }
 
 void PrintError(const QString& text)
@@ -244,7 +244,7 @@ std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& co
                                            SeasonPart part)
 {
     LoadedSeason loaded;
-    loaded.doc = ReadSeasonPart(ctx, command, status, part);
+    loaded.doc = ReadSeasonPart(ctx, command, status);
     if (!loaded.doc)
         return std::nullopt;
     if (part == SeasonPart::Whole)

@@ -5,6 +5,8 @@
 #include "season.h"
 
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,8 @@ private:
     const IniFile& doc_;
     int maxWeeks_;
     LeagueSize league_;
-    std::vector<std::string> weekKeys_, confKeys_;
+    std::vector<std::optional<std::string_view>> weekValues_, confValues_;
+    std::vector<bool> weekSeen_, confSeen_;
     std::string scratch_;
 };
 

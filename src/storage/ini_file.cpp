@@ -52,6 +52,61 @@ bool hasLineBreak(QStringView s)
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
 
+// One line of the file: where it ends, its text without surrounding blanks
+// [a, b), and the "]" that makes it a header (-1: none).
+struct LineScan {
+    int end = 0, endLength = 0;
+    int a = 0, b = 0;
+    int close = -1;
+};
+
+LineScan scanLine(const char* d, int pos, int n)
+{
+    LineScan l;
+    // memchr is much faster than a byte loop on the short lines of these files.
+    const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', static_cast<std::size_t>(n - pos)));
+    const int limit = nl ? static_cast<int>(nl - d) : n;
+    const auto* cr = static_cast<const char*>(std::memchr(d + pos, '\r', static_cast<std::size_t>(limit - pos)));
+    l.end = cr ? static_cast<int>(cr - d) : limit;
+    if (l.end < n)
+        l.endLength = (d[l.end] == '\r' && l.end + 1 < n && d[l.end + 1] == '\n') ? 2 : 1;
+    l.a = pos;
+    l.b = l.end;
+    while (l.a < l.b && isBlank(d[l.a]))
+        ++l.a;
+    while (l.b > l.a && isBlank(d[l.b - 1]))
+        --l.b;
+    if (l.a < l.b && d[l.a] == '[') {
+        for (int i = l.b - 1; i > l.a; --i)
+            if (d[i] == ']') {
+                l.close = i;
+                break;
+            }
+    }
+    return l;
+}
+
+// The key and the value of a line that is no header.
+void splitEntry(const char* d, int a, int b, int& keyStart, int& keyLength, int& valueStart, int& valueLength)
+{
+    const auto* found = static_cast<const char*>(std::memchr(d + a, '=', static_cast<std::size_t>(b - a)));
+    const int eq = found ? static_cast<int>(found - d) : b;
+    int ke = eq;
+    while (ke > a && isBlank(d[ke - 1]))
+        --ke;
+    keyStart = a;
+    keyLength = ke - a;
+    valueStart = -1;
+    valueLength = 0;
+    if (eq < b) {
+        int va = eq + 1;
+        while (va < b && isBlank(d[va]))
+            ++va;
+        valueStart = va;
+        valueLength = b - va;
+    }
+}
+
 } // namespace
 
 // Open-addressing table of the first section of each name and the first key
@@ -291,7 +346,7 @@ IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skip
     return doc;
 }
 
-IniFile IniFile::loadWithout(const QString& path, std::string_view sectionPrefix, const IniFileIo& io)
+IniFile IniFile::loadReadOnly(const QString& path, std::string_view sectionPrefix, const IniFileIo& io)
 {
     std::string folded;
     for (char c : sectionPrefix)
@@ -327,7 +382,7 @@ void IniFile::parse()
     const char* d = data_.constData();
     const int n = static_cast<int>(data_.size());
     // Every entry is a line of its own, so the lines bound them (a
-    // document without some sections grows as it needs instead).
+    // document that indexes only some sections grows as it needs instead).
     if (skipPrefix_.empty())
         entries_.reserve(countLines(d + pos, n - pos));
     index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(n / 400 + 8), d);
@@ -340,12 +395,12 @@ void IniFile::parse()
         Section& sec = sections_[static_cast<std::size_t>(current)];
         sec.entryEnd = static_cast<int>(entries_.size());
         // Only the first section of a name is reachable; its key table is made after the parse.
-        if (current != 0 && currentIsFirst)
+        if (current != 0 && currentIsFirst && !sec.skipped)
             sec.keyOffset = 0;
     };
     bool skipping = false;
-    // Whether a section of this name is one the document leaves out: the
-    // prefix followed by digits alone.
+    // Whether a section of this name is one the document does not index:
+    // the prefix followed by digits alone.
     auto skipped = [&](int start, int length) {
         const auto prefix = static_cast<int>(skipPrefix_.size());
         if (prefix == 0 || length <= prefix)
@@ -361,7 +416,7 @@ void IniFile::parse()
 
     while (pos < n) {
         if (skipping) {
-            // Only a header ends a section left out: on to the next line that starts with "[".
+            // Only a header ends a section without an index: on to the next line that starts with "[".
             int next = n;
             for (int q = pos; q < n;) {
                 const auto* bracket = static_cast<const char*>(std::memchr(d + q, '[', static_cast<std::size_t>(n - q)));
@@ -381,32 +436,12 @@ void IniFile::parse()
             if (pos >= n)
                 break;
         }
-        // memchr is much faster than a byte loop on the short lines of these files.
-        const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', static_cast<std::size_t>(n - pos)));
-        const int limit = nl ? static_cast<int>(nl - d) : n;
-        const auto* cr = static_cast<const char*>(std::memchr(d + pos, '\r', static_cast<std::size_t>(limit - pos)));
-        const int end = cr ? static_cast<int>(cr - d) : limit;
-        int endLength = 0;
-        if (end < n)
-            endLength = (d[end] == '\r' && end + 1 < n && d[end + 1] == '\n') ? 2 : 1;
-
-        int a = pos, b = end;
-        while (a < b && isBlank(d[a]))
-            ++a;
-        while (b > a && isBlank(d[b - 1]))
-            --b;
-        if (a < b) {
-            int close = -1;
-            if (d[a] == '[') {
-                for (int i = b - 1; i > a; --i)
-                    if (d[i] == ']') {
-                        close = i;
-                        break;
-                    }
-            }
-            if (close > 0) {
+        const LineScan line = scanLine(d, pos, n);
+        if (line.a < line.b) {
+            if (line.close > 0) {
+                sections_[static_cast<std::size_t>(current)].bodyEnd = pos;
                 closeSection();
-                int na = a + 1, nb = close;
+                int na = line.a + 1, nb = line.close;
                 while (na < nb && isBlank(d[na]))
                     ++na;
                 while (nb > na && isBlank(d[nb - 1]))
@@ -414,36 +449,24 @@ void IniFile::parse()
                 Section sec;
                 sec.nameStart = na;
                 sec.nameLength = nb - na;
-                sec.lastStart = a;
+                sec.lastStart = line.a;
                 sec.firstEntry = static_cast<int>(entries_.size());
+                sec.bodyStart = line.end + line.endLength;
                 current = static_cast<int>(sections_.size());
-                sections_.push_back(sec);
                 currentIsFirst = index_->sections.addFirst(-1, na, nb - na, current);
                 skipping = skipped(na, nb - na);
-                if (skipping)
-                    currentIsFirst = false;
+                sec.skipped = skipping;
+                sections_.push_back(sec);
             } else if (!skipping) {
                 Entry e;
-                const auto* found = static_cast<const char*>(std::memchr(d + a, '=', static_cast<std::size_t>(b - a)));
-                const int eq = found ? static_cast<int>(found - d) : b;
-                int ke = eq;
-                while (ke > a && isBlank(d[ke - 1]))
-                    --ke;
-                e.keyStart = a;
-                e.keyLength = ke - a;
-                if (eq < b) {
-                    int va = eq + 1;
-                    while (va < b && isBlank(d[va]))
-                        ++va;
-                    e.valueStart = va;
-                    e.valueLength = b - va;
-                }
+                splitEntry(d, line.a, line.b, e.keyStart, e.keyLength, e.valueStart, e.valueLength);
                 entries_.push_back(e);
-                sections_[static_cast<std::size_t>(current)].lastStart = a;
+                sections_[static_cast<std::size_t>(current)].lastStart = line.a;
             }
         }
-        pos = end + endLength;
+        pos = line.end + line.endLength;
     }
+    sections_[static_cast<std::size_t>(current)].bodyEnd = n;
     closeSection();
     buildKeyTables();
 }
@@ -584,6 +607,18 @@ std::optional<std::string_view> IniFile::rawValue(int handle, std::string_view k
 
 std::optional<std::string_view> IniFile::rawValueFolded(int handle, std::string_view foldedKey) const
 {
+    if (handle > 0 && handle < static_cast<int>(sections_.size()) && sections_[static_cast<std::size_t>(handle)].skipped) {
+        // A section without an index is read line by line; the first of equal keys wins.
+        std::optional<std::string_view> found;
+        forEachEntry(handle, [&](std::string_view key, std::optional<std::string_view> value) {
+            if (key.size() != foldedKey.size()
+                || !std::equal(key.begin(), key.end(), foldedKey.begin(), [](char x, char y) { return fold(x) == y; }))
+                return true;
+            found = value;
+            return false;
+        });
+        return found;
+    }
     const int e = findEntry(handle, foldedKey);
     if (e < 0)
         return std::nullopt;
@@ -591,6 +626,39 @@ std::optional<std::string_view> IniFile::rawValueFolded(int handle, std::string_
     if (entry.valueStart < 0)
         return std::nullopt;
     return finishValue(view(data_, entry.valueStart, entry.valueLength));
+}
+
+void IniFile::forEachEntry(int handle,
+                           const std::function<bool(std::string_view, std::optional<std::string_view>)>& visit) const
+{
+    if (handle <= 0 || handle >= static_cast<int>(sections_.size()))
+        return;
+    const Section& sec = sections_[static_cast<std::size_t>(handle)];
+    const char* d = data_.constData();
+    auto valueOf = [&](int start, int length) -> std::optional<std::string_view> {
+        if (start < 0)
+            return std::nullopt;
+        return finishValue(view(data_, start, length));
+    };
+    if (!sec.skipped) {
+        for (int e = sec.firstEntry; e < sec.entryEnd; ++e) {
+            const Entry& entry = entries_[static_cast<std::size_t>(e)];
+            if (!visit(view(data_, entry.keyStart, entry.keyLength), valueOf(entry.valueStart, entry.valueLength)))
+                return;
+        }
+        return;
+    }
+    for (int pos = sec.bodyStart; pos < sec.bodyEnd;) {
+        const LineScan line = scanLine(d, pos, sec.bodyEnd);
+        // The body ends where the next header begins, so no line in it is one.
+        if (line.a < line.b) {
+            int keyStart = 0, keyLength = 0, valueStart = -1, valueLength = 0;
+            splitEntry(d, line.a, line.b, keyStart, keyLength, valueStart, valueLength);
+            if (!visit(view(data_, keyStart, keyLength), valueOf(valueStart, valueLength)))
+                return;
+        }
+        pos = line.end + line.endLength;
+    }
 }
 
 QString IniFile::sectionName(int handle) const
@@ -757,9 +825,9 @@ IniResult IniFile::applied(const std::vector<Edit>& edits, QByteArray& out, bool
 IniResult IniFile::rewrite(const std::vector<Edit>& edits, Rewrite& out) const
 {
     out = Rewrite();
-    // Its bytes are whole, but edits need every section's lines.
-    if (partial())
-        return IniResult::failure(QStringLiteral("%1 was read in part and cannot be changed.").arg(native(path_)));
+    // Edits need every section's lines indexed.
+    if (readOnly())
+        return IniResult::failure(QStringLiteral("%1 was read for reading only and cannot be changed.").arg(native(path_)));
     for (const Edit& e : edits)
         if (IniResult r = checkEdit(e); !r)
             return r;

@@ -315,9 +315,10 @@ private slots:
                  QStringList{QStringLiteral("KESTREL.INI")});
     }
 
-    // A document read without the players' sections finds every other key
-    // as the whole document does, and no key of a left-out section.
-    void withoutPlayers_data()
+    // A document read for reading only, without an index of the players'
+    // sections, finds every key as the whole document does, those sections'
+    // keys by reading their lines.
+    void readOnly_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("section");
@@ -327,8 +328,18 @@ private slots:
                                    "  [player2]  \r\nName=Cy\r\n[PLAYER2x]\r\nName=x\r\n\t[SPREAD]\r\nWeek1=005\r\n";
         QTest::newRow("a section after the players") << players << "SPREAD" << "Week1" << "005";
         QTest::newRow("a section before them") << players << "GENERAL" << "MaxWeeks" << "2";
-        QTest::newRow("a player's key") << players << "PLAYER1" << "Name" << "-";
-        QTest::newRow("another case of the name") << players << "PLAYER2" << "Name" << "-";
+        QTest::newRow("a player's key") << players << "PLAYER1" << "Name" << "[A] Lee";
+        QTest::newRow("a player's last key") << players << "PLAYER1" << "week1" << "12";
+        QTest::newRow("a key the player lacks") << players << "PLAYER1" << "Week2" << "-";
+        QTest::newRow("another case of the name") << players << "PLAYER2" << "Name" << "Cy";
+        QTest::newRow("the first of a player's equal keys")
+            << QByteArray("[PLAYER1]\r\n  name = \"a\" \r\nNAME=b\r\n") << "PLAYER1" << "Name" << "a";
+        QTest::newRow("a player's key without equals first")
+            << QByteArray("[PLAYER1]\r\nName\r\nName=b\r\n") << "PLAYER1" << "Name" << "-";
+        QTest::newRow("the first of two players' sections of a name")
+            << QByteArray("[PLAYER1]\r\nA=1\r\n[S]\r\n[player1]\r\nA=2\r\nB=3\r\n") << "PLAYER1" << "B" << "-";
+        QTest::newRow("a player's key in Windows-1252")
+            << QByteArray("[PLAYER1]\r\nName=Zo\xeb\r\n") << "PLAYER1" << "Name" << QString::fromUtf8("Zo\xc3\xab");
         QTest::newRow("a name with more than digits") << players << "PLAYER2x" << "Name" << "x";
         QTest::newRow("a bracket inside a player's line")
             << QByteArray("[PLAYER1]\r\nName=x [S]\r\nK=[T]\r\n[S]\r\nK=1\r\n") << "S" << "K" << "1";
@@ -342,28 +353,28 @@ private slots:
         QTest::newRow("only the first is read") << QByteArray("[S]\r\nK=1\r\n[PLAYER1]\r\n[s]\r\nL=3\r\n") << "S" << "L" << "-";
         QTest::newRow("a player's section at the end") << QByteArray("[S]\r\nK=1\r\n[PLAYER9]\r\nK=2") << "S" << "K" << "1";
     }
-    void withoutPlayers()
+    void readOnly()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
         WriteAll(file(), content);
-        const IniFile doc = IniFile::loadWithout(file(), "PLAYER");
+        const IniFile doc = IniFile::loadReadOnly(file(), "PLAYER");
         QVERIFY(doc.existed());
-        QVERIFY(doc.partial());
+        QVERIFY(doc.readOnly());
         QCOMPARE(doc.value(section, key).value_or(QStringLiteral("-")), expected);
         // A copy reads the same way.
         const IniFile copy(doc);
         QCOMPARE(copy.value(section, key).value_or(QStringLiteral("-")), expected);
     }
 
-    // Such a document has no lines of the sections it left out, so it refuses to be changed.
-    void withoutPlayersRefusesEdits()
+    // Such a document has no index of some sections' lines, so it refuses to be changed.
+    void readOnlyRefusesEdits()
     {
         const QByteArray content = "[PLAYER1]\r\nName=a\r\n[S]\r\nK=1\r\n";
         WriteAll(file(), content);
-        IniFile doc = IniFile::loadWithout(file(), "PLAYER");
+        IniFile doc = IniFile::loadReadOnly(file(), "PLAYER");
         QVERIFY(!doc.set(u"PLAYER1", u"Name", u"b"));
         QVERIFY(!doc.set(u"S", u"K", u"2"));
         QCOMPARE(doc.bytes(), content);
