@@ -87,6 +87,8 @@ std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& co
 
 // A finished document on stdout (a failed write is reported by FinishOutput).
 int WriteDocument(const QString& document);
+// The same in pieces of UTF-8, for a long document.
+void WriteDocumentPieces(QStringView document);
 
 // The period named by --period ("one-week" when not given); nullopt for another name.
 std::optional<StandingsPeriod> PeriodNamed(const std::optional<QString>& name);

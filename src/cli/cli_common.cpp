@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -253,6 +254,19 @@ std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& co
         LoadLeagueSeason(loaded.season, *loaded.doc, true, sink);
     loaded.name = SeasonName(ctx.seasonFile, ctx.defaultIniFile, sink);
     return loaded;
+}
+
+void WriteDocumentPieces(QStringView document)
+{
+    constexpr qsizetype Piece = 32768;
+    for (qsizetype at = 0; at < document.size();) {
+        qsizetype length = std::min(Piece, document.size() - at);
+        // A character outside the basic plane stays whole.
+        if (at + length < document.size() && document[at + length - 1].isHighSurrogate())
+            --length;
+        WriteOut(document.mid(at, length).toUtf8());
+        at += length;
+    }
 }
 
 int WriteDocument(const QString& document)

@@ -86,12 +86,10 @@ std::vector<QString> ReportCommand::PlayerNames() const
 
 int ReportCommand::Write(const std::function<void(ReportOutput&)>& print) const
 {
-    QString document;
-    {
-        ReportOutput out = ReportOutput::ToText([&document](const QString& doc) { document = doc; }, season_.ConvertHalves);
-        print(out);
-    }
-    return WriteDocument(document);
+    // The document goes out as it is finished, in pieces, so no whole UTF-8 copy of it is made.
+    ReportOutput out = ReportOutput::ToText([](const QString& doc) { WriteDocumentPieces(doc); }, season_.ConvertHalves);
+    print(out);
+    return ExitOk;
 }
 
 } // namespace kestrel::cli

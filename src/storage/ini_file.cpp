@@ -385,7 +385,8 @@ void IniFile::parse()
     // document that indexes only some sections grows as it needs instead).
     if (skipPrefix_.empty())
         entries_.reserve(countLines(d + pos, n - pos));
-    index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(n / 400 + 8), d);
+    // The section table grows as it needs: most of a large file is players' sections of 1 KB or more.
+    index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(n / 2048 + 8), d);
 
     // Lines before the first header belong to a section no name can reach.
     sections_.push_back(Section{});
