@@ -68,6 +68,9 @@ public:
     const QString& seasonName() const { return seasonName_; }
     // The players' names as the file holds them now.
     std::vector<QString> PlayerNames() const;
+    // Frees the file's bytes once everything is read from them, so that a
+    // large report is built without them; doc() is gone afterwards.
+    void ReleaseDocument() { doc_.reset(); }
     // Where the engines' messages go: stderr.
     MessageSink& sink() const { return sink_; }
 
