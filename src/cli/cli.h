@@ -44,7 +44,8 @@ void SetOutputFile(const QString& path);
 // cannot be written) is reported and gives ExitFailed.
 int FinishOutput(int status);
 
-// The season file as a report or export reads it: nullptr, after the
+// The season file as a report or export reads it, for reading only (see
+// IniFile::loadReadOnly; it is not cached): nullptr, after the
 // reason on stderr, when there is none (ExitUsage) or it cannot be read
 // whole (ExitFailed); status tells which. command, when not empty, names
 // the command in the message.

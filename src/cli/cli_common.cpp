@@ -136,9 +136,7 @@ int FinishOutput(int status)
     return ExitFailed;
 }
 
-namespace {
-
-std::shared_ptr<const IniFile> ReadSeasonPart(const Context& ctx, const QString& command, int& status)
+std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status)
 {
     const QString prefix = QStringLiteral("kestrel-cli: ") + (command.isEmpty() ? QString() : command + QStringLiteral(": "));
     // A report only reads, so the players' sections need no index; the
@@ -157,13 +155,6 @@ std::shared_ptr<const IniFile> ReadSeasonPart(const Context& ctx, const QString&
     PrintError(prefix + doc->loadError());
     status = ExitFailed;
     return nullptr;
-}
-
-} // namespace
-
-std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status)
-{
-    return ReadSeasonPart(ctx, command, status);
 }
 
 void PrintError(const QString& text)
@@ -245,7 +236,7 @@ std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& co
                                            SeasonPart part)
 {
     LoadedSeason loaded;
-    loaded.doc = ReadSeasonPart(ctx, command, status);
+    loaded.doc = ReadSeasonFile(ctx, command, status);
     if (!loaded.doc)
         return std::nullopt;
     if (part == SeasonPart::Whole)
