@@ -44,11 +44,16 @@ void SetOutputFile(const QString& path);
 // cannot be written) is reported and gives ExitFailed.
 int FinishOutput(int status);
 
-// The season file as a report or export reads it: nullptr, after the
+// The season file as a report or export reads it, for reading only (see
+// IniFile::loadReadOnly; it is not cached): nullptr, after the
 // reason on stderr, when there is none (ExitUsage) or it cannot be read
 // whole (ExitFailed); status tells which. command, when not empty, names
 // the command in the message.
 std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status);
+
+// What a command reads of the season: all of it, or the league's part
+// (settings, teams, schedule, spreads and results) without the players' picks.
+enum class SeasonPart { Whole, League };
 
 // The value of "--name"; nullopt when absent. The parser has refused a
 // missing value already, so error stays as it is.
@@ -78,10 +83,13 @@ struct LoadedSeason {
     Season season;
     QString name; // the season's display name
 };
-std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status);
+std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status,
+                                           SeasonPart part = SeasonPart::Whole);
 
 // A finished document on stdout (a failed write is reported by FinishOutput).
 int WriteDocument(const QString& document);
+// The same in pieces of UTF-8, for a long document.
+void WriteDocumentPieces(QStringView document);
 
 // The period named by --period ("one-week" when not given); nullopt for another name.
 std::optional<StandingsPeriod> PeriodNamed(const std::optional<QString>& name);

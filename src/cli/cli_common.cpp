@@ -2,12 +2,14 @@
 
 #include "loaders.h"
 #include "season_files.h"
+#include "season_keys.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -137,7 +139,9 @@ int FinishOutput(int status)
 std::shared_ptr<const IniFile> ReadSeasonFile(const Context& ctx, const QString& command, int& status)
 {
     const QString prefix = QStringLiteral("kestrel-cli: ") + (command.isEmpty() ? QString() : command + QStringLiteral(": "));
-    auto doc = CachedIniFile(ctx.seasonFile);
+    // A report only reads, so the players' sections need no index; the
+    // league's reports never look at them at all.
+    auto doc = std::make_shared<const IniFile>(IniFile::loadReadOnly(ctx.seasonFile, PlayerSectionPrefix));
     switch (doc->loadState()) {
     case IniFile::LoadState::Read:
         status = ExitOk;
@@ -228,15 +232,32 @@ int RefuseLeftOver(const QString& command, const Invocation& args, const QString
     return RefuseLeftOver(command, args.Arguments(), usage);
 }
 
-std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status)
+std::optional<LoadedSeason> LoadSeasonFile(const Context& ctx, const QString& command, MessageSink& sink, int& status,
+                                           SeasonPart part)
 {
     LoadedSeason loaded;
     loaded.doc = ReadSeasonFile(ctx, command, status);
     if (!loaded.doc)
         return std::nullopt;
-    LoadWholeSeason(loaded.season, *loaded.doc, true, sink);
+    if (part == SeasonPart::Whole)
+        LoadWholeSeason(loaded.season, *loaded.doc, true, sink);
+    else
+        LoadLeagueSeason(loaded.season, *loaded.doc, true, sink);
     loaded.name = SeasonName(ctx.seasonFile, ctx.defaultIniFile, sink);
     return loaded;
+}
+
+void WriteDocumentPieces(QStringView document)
+{
+    constexpr qsizetype Piece = 32768;
+    for (qsizetype at = 0; at < document.size();) {
+        qsizetype length = std::min(Piece, document.size() - at);
+        // A character outside the basic plane stays whole.
+        if (at + length < document.size() && document[at + length - 1].isHighSurrogate())
+            --length;
+        WriteOut(document.mid(at, length).toUtf8());
+        at += length;
+    }
 }
 
 int WriteDocument(const QString& document)

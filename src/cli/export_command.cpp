@@ -8,97 +8,193 @@
 #include "settings_access.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
+
+#include <charconv>
+#include <string>
+#include <string_view>
 
 namespace kestrel::cli {
 
 namespace {
 
 // A small writer that keeps the keys in the order scripts read them in;
-// arrays of numbers stay on one line. Output goes to stdout as it grows, so
-// a season of any size is exported in little memory.
+// arrays of numbers stay on one line. It writes UTF-8 into one buffer that
+// goes to the output whenever it grows past a block, so a season of any
+// size is exported in little memory and without a string per value.
 class JsonWriter {
 public:
+    JsonWriter() { out_.reserve(2 * Block); }
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
     void beginArray() { open('['); }
     void endArray() { close(']'); }
-    void key(const char* k)
+    void key(std::string_view k)
     {
         separate();
-        out_ += quoted(QString::fromLatin1(k)) + QStringLiteral(": ");
+        out_ += '"';
+        out_ += k;
+        out_ += "\": ";
         afterKey_ = true;
     }
-    void value(const QString& s) { scalar(quoted(s)); }
-    void value(int n) { scalar(QString::number(n)); }
-    void value(bool b) { scalar(b ? QStringLiteral("true") : QStringLiteral("false")); }
+    void value(QStringView s)
+    {
+        begin();
+        quoted(s);
+    }
+    // Text as the season file holds it, when that is UTF-8.
+    void valueUtf8(std::string_view s)
+    {
+        begin();
+        quotedUtf8(s);
+    }
+    void value(int n)
+    {
+        begin();
+        number(n);
+    }
+    void value(bool b)
+    {
+        begin();
+        out_ += b ? "true" : "false";
+    }
     template <typename Range>
     void numbers(const Range& r, int first, int last)
     {
-        separate();
-        QString line = QStringLiteral("[");
+        begin();
+        out_ += '[';
         for (int i = first; i <= last; ++i) {
             if (i > first)
-                line += QStringLiteral(", ");
-            line += QString::number(static_cast<int>(r[static_cast<std::size_t>(i)]));
+                out_ += ", ";
+            number(static_cast<int>(r[static_cast<std::size_t>(i)]));
         }
-        out_ += line + QLatin1Char(']');
-        afterKey_ = false;
-        counts_.back()++;
+        out_ += ']';
     }
     void flags(const GameFlags& f, int maxGames)
     {
-        separate();
-        QString line = QStringLiteral("[");
-        for (int g = FirstGame; g <= maxGames; ++g)
-            line += (g > FirstGame ? QStringLiteral(", ") : QString()) + (f[static_cast<std::size_t>(g)] ? QStringLiteral("true") : QStringLiteral("false"));
-        out_ += line + QLatin1Char(']');
-        afterKey_ = false;
-        counts_.back()++;
+        begin();
+        out_ += '[';
+        for (int g = FirstGame; g <= maxGames; ++g) {
+            if (g > FirstGame)
+                out_ += ", ";
+            out_ += f[static_cast<std::size_t>(g)] ? "true" : "false";
+        }
+        out_ += ']';
     }
     void finish()
     {
-        out_ += QLatin1Char('\n');
+        out_ += '\n';
         flush();
     }
 
 private:
-    static QString quoted(const QString& s)
+    static constexpr std::size_t Block = 65536;
+
+    void number(int n)
     {
-        // QJsonDocument does the escaping; strip the array brackets around it.
-        const QByteArray a = QJsonDocument(QJsonArray{QJsonValue(s)}).toJson(QJsonDocument::Compact);
-        return QString::fromUtf8(a.mid(1, a.size() - 2));
+        char digits[16];
+        const auto r = std::to_chars(digits, digits + sizeof digits, n);
+        out_.append(digits, static_cast<std::size_t>(r.ptr - digits));
+    }
+    // The escapes QJsonDocument writes: the quote, the backslash and the
+    // controls below 0x20 (\b \f \n \r \t by name, the others as \u00xx);
+    // everything else as UTF-8, a lone surrogate as \uxxxx.
+    void escape(char16_t c)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        out_ += '\\';
+        switch (c) {
+        case '"': out_ += '"'; return;
+        case '\\': out_ += '\\'; return;
+        case '\b': out_ += 'b'; return;
+        case '\f': out_ += 'f'; return;
+        case '\n': out_ += 'n'; return;
+        case '\r': out_ += 'r'; return;
+        case '\t': out_ += 't'; return;
+        default: break;
+        }
+        out_ += 'u';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out_ += hex[(c >> shift) & 0xF];
+    }
+    static bool needsEscape(unsigned c) { return c < 0x20 || c == '"' || c == '\\'; }
+    void quotedUtf8(std::string_view s)
+    {
+        out_ += '"';
+        for (char ch : s) {
+            if (needsEscape(static_cast<unsigned char>(ch)))
+                escape(static_cast<char16_t>(static_cast<unsigned char>(ch)));
+            else
+                out_ += ch;
+        }
+        out_ += '"';
+    }
+    void quoted(QStringView s)
+    {
+        out_ += '"';
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < 0x80) {
+                if (needsEscape(c))
+                    escape(c);
+                else
+                    out_ += static_cast<char>(c);
+                continue;
+            }
+            char32_t cp = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+                cp = QChar::surrogateToUcs4(c, s[i + 1].unicode());
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                escape(c);
+                continue;
+            }
+            if (cp < 0x800) {
+                out_ += static_cast<char>(0xC0 | (cp >> 6));
+            } else if (cp < 0x10000) {
+                out_ += static_cast<char>(0xE0 | (cp >> 12));
+                out_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            } else {
+                out_ += static_cast<char>(0xF0 | (cp >> 18));
+                out_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                out_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            }
+            out_ += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        out_ += '"';
     }
     void flush()
     {
-        PrintOut(out_);
+        WriteOut(QByteArray::fromRawData(out_.data(), static_cast<qsizetype>(out_.size())));
         out_.clear();
+    }
+    void indent()
+    {
+        out_ += '\n';
+        out_.append(2 * counts_.size(), ' ');
     }
     void separate()
     {
-        if (out_.size() > 65536)
+        if (out_.size() > Block)
             flush();
         if (afterKey_)
             return;
         if (!counts_.empty()) {
             if (counts_.back() > 0)
-                out_ += QLatin1Char(',');
-            out_ += QLatin1Char('\n') + QString(static_cast<qsizetype>(2 * counts_.size()), QLatin1Char(' '));
+                out_ += ',';
+            indent();
         }
     }
-    void scalar(const QString& s)
+    // The start of a scalar or a one-line array.
+    void begin()
     {
         separate();
-        out_ += s;
         afterKey_ = false;
         counts_.back()++;
     }
     void open(char c)
     {
         separate();
-        out_ += QLatin1Char(c);
+        out_ += c;
         afterKey_ = false;
         if (!counts_.empty())
             counts_.back()++;
@@ -109,11 +205,11 @@ private:
         const bool empty = counts_.back() == 0;
         counts_.pop_back();
         if (!empty)
-            out_ += QLatin1Char('\n') + QString(static_cast<qsizetype>(2 * counts_.size()), QLatin1Char(' '));
-        out_ += QLatin1Char(c);
+            indent();
+        out_ += c;
     }
 
-    QString out_;
+    std::string out_;
     std::vector<int> counts_;
     bool afterKey_ = false;
 };
@@ -193,25 +289,37 @@ int RunExportCommand(const Invocation&, const Context& ctx)
     j.key("players");
     j.beginArray();
     PlayerPicksReader reader(*doc, s.MaxWeeks, s.League);
+    const bool utf8 = doc->encoding() != TextEncoding::Windows1252;
     std::vector<PickRow> picks;
     std::vector<ConfidenceRow> confidence;
+    std::vector<int> guesses(static_cast<std::size_t>(s.MaxWeeks + 1));
     int missingGameSlots = 0;
     for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
         if (!reader.Read(p, picks, confidence, missingGameSlots))
             continue;
-        const QString name = ReadIniString(*doc, PlayerSection(p), QLatin1String(PlayerNameKey), QString());
-        if (name.isEmpty())
+        // The name as the file holds it, when its bytes are already the
+        // UTF-8 the reader would decode them to (and short of its 255-character cut).
+        char section[24] = "PLAYER";
+        const auto end = std::to_chars(section + 6, section + sizeof section, p).ptr;
+        const std::optional<std::string_view> raw =
+            doc->rawValue(std::string_view(section, static_cast<std::size_t>(end - section)), PlayerNameKey);
+        const bool asStored = utf8 && raw && raw->size() <= 255;
+        const QString name = asStored ? QString() : ReadIniString(*doc, PlayerSection(p), QLatin1String(PlayerNameKey), QString());
+        if (asStored ? raw->empty() : name.isEmpty())
             continue;
         j.beginObject();
         j.key("player"); j.value(p);
-        j.key("name"); j.value(name);
+        j.key("name");
+        if (asStored)
+            j.valueUtf8(*raw);
+        else
+            j.value(name);
         j.key("picks");
         j.beginArray();
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
             j.numbers(picks[static_cast<std::size_t>(w)], FirstGame, s.League.MaxGames);
         j.endArray();
         j.key("tieBreak");
-        std::vector<int> guesses(static_cast<std::size_t>(s.MaxWeeks + 1));
         for (int w = FirstWeek; w <= s.MaxWeeks; ++w)
             guesses[static_cast<std::size_t>(w)] = picks[static_cast<std::size_t>(w)][s.League.TieBreakIndex];
         j.numbers(guesses, FirstWeek, s.MaxWeeks);

@@ -40,7 +40,7 @@ int RunLeagueStatsCommand(const Invocation& args, const Context& ctx)
     else
         return cmd.Fail(QStringLiteral("--conference needs nfl, afc or nfc, not \"%1\"").arg(conference));
 
-    if (!cmd.LoadForWeek(ctx, *week))
+    if (!cmd.LoadForWeek(ctx, *week, SeasonPart::League))
         return cmd.status();
 
     const StatsReport report =

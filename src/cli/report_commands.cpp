@@ -41,9 +41,9 @@ std::optional<int> ReportCommand::StandingsWeek(const std::optional<QString>& we
     return week;
 }
 
-bool ReportCommand::Load(const Context& ctx)
+bool ReportCommand::Load(const Context& ctx, SeasonPart part)
 {
-    std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, name_, sink_, status_);
+    std::optional<LoadedSeason> loaded = LoadSeasonFile(ctx, name_, sink_, status_, part);
     if (!loaded)
         return false;
     doc_ = std::move(loaded->doc);
@@ -52,18 +52,18 @@ bool ReportCommand::Load(const Context& ctx)
     return true;
 }
 
-bool ReportCommand::LoadForWeek(const Context& ctx, int week)
+bool ReportCommand::LoadForWeek(const Context& ctx, int week, SeasonPart part)
 {
-    return Load(ctx) && WeekInSeason(name_, week, season_, status_);
+    return Load(ctx, part) && WeekInSeason(name_, week, season_, status_);
 }
 
-std::optional<int> ReportCommand::LoadWeekOnly(const Context& ctx)
+std::optional<int> ReportCommand::LoadWeekOnly(const Context& ctx, SeasonPart part)
 {
     const std::optional<QString> weekText = Option(QStringLiteral("--week"));
     if (!ArgumentsTaken())
         return std::nullopt;
     const std::optional<int> week = Week(weekText);
-    if (!week || !LoadForWeek(ctx, *week))
+    if (!week || !LoadForWeek(ctx, *week, part))
         return std::nullopt;
     return week;
 }
@@ -86,12 +86,10 @@ std::vector<QString> ReportCommand::PlayerNames() const
 
 int ReportCommand::Write(const std::function<void(ReportOutput&)>& print) const
 {
-    QString document;
-    {
-        ReportOutput out = ReportOutput::ToText([&document](const QString& doc) { document = doc; }, season_.ConvertHalves);
-        print(out);
-    }
-    return WriteDocument(document);
+    // The document goes out as it is finished, in pieces, so no whole UTF-8 copy of it is made.
+    ReportOutput out = ReportOutput::ToText([](const QString& doc) { WriteDocumentPieces(doc); }, season_.ConvertHalves);
+    print(out);
+    return ExitOk;
 }
 
 } // namespace kestrel::cli

@@ -48,13 +48,13 @@ public:
     std::optional<int> StandingsWeek(const std::optional<QString>& weekText, const std::optional<QString>& periodText,
                                      StandingsPeriod& period);
 
-    // Loads the season file of the context.
-    bool Load(const Context& ctx);
+    // Loads the season file of the context (part: all of it, or the league's part alone).
+    bool Load(const Context& ctx, SeasonPart part = SeasonPart::Whole);
     // Load, then the refusal of a week outside the season's weeks.
-    bool LoadForWeek(const Context& ctx, int week);
+    bool LoadForWeek(const Context& ctx, int week, SeasonPart part = SeasonPart::Whole);
     // For a command whose only option is --week: the week, once the
     // arguments are taken and the season is loaded.
-    std::optional<int> LoadWeekOnly(const Context& ctx);
+    std::optional<int> LoadWeekOnly(const Context& ctx, SeasonPart part = SeasonPart::Whole);
 
     // The exit status of the step that refused.
     int status() const { return status_; }
@@ -68,6 +68,9 @@ public:
     const QString& seasonName() const { return seasonName_; }
     // The players' names as the file holds them now.
     std::vector<QString> PlayerNames() const;
+    // Frees the file's bytes once everything is read from them, so that a
+    // large report is built without them; doc() is gone afterwards.
+    void ReleaseDocument() { doc_.reset(); }
     // Where the engines' messages go: stderr.
     MessageSink& sink() const { return sink_; }
 

@@ -44,6 +44,7 @@ int RunStandingsCommand(const Invocation& args, const Context& ctx)
     ApplyFileSettings(options, ReadFileSettings(cmd.doc()));
 
     const std::vector<QString> names = cmd.PlayerNames();
+    cmd.ReleaseDocument();
     const StandingsRun run =
         BuildStandingsReport(s, names, week, options, cmd.seasonName(), QDateTime::currentDateTime());
     if (options.possibility != Possibility::Actual && !WhatIfAvailable(run.standings.LastGame)) {

@@ -11,7 +11,7 @@ namespace kestrel::cli {
 int RunTablesCommand(const Invocation& args, const Context& ctx)
 {
     ReportCommand cmd(args);
-    const std::optional<int> week = cmd.LoadWeekOnly(ctx);
+    const std::optional<int> week = cmd.LoadWeekOnly(ctx, SeasonPart::League);
     if (!week)
         return cmd.status();
 

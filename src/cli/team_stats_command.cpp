@@ -18,7 +18,7 @@ int RunTeamStatsCommand(const Invocation& args, const Context& ctx)
     bool ok = false;
     const int team = teamText->toInt(&ok);
 
-    if (!cmd.Load(ctx))
+    if (!cmd.Load(ctx, SeasonPart::League))
         return cmd.status();
     const Season& s = cmd.season();
     // The league's last team is known once the season is loaded.

@@ -39,17 +39,14 @@ bool asciiOnly(std::string_view v)
 // byte per character. Records are digits; in the rare record with other text,
 // each non-ASCII character becomes one byte that reads as no number, or, for
 // confidence records, the letter it upper-cases to.
-std::string_view record(const IniFile& doc, int section, std::string_view key, std::string& scratch,
-                        bool confidence = false)
+std::string_view recordOf(std::optional<std::string_view> v, TextEncoding encoding, std::string& scratch,
+                          bool confidence = false)
 {
-    const auto v = doc.rawValueFolded(section, key);
     if (!v)
         return {};
     if (asciiOnly(*v))
         return v->size() > MaxValueBytes ? v->substr(0, MaxValueBytes) : *v;
-    const QString text = doc.value(doc.sectionName(section), QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())))
-                             .value_or(QString())
-                             .left(static_cast<qsizetype>(MaxValueBytes));
+    const QString text = DecodeText(*v, encoding).left(static_cast<qsizetype>(MaxValueBytes));
     scratch.clear();
     for (QChar c : text) {
         if (c.unicode() < 0x80) {
@@ -60,6 +57,44 @@ std::string_view record(const IniFile& doc, int section, std::string_view key, s
         scratch += n > 0 ? ConfidenceToChar(n).at(0).toLatin1() : '\x7f';
     }
     return scratch;
+}
+
+std::string_view record(const IniFile& doc, int section, std::string_view key, std::string& scratch,
+                        bool confidence = false)
+{
+    return recordOf(doc.rawValueFolded(section, key), doc.encoding(), scratch, confidence);
+}
+
+// The week w of a key "week" + w or "conf" + w as the record keys are
+// written (no leading zero), folded; 0 for any other key.
+int recordWeek(std::string_view key, const char* prefix)
+{
+    if (key.size() < 5 || key.size() > 7 || key[4] == '0')
+        return 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = key[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != prefix[i])
+            return 0;
+    }
+    int w = 0;
+    for (std::size_t i = 4; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9')
+            return 0;
+        w = w * 10 + (key[i] - '0');
+    }
+    return w;
+}
+
+bool isNameKey(std::string_view key)
+{
+    if (key.size() != 4)
+        return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = key[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != "name"[i])
+            return false;
+    }
+    return true;
 }
 
 // The part of r from 0-based position start, at most length characters; empty past its end.
@@ -209,31 +244,54 @@ void LoadResults(Season& s, const IniFile& doc, const YieldFn& yield)
 PlayerPicksReader::PlayerPicksReader(const IniFile& doc, int maxWeeks, const LeagueSize& league)
     : doc_(doc), maxWeeks_(maxWeeks), league_(league)
 {
-    for (int w = 0; w <= maxWeeks; ++w) {
-        weekKeys_.emplace_back(RecordKey("week", w).view());
-        confKeys_.emplace_back(RecordKey("conf", w).view());
-    }
 }
 
 bool PlayerPicksReader::Read(int player, std::vector<PickRow>& picksOut, std::vector<ConfidenceRow>& confidenceOut,
                              int& missingGameSlots)
 {
     const int sec = doc_.sectionHandle(RecordKey("player", player).view());
-    const auto name = doc_.rawValueFolded(sec, "name");
+    // One pass over the player's lines, the first line of each key counting
+    // as a lookup would find it.
+    const auto weeks = static_cast<std::size_t>(maxWeeks_ + 1);
+    weekValues_.assign(weeks, std::nullopt);
+    confValues_.assign(weeks, std::nullopt);
+    weekSeen_.assign(weeks, false);
+    confSeen_.assign(weeks, false);
+    bool nameSeen = false;
+    std::optional<std::string_view> name;
+    doc_.forEachEntry(sec, [&](std::string_view key, std::optional<std::string_view> value) {
+        if (isNameKey(key)) {
+            if (!nameSeen)
+                name = value;
+            nameSeen = true;
+            return true;
+        }
+        const bool conf = recordWeek(key, "conf") > 0;
+        const int w = conf ? recordWeek(key, "conf") : recordWeek(key, "week");
+        if (w < FirstWeek || w > maxWeeks_)
+            return true;
+        const auto wi = static_cast<std::size_t>(w);
+        std::vector<bool>& seen = conf ? confSeen_ : weekSeen_;
+        if (!seen[wi])
+            (conf ? confValues_ : weekValues_)[wi] = value;
+        seen[wi] = true;
+        return true;
+    });
     if (!name || name->empty())
         return false; // no player: all-zero picks and confidence values
-    picksOut.resize(static_cast<std::size_t>(maxWeeks_ + 1));
-    confidenceOut.resize(static_cast<std::size_t>(maxWeeks_ + 1));
+    picksOut.resize(weeks);
+    confidenceOut.resize(weeks);
     for (int w = FirstWeek; w <= maxWeeks_; ++w) {
-            PickRow& picks = picksOut[static_cast<std::size_t>(w)];
-            ConfidenceRow& conf = confidenceOut[static_cast<std::size_t>(w)];
+            const auto wi = static_cast<std::size_t>(w);
+            PickRow& picks = picksOut[wi];
+            ConfidenceRow& conf = confidenceOut[wi];
             picks.fill(0);
             std::fill(conf.begin() + FirstGame, conf.end(), std::int16_t{1});
-            const std::string_view r = record(doc_, sec, weekKeys_[static_cast<std::size_t>(w)], scratch_);
+            const std::string_view r = recordOf(weekValues_[wi], doc_.encoding(), scratch_);
             // The last non-empty record read, in player and week order, decides it.
             if (!r.empty())
                 missingGameSlots = DecodePickRecord(r, picks, league_);
-            const std::string_view c = record(doc_, sec, confKeys_[static_cast<std::size_t>(w)], scratch_, true);
+            const std::string_view c = recordOf(confValues_[wi], doc_.encoding(), scratch_, true);
             for (int g = FirstGame; g <= league_.MaxGames && static_cast<std::size_t>(g) <= c.size(); ++g) {
                 const char ch = c[static_cast<std::size_t>(g - 1)];
                 const int v = (ch >= '0' && ch <= '9') ? ch - '0'
@@ -267,6 +325,15 @@ void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& s
     LoadSpread(s, doc, yield);
     LoadPicks(s, doc, yield);
     LoadResults(s, doc, yield);
+}
+
+void LoadLeagueSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink)
+{
+    LoadSettings(s, doc, startUp);
+    LoadTeams(s, doc, sink);
+    LoadSchedule(s, doc);
+    LoadSpread(s, doc);
+    LoadResults(s, doc);
 }
 
 } // namespace kestrel

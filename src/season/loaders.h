@@ -5,6 +5,8 @@
 #include "season.h"
 
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -37,13 +39,18 @@ private:
     const IniFile& doc_;
     int maxWeeks_;
     LeagueSize league_;
-    std::vector<std::string> weekKeys_, confKeys_;
+    std::vector<std::optional<std::string_view>> weekValues_, confValues_;
+    std::vector<bool> weekSeen_, confSeen_;
     std::string scratch_;
 };
 
 // Every loader in the program's order (teams, schedule, spread, picks, results);
 // settings first when withSettings.
 void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield = {});
+
+// The same without the players' picks, for the reports of the league alone;
+// the season's pool arrays stay empty.
+void LoadLeagueSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink);
 
 // Confidence encoding of the pick records.
 QString ConfidenceToChar(int n);

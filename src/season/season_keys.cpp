@@ -8,7 +8,7 @@ namespace kestrel {
 
 QString PlayerSection(int player)
 {
-    return QStringLiteral("PLAYER%1").arg(player);
+    return QLatin1String(PlayerSectionPrefix) + QString::number(player);
 }
 
 QString WeekKey(int week)

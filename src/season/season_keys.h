@@ -26,6 +26,7 @@ inline constexpr int KickoffWidth = 12;
 inline constexpr const char* PlayerNameKey = "Name";
 
 // "PLAYER" + player.
+inline constexpr const char* PlayerSectionPrefix = "PLAYER";
 QString PlayerSection(int player);
 // "Week" + week: the key of a week record, in the week sections and a player's picks.
 QString WeekKey(int week);

@@ -25,9 +25,86 @@ std::string_view view(const QByteArray& a, int start, int length)
     return std::string_view(a.constData() + start, static_cast<std::size_t>(length));
 }
 
+// The lines of a file, eight bytes at a time; the last may have no line end.
+// A CR alone also ends a line, but only files of long ago use it, so those are not counted.
+std::size_t countLines(const char* d, int n)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    auto count = [](std::uint64_t word, char c) {
+        const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+        // A byte of x is zero exactly where word holds c.
+        return static_cast<std::size_t>(__builtin_popcountll(~(((x & ~highs) + ~highs) | x | ~highs)));
+    };
+    std::size_t lines = 1;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, d + i, 8);
+        lines += count(word, '\n');
+    }
+    for (; i < n; ++i)
+        lines += d[i] == '\n';
+    return lines;
+}
+
 bool hasLineBreak(QStringView s)
 {
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// One line of the file: where it ends, its text without surrounding blanks
+// [a, b), and the "]" that makes it a header (-1: none).
+struct LineScan {
+    int end = 0, endLength = 0;
+    int a = 0, b = 0;
+    int close = -1;
+};
+
+LineScan scanLine(const char* d, int pos, int n)
+{
+    LineScan l;
+    // memchr is much faster than a byte loop on the short lines of these files.
+    const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', static_cast<std::size_t>(n - pos)));
+    const int limit = nl ? static_cast<int>(nl - d) : n;
+    const auto* cr = static_cast<const char*>(std::memchr(d + pos, '\r', static_cast<std::size_t>(limit - pos)));
+    l.end = cr ? static_cast<int>(cr - d) : limit;
+    if (l.end < n)
+        l.endLength = (d[l.end] == '\r' && l.end + 1 < n && d[l.end + 1] == '\n') ? 2 : 1;
+    l.a = pos;
+    l.b = l.end;
+    while (l.a < l.b && isBlank(d[l.a]))
+        ++l.a;
+    while (l.b > l.a && isBlank(d[l.b - 1]))
+        --l.b;
+    if (l.a < l.b && d[l.a] == '[') {
+        for (int i = l.b - 1; i > l.a; --i)
+            if (d[i] == ']') {
+                l.close = i;
+                break;
+            }
+    }
+    return l;
+}
+
+// The key and the value of a line that is no header.
+void splitEntry(const char* d, int a, int b, int& keyStart, int& keyLength, int& valueStart, int& valueLength)
+{
+    const auto* found = static_cast<const char*>(std::memchr(d + a, '=', static_cast<std::size_t>(b - a)));
+    const int eq = found ? static_cast<int>(found - d) : b;
+    int ke = eq;
+    while (ke > a && isBlank(d[ke - 1]))
+        --ke;
+    keyStart = a;
+    keyLength = ke - a;
+    valueStart = -1;
+    valueLength = 0;
+    if (eq < b) {
+        int va = eq + 1;
+        while (va < b && isBlank(d[va]))
+            ++va;
+        valueStart = va;
+        valueLength = b - va;
+    }
 }
 
 } // namespace
@@ -150,7 +227,7 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 // The index points into the document's own buffer, so a copy builds its own.
 IniFile::IniFile(const IniFile& other)
     : path_(other.path_), data_(other.data_), state_(other.state_), loadError_(other.loadError_),
-      modified_(other.modified_)
+      modified_(other.modified_), skipPrefix_(other.skipPrefix_)
 {
     parse();
 }
@@ -163,6 +240,7 @@ IniFile& IniFile::operator=(const IniFile& other)
         state_ = other.state_;
         loadError_ = other.loadError_;
         modified_ = other.modified_;
+        skipPrefix_ = other.skipPrefix_;
         parse();
     }
     return *this;
@@ -198,7 +276,13 @@ QString wideTextKind(const QByteArray& head)
 
 IniFile IniFile::load(const QString& path, const IniFileIo& io)
 {
+    return read(path, io, {});
+}
+
+IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skipPrefix)
+{
     IniFile doc(path);
+    doc.skipPrefix_ = std::move(skipPrefix);
     auto refuse = [&](QString why) {
         doc.state_ = LoadState::Unreadable;
         doc.loadError_ = std::move(why);
@@ -228,17 +312,16 @@ IniFile IniFile::load(const QString& path, const IniFileIo& io)
     if (st.st_size > MaxFileSize)
         return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
 
-    QByteArray data;
-    data.resize(static_cast<qsizetype>(st.st_size));
+    // One buffer of the file's size; the end of the file is probed with a
+    // small one, so a file read whole is never copied into a larger buffer.
+    QByteArray data(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
     qsizetype have = 0;
+    char more[4096];
     for (;;) {
-        if (have == data.size()) {
-            // The file may have grown since fstat.
-            if (data.size() > MaxFileSize)
-                return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
-            data.resize(data.size() + 4096);
-        }
-        const ssize_t n = io.read(fd, data.data() + have, static_cast<size_t>(data.size() - have));
+        const bool full = have == data.size();
+        char* into = full ? more : data.data() + have;
+        const auto room = full ? sizeof more : static_cast<size_t>(data.size() - have);
+        const ssize_t n = io.read(fd, into, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -246,6 +329,12 @@ IniFile IniFile::load(const QString& path, const IniFileIo& io)
         }
         if (n == 0)
             break;
+        if (full) {
+            // The file grew since fstat.
+            if (data.size() + n > MaxFileSize)
+                return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
+            data.append(more, n);
+        }
         have += n;
     }
     data.truncate(have);
@@ -255,6 +344,14 @@ IniFile IniFile::load(const QString& path, const IniFileIo& io)
     doc.state_ = LoadState::Read;
     doc.parse();
     return doc;
+}
+
+IniFile IniFile::loadReadOnly(const QString& path, std::string_view sectionPrefix, const IniFileIo& io)
+{
+    std::string folded;
+    for (char c : sectionPrefix)
+        folded += fold(c);
+    return read(path, io, std::move(folded));
 }
 
 IniFile IniFile::fromBytes(const QString& path, QByteArray bytes)
@@ -284,10 +381,12 @@ void IniFile::parse()
 
     const char* d = data_.constData();
     const int n = static_cast<int>(data_.size());
-    // A first guess at the sizes; a line of these files is rarely shorter.
-    const auto guess = static_cast<std::size_t>(n / 12 + 4);
-    entries_.reserve(guess);
-    index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(n / 400 + 8), d);
+    // Every entry is a line of its own, so the lines bound them (a
+    // document that indexes only some sections grows as it needs instead).
+    if (skipPrefix_.empty())
+        entries_.reserve(countLines(d + pos, n - pos));
+    // The section table grows as it needs: most of a large file is players' sections of 1 KB or more.
+    index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(n / 2048 + 8), d);
 
     // Lines before the first header belong to a section no name can reach.
     sections_.push_back(Section{});
@@ -296,15 +395,107 @@ void IniFile::parse()
     auto closeSection = [&] {
         Section& sec = sections_[static_cast<std::size_t>(current)];
         sec.entryEnd = static_cast<int>(entries_.size());
-        if (current == 0 || !currentIsFirst)
-            return;
+        // Only the first section of a name is reachable; its key table is made after the parse.
+        if (current != 0 && currentIsFirst && !sec.skipped)
+            sec.keyOffset = 0;
+    };
+    bool skipping = false;
+    // Whether a section of this name is one the document does not index:
+    // the prefix followed by digits alone.
+    auto skipped = [&](int start, int length) {
+        const auto prefix = static_cast<int>(skipPrefix_.size());
+        if (prefix == 0 || length <= prefix)
+            return false;
+        for (int i = 0; i < prefix; ++i)
+            if (fold(d[start + i]) != skipPrefix_[static_cast<std::size_t>(i)])
+                return false;
+        for (int i = prefix; i < length; ++i)
+            if (d[start + i] < '0' || d[start + i] > '9')
+                return false;
+        return true;
+    };
+
+    while (pos < n) {
+        if (skipping) {
+            // Only a header ends a section without an index: on to the next line that starts with "[".
+            int next = n;
+            for (int q = pos; q < n;) {
+                const auto* bracket = static_cast<const char*>(std::memchr(d + q, '[', static_cast<std::size_t>(n - q)));
+                if (!bracket)
+                    break;
+                const int at = static_cast<int>(bracket - d);
+                int lineStart = at;
+                while (lineStart > pos && isBlank(d[lineStart - 1]))
+                    --lineStart;
+                if (lineStart == pos || d[lineStart - 1] == '\n' || d[lineStart - 1] == '\r') {
+                    next = lineStart;
+                    break;
+                }
+                q = at + 1;
+            }
+            pos = next;
+            if (pos >= n)
+                break;
+        }
+        const LineScan line = scanLine(d, pos, n);
+        if (line.a < line.b) {
+            if (line.close > 0) {
+                sections_[static_cast<std::size_t>(current)].bodyEnd = pos;
+                closeSection();
+                int na = line.a + 1, nb = line.close;
+                while (na < nb && isBlank(d[na]))
+                    ++na;
+                while (nb > na && isBlank(d[nb - 1]))
+                    --nb;
+                Section sec;
+                sec.nameStart = na;
+                sec.nameLength = nb - na;
+                sec.lastStart = line.a;
+                sec.firstEntry = static_cast<int>(entries_.size());
+                sec.bodyStart = line.end + line.endLength;
+                current = static_cast<int>(sections_.size());
+                currentIsFirst = index_->sections.addFirst(-1, na, nb - na, current);
+                skipping = skipped(na, nb - na);
+                sec.skipped = skipping;
+                sections_.push_back(sec);
+            } else if (!skipping) {
+                Entry e;
+                splitEntry(d, line.a, line.b, e.keyStart, e.keyLength, e.valueStart, e.valueLength);
+                entries_.push_back(e);
+                sections_[static_cast<std::size_t>(current)].lastStart = line.a;
+            }
+        }
+        pos = line.end + line.endLength;
+    }
+    sections_[static_cast<std::size_t>(current)].bodyEnd = n;
+    closeSection();
+    buildKeyTables();
+}
+
+void IniFile::buildKeyTables()
+{
+    auto capacityOf = [](const Section& sec) {
         std::size_t capacity = 8;
         while (capacity * 3 < 4 * static_cast<std::size_t>(sec.entryEnd - sec.firstEntry))
             capacity *= 2;
-        auto& keys = index_->keys;
-        sec.keyOffset = static_cast<int>(keys.size());
+        return capacity;
+    };
+    // All tables in one allocation of the size they need.
+    std::size_t total = 0;
+    for (const Section& sec : sections_)
+        if (sec.keyOffset >= 0)
+            total += capacityOf(sec);
+    auto& keys = index_->keys;
+    keys.assign(total, IniLookup::KeySlot{});
+    const char* d = data_.constData();
+    std::size_t next = 0;
+    for (Section& sec : sections_) {
+        if (sec.keyOffset < 0)
+            continue;
+        const std::size_t capacity = capacityOf(sec);
+        sec.keyOffset = static_cast<int>(next);
         sec.keyMask = static_cast<int>(capacity - 1);
-        keys.resize(keys.size() + capacity);
+        next += capacity;
         IniLookup::KeySlot* table = keys.data() + sec.keyOffset;
         for (int e = sec.firstEntry; e < sec.entryEnd; ++e) {
             const Entry& entry = entries_[static_cast<std::size_t>(e)];
@@ -323,70 +514,7 @@ void IniFile::parse()
                     break;
             }
         }
-    };
-
-    while (pos < n) {
-        // memchr is much faster than a byte loop on the short lines of these files.
-        const auto* nl = static_cast<const char*>(std::memchr(d + pos, '\n', static_cast<std::size_t>(n - pos)));
-        const int limit = nl ? static_cast<int>(nl - d) : n;
-        const auto* cr = static_cast<const char*>(std::memchr(d + pos, '\r', static_cast<std::size_t>(limit - pos)));
-        const int end = cr ? static_cast<int>(cr - d) : limit;
-        int endLength = 0;
-        if (end < n)
-            endLength = (d[end] == '\r' && end + 1 < n && d[end + 1] == '\n') ? 2 : 1;
-
-        int a = pos, b = end;
-        while (a < b && isBlank(d[a]))
-            ++a;
-        while (b > a && isBlank(d[b - 1]))
-            --b;
-        if (a < b) {
-            int close = -1;
-            if (d[a] == '[') {
-                for (int i = b - 1; i > a; --i)
-                    if (d[i] == ']') {
-                        close = i;
-                        break;
-                    }
-            }
-            if (close > 0) {
-                closeSection();
-                int na = a + 1, nb = close;
-                while (na < nb && isBlank(d[na]))
-                    ++na;
-                while (nb > na && isBlank(d[nb - 1]))
-                    --nb;
-                Section sec;
-                sec.nameStart = na;
-                sec.nameLength = nb - na;
-                sec.lastStart = a;
-                sec.firstEntry = static_cast<int>(entries_.size());
-                current = static_cast<int>(sections_.size());
-                sections_.push_back(sec);
-                currentIsFirst = index_->sections.addFirst(-1, na, nb - na, current);
-            } else {
-                Entry e;
-                const auto* found = static_cast<const char*>(std::memchr(d + a, '=', static_cast<std::size_t>(b - a)));
-                const int eq = found ? static_cast<int>(found - d) : b;
-                int ke = eq;
-                while (ke > a && isBlank(d[ke - 1]))
-                    --ke;
-                e.keyStart = a;
-                e.keyLength = ke - a;
-                if (eq < b) {
-                    int va = eq + 1;
-                    while (va < b && isBlank(d[va]))
-                        ++va;
-                    e.valueStart = va;
-                    e.valueLength = b - va;
-                }
-                entries_.push_back(e);
-                sections_[static_cast<std::size_t>(current)].lastStart = a;
-            }
-        }
-        pos = end + endLength;
     }
-    closeSection();
 }
 
 int IniFile::findSection(std::string_view foldedName) const
@@ -480,6 +608,18 @@ std::optional<std::string_view> IniFile::rawValue(int handle, std::string_view k
 
 std::optional<std::string_view> IniFile::rawValueFolded(int handle, std::string_view foldedKey) const
 {
+    if (handle > 0 && handle < static_cast<int>(sections_.size()) && sections_[static_cast<std::size_t>(handle)].skipped) {
+        // A section without an index is read line by line; the first of equal keys wins.
+        std::optional<std::string_view> found;
+        forEachEntry(handle, [&](std::string_view key, std::optional<std::string_view> value) {
+            if (key.size() != foldedKey.size()
+                || !std::equal(key.begin(), key.end(), foldedKey.begin(), [](char x, char y) { return fold(x) == y; }))
+                return true;
+            found = value;
+            return false;
+        });
+        return found;
+    }
     const int e = findEntry(handle, foldedKey);
     if (e < 0)
         return std::nullopt;
@@ -487,6 +627,39 @@ std::optional<std::string_view> IniFile::rawValueFolded(int handle, std::string_
     if (entry.valueStart < 0)
         return std::nullopt;
     return finishValue(view(data_, entry.valueStart, entry.valueLength));
+}
+
+void IniFile::forEachEntry(int handle,
+                           const std::function<bool(std::string_view, std::optional<std::string_view>)>& visit) const
+{
+    if (handle <= 0 || handle >= static_cast<int>(sections_.size()))
+        return;
+    const Section& sec = sections_[static_cast<std::size_t>(handle)];
+    const char* d = data_.constData();
+    auto valueOf = [&](int start, int length) -> std::optional<std::string_view> {
+        if (start < 0)
+            return std::nullopt;
+        return finishValue(view(data_, start, length));
+    };
+    if (!sec.skipped) {
+        for (int e = sec.firstEntry; e < sec.entryEnd; ++e) {
+            const Entry& entry = entries_[static_cast<std::size_t>(e)];
+            if (!visit(view(data_, entry.keyStart, entry.keyLength), valueOf(entry.valueStart, entry.valueLength)))
+                return;
+        }
+        return;
+    }
+    for (int pos = sec.bodyStart; pos < sec.bodyEnd;) {
+        const LineScan line = scanLine(d, pos, sec.bodyEnd);
+        // The body ends where the next header begins, so no line in it is one.
+        if (line.a < line.b) {
+            int keyStart = 0, keyLength = 0, valueStart = -1, valueLength = 0;
+            splitEntry(d, line.a, line.b, keyStart, keyLength, valueStart, valueLength);
+            if (!visit(view(data_, keyStart, keyLength), valueOf(valueStart, valueLength)))
+                return;
+        }
+        pos = line.end + line.endLength;
+    }
 }
 
 QString IniFile::sectionName(int handle) const
@@ -653,6 +826,9 @@ IniResult IniFile::applied(const std::vector<Edit>& edits, QByteArray& out, bool
 IniResult IniFile::rewrite(const std::vector<Edit>& edits, Rewrite& out) const
 {
     out = Rewrite();
+    // Edits need every section's lines indexed.
+    if (readOnly())
+        return IniResult::failure(QStringLiteral("%1 was read for reading only and cannot be changed.").arg(native(path_)));
     for (const Edit& e : edits)
         if (IniResult r = checkEdit(e); !r)
             return r;

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +73,11 @@ public:
     // Parses the file at path; a missing or unreadable file gives an empty
     // document whose loadState() and loadError() say why.
     static IniFile load(const QString& path, const IniFileIo& io = {});
+    // The same for reading alone, without an index of the sections named
+    // sectionPrefix and a number ("PLAYER12"): a reader that skips them costs
+    // nothing for them, and a key in one is found by reading its lines when
+    // asked for. Every value reads as from load(); such a document cannot be changed.
+    static IniFile loadReadOnly(const QString& path, std::string_view sectionPrefix, const IniFileIo& io = {});
     // Parses bytes as the content of a file at path (used by tests and the fuzzer).
     static IniFile fromBytes(const QString& path, QByteArray bytes);
 
@@ -92,6 +99,13 @@ public:
     std::optional<std::string_view> rawValue(int sectionHandle, std::string_view key) const;
     // The same for a key given lower-case and trimmed, for loaders reading thousands of keys.
     std::optional<std::string_view> rawValueFolded(int sectionHandle, std::string_view foldedKey) const;
+    // Every line of a section that holds a key, in the file's order: the key
+    // as the file spells it and the value as rawValue gives it (nullopt
+    // without "="); in a section that loadReadOnly did not index, its lines
+    // are read now. Later duplicates of a key are visited too, so the
+    // caller takes the first. visit returns false to stop.
+    void forEachEntry(int sectionHandle,
+                      const std::function<bool(std::string_view key, std::optional<std::string_view> value)>& visit) const;
     // The name of a section as the file spells it.
     QString sectionName(int sectionHandle) const;
 
@@ -116,6 +130,8 @@ public:
     };
     IniResult rewrite(const std::vector<Edit>& edits, Rewrite& out) const;
     bool modified() const { return modified_; }
+    // Read by loadReadOnly.
+    bool readOnly() const { return !skipPrefix_.empty(); }
 
 private:
     // Offsets are int: no accepted file is larger than MaxFileSize.
@@ -133,9 +149,13 @@ private:
         int lastStart = 0;   // where the section's last non-blank line begins
         int firstEntry = 0, entryEnd = 0;
         int keyOffset = -1, keyMask = 0; // the section's key table; -1 = unreachable section
+        int bodyStart = 0, bodyEnd = 0;  // its lines after the header
+        bool skipped = false;            // not indexed (loadReadOnly): no entries
     };
 
+    static IniFile read(const QString& path, const IniFileIo& io, std::string skipPrefix);
     void parse();
+    void buildKeyTables();
     IniResult rewriteHere(const std::vector<Edit>& edits, Rewrite& out) const;
     bool needsUtf8For(const std::vector<Edit>& edits) const;
     int findSection(std::string_view foldedName) const;
@@ -157,6 +177,7 @@ private:
     QString loadError_;
     bool modified_ = false;
     std::shared_ptr<IniLookup> index_;
+    std::string skipPrefix_; // folded; empty: every section is indexed
 };
 
 } // namespace kestrel

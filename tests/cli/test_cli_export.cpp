@@ -21,6 +21,11 @@ private slots:
         // Two weeks, three player places (the second one unnamed), a team
         // renamed and realigned, a pick record that covers only 11 games.
         QTest::newRow("a small season") << QStringList{"--season", KESTREL_FIXTURES "/cli/KES2001.INI"} << "cli/KES2001.json";
+        // The same season with names that need escapes: a quote, a
+        // backslash, a tab and other controls, and text beyond ASCII, read
+        // from a UTF-8 file and from a Windows-1252 one.
+        QTest::newRow("names with escapes, UTF-8") << QStringList{"--season", KESTREL_FIXTURES "/cli/KES2002.INI"} << "cli/KES2002.json";
+        QTest::newRow("a name in Windows-1252") << QStringList{"--season", KESTREL_FIXTURES "/cli/KES2003.INI"} << "cli/KES2003.json";
     }
     void document()
     {

@@ -1,6 +1,7 @@
 #include "app_state.h"
 #include "loaders.h"
 #include "season_files.h"
+#include "season_keys.h"
 #include "settings_access.h"
 #include "spread_text.h"
 #include "teams.h"
@@ -167,6 +168,47 @@ private slots:
         QCOMPARE(picksOf(s.Picks[2][3]), picks);
         QCOMPARE(int(s.Picks[2][3][TieBreakIndex]), guess);
         QCOMPARE(s.MissingGameSlots, missing);
+    }
+
+    // Which line of a player's section is the record of week 3, read from a
+    // whole document and from one read for reading only (whose players'
+    // sections are read line by line).
+    void pickRecordKeys_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("firstPick"); // game 1 of week 3
+        QTest::addColumn<int>("guess");
+        QTest::newRow("the first of equal keys") << QByteArray("Week3=200000000000000007\r\nWeek3=100000000000000009\r\n") << 2 << 7;
+        QTest::newRow("the key in any case") << QByteArray("wEEK3=200000000000000007\r\n") << 2 << 7;
+        QTest::newRow("blanks and quotes around") << QByteArray("  Week3 =  \"100000000000000011\"  \r\n") << 1 << 11;
+        QTest::newRow("a leading zero is another key") << QByteArray("Week03=200000000000000007\r\n") << 0 << 0;
+        QTest::newRow("another week's key") << QByteArray("Week33=200000000000000007\r\nConf3=1\r\n") << 0 << 0;
+        QTest::newRow("a first line without equals hides the rest") << QByteArray("Week3\r\nWeek3=200000000000000007\r\n") << 0 << 0;
+        QTest::newRow("a name after the records") << QByteArray("Week3=100000000000000005\r\nName=Ann\r\n") << 1 << 5;
+    }
+    void pickRecordKeys()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(int, firstPick);
+        QFETCH(int, guess);
+        QByteArray content = "[GENERAL]\r\nMaxPlayers=3\r\n[PLAYER2]\r\n";
+        if (!lines.contains("Name="))
+            content += "Name=Ann\r\n";
+        content += lines + "[SPREAD]\r\n";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+        f.close();
+        for (const bool readOnly : {false, true}) {
+            const IniFile doc = readOnly ? IniFile::loadReadOnly(path, "PLAYER") : IniFile::load(path);
+            RecordingSink sink;
+            Season s;
+            LoadWholeSeason(s, doc, true, sink);
+            QCOMPARE(int(s.Picks[2][3][1]), firstPick);
+            QCOMPARE(int(s.Picks[2][3][TieBreakIndex]), guess);
+            QCOMPARE(ReadPlayerNames(doc, s.MaxPlayers)[2], QStringLiteral("Ann"));
+        }
     }
 
     void missingSlotsFromLastRecordRead()

@@ -22,6 +22,9 @@ namespace kestrel::test {
 class TestIniFile : public QObject {
     Q_OBJECT
 
+    // What a file gains after its size is taken, for the reader below.
+    static inline QByteArray growth;
+
     QTemporaryDir dir;
     QString file(const char* name = "KESTREL.INI") const { return dir.filePath(QString::fromLatin1(name)); }
 
@@ -310,6 +313,110 @@ private slots:
         QCOMPARE(ReadAll(file()), original);
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("KESTREL.INI*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("KESTREL.INI")});
+    }
+
+    // A document read for reading only, without an index of the players'
+    // sections, finds every key as the whole document does, those sections'
+    // keys by reading their lines.
+    void readOnly_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected"); // "-" when the key is missing
+        const QByteArray players = "[GENERAL]\r\nMaxWeeks=2\r\n[PLAYER1]\r\nName=[A] Lee\r\nWeek1=12\r\n"
+                                   "  [player2]  \r\nName=Cy\r\n[PLAYER2x]\r\nName=x\r\n\t[SPREAD]\r\nWeek1=005\r\n";
+        QTest::newRow("a section after the players") << players << "SPREAD" << "Week1" << "005";
+        QTest::newRow("a section before them") << players << "GENERAL" << "MaxWeeks" << "2";
+        QTest::newRow("a player's key") << players << "PLAYER1" << "Name" << "[A] Lee";
+        QTest::newRow("a player's last key") << players << "PLAYER1" << "week1" << "12";
+        QTest::newRow("a key the player lacks") << players << "PLAYER1" << "Week2" << "-";
+        QTest::newRow("another case of the name") << players << "PLAYER2" << "Name" << "Cy";
+        QTest::newRow("the first of a player's equal keys")
+            << QByteArray("[PLAYER1]\r\n  name = \"a\" \r\nNAME=b\r\n") << "PLAYER1" << "Name" << "a";
+        QTest::newRow("a player's key without equals first")
+            << QByteArray("[PLAYER1]\r\nName\r\nName=b\r\n") << "PLAYER1" << "Name" << "-";
+        QTest::newRow("the first of two players' sections of a name")
+            << QByteArray("[PLAYER1]\r\nA=1\r\n[S]\r\n[player1]\r\nA=2\r\nB=3\r\n") << "PLAYER1" << "B" << "-";
+        QTest::newRow("a player's key in Windows-1252")
+            << QByteArray("[PLAYER1]\r\nName=Zo\xeb\r\n") << "PLAYER1" << "Name" << QString::fromUtf8("Zo\xc3\xab");
+        QTest::newRow("a name with more than digits") << players << "PLAYER2x" << "Name" << "x";
+        QTest::newRow("a bracket inside a player's line")
+            << QByteArray("[PLAYER1]\r\nName=x [S]\r\nK=[T]\r\n[S]\r\nK=1\r\n") << "S" << "K" << "1";
+        QTest::newRow("an unclosed bracket line in a player's section")
+            << QByteArray("[PLAYER1]\r\n[S=2\r\n[S]\r\nK=1\r\n") << "S" << "K" << "1";
+        QTest::newRow("CR line ends") << QByteArray("[PLAYER1]\rName=a\r[S]\rK=1\r") << "S" << "K" << "1";
+        QTest::newRow("LF line ends, a blank before the header")
+            << QByteArray("[PLAYER1]\nName=a\n [S]\nK=1") << "S" << "K" << "1";
+        QTest::newRow("the first of two sections of a name")
+            << QByteArray("[S]\r\nK=1\r\n[PLAYER1]\r\nName=a\r\n[S]\r\nK=2\r\nL=3\r\n") << "S" << "K" << "1";
+        QTest::newRow("only the first is read") << QByteArray("[S]\r\nK=1\r\n[PLAYER1]\r\n[s]\r\nL=3\r\n") << "S" << "L" << "-";
+        QTest::newRow("a player's section at the end") << QByteArray("[S]\r\nK=1\r\n[PLAYER9]\r\nK=2") << "S" << "K" << "1";
+    }
+    void readOnly()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        WriteAll(file(), content);
+        const IniFile doc = IniFile::loadReadOnly(file(), "PLAYER");
+        QVERIFY(doc.existed());
+        QVERIFY(doc.readOnly());
+        QCOMPARE(doc.value(section, key).value_or(QStringLiteral("-")), expected);
+        // A copy reads the same way.
+        const IniFile copy(doc);
+        QCOMPARE(copy.value(section, key).value_or(QStringLiteral("-")), expected);
+    }
+
+    // Such a document has no index of some sections' lines, so it refuses to be changed.
+    void readOnlyRefusesEdits()
+    {
+        const QByteArray content = "[PLAYER1]\r\nName=a\r\n[S]\r\nK=1\r\n";
+        WriteAll(file(), content);
+        IniFile doc = IniFile::loadReadOnly(file(), "PLAYER");
+        QVERIFY(!doc.set(u"PLAYER1", u"Name", u"b"));
+        QVERIFY(!doc.set(u"S", u"K", u"2"));
+        QCOMPARE(doc.bytes(), content);
+        QCOMPARE(ReadAll(file()), content);
+        IniFile::Rewrite rewrite;
+        QVERIFY(!doc.rewrite({IniFile::Edit{QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2")}}, rewrite));
+    }
+
+    // The file is read in one buffer of its size; short reads fill it, and
+    // what a file gained after its size was taken is read too.
+    void readsShortPiecesAndGrowth_data()
+    {
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("short reads") << false;
+        QTest::newRow("grown since its size was taken") << true;
+    }
+    void readsShortPiecesAndGrowth()
+    {
+        QFETCH(bool, grows);
+        QByteArray content = "[S]\r\nK=1\r\n";
+        for (int i = 0; i < 500; ++i)
+            content += "Week" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\r\n";
+        WriteAll(file(), content);
+        growth = grows ? QByteArray("[T]\r\n") + QByteArray(6000, 'x') + "=0\r\nK=2\r\n" : QByteArray();
+        const qsizetype extra = growth.size();
+        IniFileIo io;
+        io.read = [](int fd, void* buffer, size_t count) -> ssize_t {
+            const ssize_t n = ::read(fd, buffer, std::min<size_t>(count, 333));
+            if (n != 0 || growth.isEmpty())
+                return n;
+            // The end reached: hand out what was appended meanwhile, a piece at a time.
+            const auto piece = static_cast<qsizetype>(std::min<size_t>(count, 1000));
+            std::memcpy(buffer, growth.constData(), static_cast<size_t>(std::min(piece, growth.size())));
+            const qsizetype given = std::min(piece, growth.size());
+            growth.remove(0, given);
+            return given;
+        };
+        const IniFile doc = IniFile::load(file(), io);
+        QVERIFY(doc.existed());
+        QCOMPARE(doc.bytes().size(), content.size() + extra);
+        QCOMPARE(doc.value(u"S", u"Week499").value_or(QString()), QStringLiteral("3493"));
+        QCOMPARE(doc.value(u"T", u"K").value_or(QStringLiteral("-")), grows ? QStringLiteral("2") : QStringLiteral("-"));
     }
 
     void windows1252NameUnchanged()
