@@ -13,17 +13,7 @@ QString TablesTitle(const QString& seasonName)
 void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
 {
     for (int copy = 0; copy < copies; ++copy) {
-        out.SetFontName(QStringLiteral("Arial"));
-        out.SetFontSize(35);
-        out.SetEmphasis(true);
-        out.PrintLine(0, report.Title + QStringLiteral(" Week ") + QString::number(report.Week));
-        out.SetEmphasis(false);
-        out.SetFontName(QStringLiteral("Courier New"));
-        out.SetFontSize(12);
-        out.SetEmphasis(true);
-        out.PrintLine(0, report.DateLine);
-        out.SetEmphasis(false);
-        out.PrintLine(0, QString());
+        PrintLeaguePageTop(out, report.Title, report.Week, report.DateLine);
         out.PrintLine(0, QString());
         for (int d = FirstDivision; d < report.DivisionCount; ++d) {
             out.SetEmphasis(true);

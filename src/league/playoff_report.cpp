@@ -73,19 +73,24 @@ PlayoffReport BuildPlayoffReport(const Season& s, int week, const QString& seaso
     return report;
 }
 
-void PrintPlayoffPage(ReportOutput& out, const PlayoffReport& report)
+void PrintLeaguePageTop(ReportOutput& out, const QString& title, int week, const QString& dateLine)
 {
     out.SetFontName(QStringLiteral("Arial"));
     out.SetFontSize(35);
     out.SetEmphasis(true);
-    out.PrintLine(0, report.Title + QStringLiteral(" Week ") + QString::number(report.Week));
+    out.PrintLine(0, title + QStringLiteral(" Week ") + QString::number(week));
     out.SetEmphasis(false);
     out.SetFontName(QStringLiteral("Courier New"));
     out.SetFontSize(12);
     out.SetEmphasis(true);
-    out.PrintLine(0, report.DateLine);
+    out.PrintLine(0, dateLine);
     out.SetEmphasis(false);
     out.PrintLine(0, QString());
+}
+
+void PrintPlayoffPage(ReportOutput& out, const PlayoffReport& report)
+{
+    PrintLeaguePageTop(out, report.Title, report.Week, report.DateLine);
     if (!report.WeekNote.isEmpty())
         out.PrintLine(0, report.WeekNote);
     out.PrintLine(0, QString());

@@ -47,6 +47,10 @@ PlayoffReport BuildPlayoffReport(const Season& season, int week, const QString& 
                                  const QLocale& locale = QLocale::system());
 
 // The page of the picture: its title and date, each conference, the footnote.
+// The top of the league's dated pages: "<title> Week N" in large bold
+// Arial, the date line bold in the fixed-width font, a blank line.
+void PrintLeaguePageTop(ReportOutput& out, const QString& title, int week, const QString& dateLine);
+
 void PrintPlayoffPage(ReportOutput& out, const PlayoffReport& report);
 // copies of the page, then the end of the document.
 void PrintPlayoff(ReportOutput& out, const PlayoffReport& report, int copies = 1);
