@@ -9,8 +9,11 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace kestrel::cli {
 
@@ -84,6 +87,11 @@ bool CommitOutputFile()
 void SetOutputFile(const QString& path)
 {
     outputPath = path;
+}
+
+bool OutputIsTerminal()
+{
+    return outputPath.isEmpty() && isatty(fileno(stdout)) != 0;
 }
 
 void WriteOut(const QByteArray& b)

@@ -50,6 +50,14 @@ OptionSpec Output()
                  Complete::File);
 }
 
+// One option for every report: the forms a report can take.
+OptionSpec Format()
+{
+    return Choice("--format", "FORMAT",
+                  "text (the clipboard document, when not given), pdf (the printed pages), html (one page) or csv",
+                  {S("text"), S("pdf"), S("html"), S("csv")});
+}
+
 std::vector<ExitSpec> ReportExits()
 {
     return {{ExitOk, S("the document was written")},
@@ -122,32 +130,37 @@ std::vector<CommandSpec> MakeTable()
                  {Week(), Period(),
                   Choice("--if", "OUTCOME", "the standings as they would be if the last game went this way",
                          {S("actual"), S("visitor"), S("home"), S("tie")}),
-                  Output()},
+                  Format(), Output()},
                  ReportExits(), RunStandingsCommand});
     t.push_back({S("pick-summary"), {}, 0, 0, -1, S("Print the week's picks of every player"),
                  S("Writes the Player Pick Matrix of the week."),
                  {Week(),
                   Choice("--filter", "FILTER", "every player, those still in, or those out (all when not given)",
                          {S("all"), S("in"), S("out")}),
-                  Flag("--hide-confidence", "leave out the confidence points"), Output()},
+                  Flag("--hide-confidence", "leave out the confidence points"), Format(), Output()},
                  ReportExits(), RunPickSummaryCommand});
     t.push_back({S("net-results"), {}, 0, 0, -1, S("Print the week's results against the spread"),
-                 S("Writes the week's games with their spreads and scores, and who covered."), {Week(), Output()},
+                 S("Writes the week's games with their spreads and scores, and who covered."), {Week(), Format(), Output()},
                  ReportExits(), RunNetResultsCommand});
     t.push_back({S("pick-sheets"), {}, 0, 0, -1, S("Print the pick sheets of a week"),
                  S("Writes the week's pick sheets: copies of a blank sheet, or one sheet for each player with a "
                    "name. *--copies* and *--one-for-each* exclude each other."),
                  {Week(), Value("--copies", "N", "this many blank sheets (1 when not given)"),
-                  Flag("--one-for-each", "one sheet with each player's name"), Output()},
+                  Flag("--one-for-each", "one sheet with each player's name"),
+                  Choice("--format", "FORMAT", "text (the clipboard document, when not given) or pdf (the printed sheets)",
+                         {S("text"), S("pdf")}),
+                  Output()},
                  ReportExits(), RunPickSheetsCommand});
     t.push_back({S("tables"), {}, 0, 0, -1, S("Print the division tables"),
-                 S("Writes the division tables after the week."), {Week(), Output()}, ReportExits(),
+                 S("Writes the division tables after the week."), {Week(), Format(), Output()}, ReportExits(),
                  RunTablesCommand});
     t.push_back({S("playoff-seeds"), {}, 0, 0, -1, S("Print the playoff picture of a 32-team season"),
                  S("Writes each conference's playoff seeds after the week (the page the NFL Tables window's Print "
                    "adds): the division winners, the wild cards and the first two clubs out. With --format tsv, one "
                    "line per seeded club: conference, seed, team, name, wins, losses, ties and how it got in."),
-                 {Week(), Choice("--format", "FORMAT", "text (the printed page) or tsv", {S("text"), S("tsv")}),
+                 {Week(),
+                  Choice("--format", "FORMAT", "text (the printed page), tsv, pdf, html or csv",
+                         {S("text"), S("tsv"), S("pdf"), S("html"), S("csv")}),
                   Output()},
                  {{ExitOk, S("the document was written")},
                   {ExitFailed, S("the season file could not be read, or the document could not be written")},
@@ -160,19 +173,24 @@ std::vector<CommandSpec> MakeTable()
                  {Week(), Value("--category", "1..11", "the category the teams are ranked by (1 when not given)"),
                   Choice("--conference", "CONFERENCE", "the whole league or one conference (nfl when not given)",
                          {S("nfl"), S("afc"), S("nfc")}),
-                  Flag("--vs-spread", "count wins and losses against the spread"), Output()},
+                  Flag("--vs-spread", "count wins and losses against the spread"), Format(), Output()},
                  ReportExits(), RunLeagueStatsCommand});
     t.push_back({S("team-stats"), {}, 0, 0, -1, S("Print one team's season"),
                  S("Writes one team's games, scores and record, week by week."),
                  {Value("--team", "ID", "the team's number in the season file", Complete::Nothing, true),
-                  Output()},
+                  Format(), Output()},
                  ReportExits(), RunTeamStatsCommand});
     std::vector<ExitSpec> aliveExits = ReportExits();
     aliveExits.push_back({ExitTooMuchWork, S("too many outcomes of the remaining games to go through now")});
     t.push_back({S("still-alive"), {}, 0, 0, -1, S("Print who can still win the pool"),
                  S("Writes, for each player, whether the remaining games can still make them the winner: clinched, "
                    "alive, or out."),
-                 {Week("the week the question is asked after"), Period(), Output()}, aliveExits,
+                 {Week("the week the question is asked after"), Period(),
+                  Choice("--format", "FORMAT",
+                         "text (one tab-separated line a player, when not given), pdf (the printed page), html or csv",
+                         {S("text"), S("pdf"), S("html"), S("csv")}),
+                  Output()},
+                 aliveExits,
                  RunStillAliveCommand});
 
     t.push_back({S("import"), {}, 0, 0, -1, S("Import one year of a games table"),

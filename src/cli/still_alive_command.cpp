@@ -2,7 +2,10 @@
 
 #include "report_commands.h"
 #include "settings_access.h"
+#include "standings_report.h"
 #include "still_alive_report.h"
+
+#include <QDateTime>
 
 namespace kestrel::cli {
 
@@ -39,7 +42,21 @@ int RunStillAliveCommand(const Invocation& args, const Context& ctx)
                             .arg(r.ListedPlayers),
                         ExitTooMuchWork);
     }
-    return WriteDocument(StillAliveTable(r));
+    const std::optional<ReportFormat> format = cmd.Format();
+    if (!format)
+        return cmd.status();
+    if (*format == ReportFormat::Text)
+        return WriteDocument(StillAliveTable(r));
+    // The other forms are the window's printed page.
+    StillAliveReport report;
+    report.Title = StillAliveTitle(cmd.seasonName());
+    report.WeekLine = StandingsWeekLine(week, options.Period);
+    report.DateLine = StandingsDateLine(QDateTime::currentDateTime());
+    report.Summary = StillAliveSummaryLine(r);
+    report.Header = StillAliveColumnHeader();
+    for (const StillAlivePlayer& p : StillAliveDisplayOrder(r.Players))
+        report.Lines.push_back(StillAliveLine(p));
+    return cmd.Write([&](ReportOutput& out) { PrintStillAlive(out, report, 1); });
 }
 
 } // namespace kestrel::cli

@@ -355,7 +355,7 @@ private slots:
         QTest::newRow("the options of ini set") << QStringList{"kestrel-cli", "ini", "set", "-"} << QStringList{"--create", "--help"};
         QTest::newRow("the options of standings")
             << QStringList{"kestrel-cli", "standings", "--week", "3", "--"}
-            << QStringList{"--help", "--if", "--output", "--period", "--week"};
+            << QStringList{"--format", "--help", "--if", "--output", "--period", "--week"};
         QTest::newRow("the periods") << QStringList{"kestrel-cli", "still-alive", "--period", ""}
                                      << QStringList{"one-week", "postseason", "to-date"};
         QTest::newRow("--period=") << QStringList{"kestrel-cli", "standings", "--period", "=", "t"} << QStringList{"to-date"};
