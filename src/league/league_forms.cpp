@@ -117,7 +117,10 @@ ReportForms TeamStatsForms(const TeamStatsReport& report)
     block.Columns = Columns({{"Week", false}, {"At", false}, {"Opponent", false}, {"Score", true},
                              {"W-L-T", true}, {"Pct%", true}});
     for (const QString& line : report.Lines) {
-        QStringList cells = CutLine(line, {0, 8, 10, 26, 37, 46});
+        // The rule between the regular season and the postseason.
+        if (!line.isEmpty() && line.count(QLatin1Char('-')) == line.size())
+            continue;
+        QStringList cells = CutLine(line, {0, 8, 10, 26, 35, 45});
         // "35- 0" and "1- 0- 0" are printed padded to line up.
         cells[3].remove(QLatin1Char(' '));
         cells[4].remove(QLatin1Char(' '));
