@@ -11,6 +11,7 @@
 #include "picks_dialog.h"
 #include "players_dialog.h"
 #include "print_panel.h"
+#include "report_job.h"
 #include "report_output.h"
 #include "results_dialog.h"
 #include "schedule_dialog.h"
@@ -53,6 +54,7 @@ void RegisterWindows(frmKestrel& w)
     w.SetOpener(MenuCommand::ViewNetResults, ModalWindow<frmViewResults>());
     w.SetOpener(MenuCommand::FilePrint, [](CommandContext& c) {
         c.state.PickSheetJob = true;
+        c.state.PrintJobName = PrintJobTitle(QStringLiteral("Pick Sheets"));
         c.Ready();
         if (!PrinterReady(c.state, c.platform, c.parent()))
             return;
@@ -66,9 +68,8 @@ void RegisterWindows(frmKestrel& w)
             c.platform.messageBox(NoPlayersForSheetsMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
-        ReportOutput out = ReportOutput::ForDestination(c.state.PrintDestination, c.platform.defaultPrinterName(),
-                                                        c.platform, c.state.season.ConvertHalves,
-                                                        PrintJobTitle(QStringLiteral("Pick Sheets"), c.state.CurrentWeek));
+        ReportOutput out =
+            OpenReportJob(c.state, c.platform, PrintJobTitle(QStringLiteral("Pick Sheets"), c.state.CurrentWeek));
         {
             BusyGuard busy(c.platform);
             PrintPickSheets(out, c.state.season, job);

@@ -260,7 +260,10 @@ public:
         return printer_->printerName().isEmpty() ? QStringLiteral("the default printer") : printer_->printerName();
     }
 
-    PrintDest destination() const override { return PrintDest::Printer; }
+    PrintDest destination() const override
+    {
+        return printer_->outputFormat() == QPrinter::PdfFormat ? PrintDest::PdfFile : PrintDest::Printer;
+    }
 
     void printLine(int column, const QString& text) override
     {
@@ -388,11 +391,14 @@ ReportOutput ReportOutput::ForDestination(PrintDest dest, const QString& printer
     return ReportOutput(std::make_unique<DiscardOutput>());
 }
 
-ReportOutput ReportOutput::ToPrinter(const QString& printerName, const QString& jobName)
+ReportOutput ReportOutput::ToPrinter(const QString& printerName, const QString& jobName,
+                                     const std::optional<QPageLayout>& layout)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!printerName.isEmpty())
         printer->setPrinterName(printerName);
+    if (layout)
+        printer->setPageLayout(*layout);
     printer->setDocName(jobName);
     auto impl = std::make_unique<PrinterOutput>(std::move(printer));
     // The print system quietly takes another printer for a name it does not

@@ -5,11 +5,13 @@
 #include "report_forms.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -74,7 +76,8 @@ public:
 
     // The named printer (empty: the system's default printer). The job starts
     // with the first command that prints and is sent by EndDocument.
-    static ReportOutput ToPrinter(const QString& printerName, const QString& jobName = QStringLiteral("Kestrel"));
+    static ReportOutput ToPrinter(const QString& printerName, const QString& jobName = QStringLiteral("Kestrel"),
+                                  const std::optional<QPageLayout>& layout = std::nullopt);
     // The same printer code, writing a PDF file instead of a print queue.
     static ReportOutput ToPdfFile(const QString& path, const QString& jobName = QStringLiteral("Kestrel"));
 

@@ -39,6 +39,8 @@ struct AppState {
     QString PrintPrinter;
     QString PrintFile;
     QString PrintFolder;
+    // The title of the job the print dialog is shown for; names the file it suggests.
+    QString PrintJobName;
 
     // Remembered view choices; -1 = not chosen yet in this run.
     int LastStandingsPeriod = -1;
