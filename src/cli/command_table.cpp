@@ -193,6 +193,23 @@ std::vector<CommandSpec> MakeTable()
                  aliveExits,
                  RunStillAliveCommand});
 
+    t.push_back({S("publish"), {}, 0, 0, -1, S("Write the season as a small web site"),
+                 S("Writes a static site into _FOLDER_: index.html with the standings to date and the week's, and "
+                   "for every week to the one asked for (the season's current week when not given) its "
+                   "standings, pick summary, net results and who can still win; the division tables, the playoff "
+                   "picture of a 32-team season and the league statistics. The pages are written in a new folder "
+                   "and moved into place whole. Publishing again replaces the site and leaves every other file; a "
+                   "folder that holds other files is refused without *--force*."),
+                 {Value("--out", "FOLDER", "the folder of the site", Complete::Folder, true),
+                  Value("--week", "N", "the last week of the site (the current week when not given)"),
+                  Flag("--force", "publish into a folder that holds other files")},
+                 {{ExitOk, S("the site was written")},
+                  {ExitFailed, S("the season file could not be read, FOLDER is a file, or the site could not be "
+                                 "written")},
+                  {ExitUsage, S("bad arguments, no season file, or FOLDER holds other files and --force was not "
+                                "given")}},
+                 RunPublishCommand});
+
     t.push_back({S("import"), {}, 0, 0, -1, S("Import one year of a games table"),
                  S("Writes the schedule, spreads, results and overtime flags of one year of a games table into the "
                    "season file (the public nflverse games table, or the 30-team shape "

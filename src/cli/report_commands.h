@@ -24,6 +24,7 @@ namespace kestrel::cli {
 int RunPickSummaryCommand(const Invocation& args, const Context& ctx);
 int RunNetResultsCommand(const Invocation& args, const Context& ctx);
 int RunPickSheetsCommand(const Invocation& args, const Context& ctx);
+int RunPublishCommand(const Invocation& args, const Context& ctx);
 
 // What the report commands share: their arguments and refusals, the
 // season they read and the document they write to stdout. A step that

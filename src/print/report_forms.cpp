@@ -16,6 +16,8 @@ QString Escaped(const QString& text)
 const char* const PageStyle =
     "body{font-family:sans-serif;margin:1em;color:#000;background:#fff;line-height:1.3}\n"
     "h1{font-size:1.4em;margin:0 0 .2em}\n"
+    "nav{margin:0 0 .8em}nav a{display:inline-block;margin:0 .8em .3em 0}\n"
+    "ul.weeks{padding-left:1.2em}\n"
     "p{margin:0 0 .2em}\n"
     ".date{color:#444;margin-bottom:1em}\n"
     ".scroll{overflow-x:auto;margin-bottom:1.2em}\n"
@@ -25,7 +27,7 @@ const char* const PageStyle =
     "th{background:#eee}\n"
     ".num{text-align:right;font-variant-numeric:tabular-nums}\n"
     "@media (max-width:600px){body{margin:.5em;font-size:14px}th,td{padding:.15em .3em}}\n"
-    "@media print{body{margin:0;font-size:10pt}.scroll{overflow:visible}th{background:none}"
+    "@media print{body{margin:0;font-size:10pt}nav{display:none}.scroll{overflow:visible}th{background:none}"
     "tr{break-inside:avoid}a{color:#000}}\n";
 
 QString CsvField(const QString& value)
@@ -82,6 +84,12 @@ QString ReportHtml(const ReportForms& forms)
                         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
     h += Escaped(forms.Title) + QStringLiteral("</title>\n<style>\n") + QLatin1String(PageStyle)
         + QStringLiteral("</style>\n</head>\n<body>\n");
+    if (!forms.Links.empty()) {
+        h += QStringLiteral("<nav>");
+        for (const auto& [text, href] : forms.Links)
+            h += QStringLiteral("<a href=\"") + Escaped(href) + QStringLiteral("\">") + Escaped(text) + QStringLiteral("</a> ");
+        h += QStringLiteral("</nav>\n");
+    }
     h += QStringLiteral("<h1>") + Escaped(forms.Title) + QStringLiteral("</h1>\n");
     for (qsizetype i = 0; i < forms.Headings.size(); ++i) {
         const bool last = i + 1 == forms.Headings.size();
@@ -110,6 +118,15 @@ QString ReportHtml(const ReportForms& forms)
     }
     for (const QString& note : forms.Notes)
         h += QStringLiteral("<p>") + Escaped(note) + QStringLiteral("</p>\n");
+    if (!forms.Sections.empty()) {
+        for (const auto& [heading, links] : forms.Sections) {
+            h += QStringLiteral("<h2>") + Escaped(heading) + QStringLiteral("</h2>\n<ul class=\"weeks\">\n");
+            for (const auto& [text, href] : links)
+                h += QStringLiteral("<li><a href=\"") + Escaped(href) + QStringLiteral("\">") + Escaped(text)
+                    + QStringLiteral("</a></li>\n");
+            h += QStringLiteral("</ul>\n");
+        }
+    }
     h += QStringLiteral("</body>\n</html>\n");
     return h;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -33,6 +34,10 @@ struct ReportForms {
     QString BlockHeading;
     // Lines under the tables (a footnote).
     QStringList Notes;
+    // The navigation a published site shares: text and relative link.
+    std::vector<std::pair<QString, QString>> Links;
+    // Lists of links under the tables, each under its heading (a site's index).
+    std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> Sections;
 };
 
 // The cells of a fixed-width line cut at the given starts (the first is

@@ -345,7 +345,7 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("the commands") << QStringList{"kestrel-cli", ""}
                                       << QStringList{"export", "help", "import", "ini", "league-stats", "net-results",
-                                                     "pick-sheets", "pick-summary", "playoff-seeds", "standings",
+                                                     "pick-sheets", "pick-summary", "playoff-seeds", "publish", "standings",
                                                      "still-alive", "tables", "team-stats"};
         QTest::newRow("after a season") << QStringList{"kestrel-cli", "--season", "K.INI", "st"}
                                         << QStringList{"standings", "still-alive"};
