@@ -11,6 +11,7 @@
 #include "picks_dialog.h"
 #include "players_dialog.h"
 #include "print_panel.h"
+#include "publish_season.h"
 #include "report_job.h"
 #include "report_output.h"
 #include "results_dialog.h"
@@ -75,6 +76,10 @@ void RegisterWindows(frmKestrel& w)
             PrintPickSheets(out, c.state.season, job);
         }
         ReportPrintFailure(c.platform, out);
+    });
+    w.SetOpener(MenuCommand::FilePublish, [](CommandContext& c) {
+        c.Ready();
+        PublishSeason(c.state, c.platform);
     });
     w.SetOpener(MenuCommand::ViewTables, ModalWindow<frmTables>());
     w.SetOpener(MenuCommand::ViewNFLStats, ModalWindow<frmStats>());

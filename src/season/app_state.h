@@ -39,6 +39,8 @@ struct AppState {
     QString PrintPrinter;
     QString PrintFile;
     QString PrintFolder;
+    // The folder File > Publish Season wrote the site to last.
+    QString PublishFolder;
     // The title of the job the print dialog is shown for; names the file it suggests.
     QString PrintJobName;
 

@@ -96,6 +96,14 @@ public:
         return {};
     }
 
+    // The folder the user chose in a folder dialog starting in folder; empty
+    // = cancelled (also where a platform offers none).
+    virtual QString chooseFolder(const QString& title, const QString& folder)
+    {
+        (void)title, (void)folder;
+        return {};
+    }
+
     // The guide's page for a window, by file name with an optional #anchor
     // (F1); a platform without a guide ignores it.
     virtual void openHelpPage(const QString& page) { (void)page; }

@@ -176,6 +176,12 @@ QString QtPlatform::defaultPrinterName()
     return QPrinterInfo::defaultPrinterName();
 }
 
+QString QtPlatform::chooseFolder(const QString& title, const QString& folder)
+{
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), TitleOrName(title), folder);
+}
+
 QStringList QtPlatform::printerNames()
 {
     return QPrinterInfo::availablePrinterNames();
@@ -188,6 +194,7 @@ bool QtPlatform::pageSetup(const QString& printer, QWidget* parent)
         device.setPrinterName(printer);
     if (const auto it = pageLayouts_.find(printer); it != pageLayouts_.end())
         device.setPageLayout(it->second);
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
     QPageSetupDialog dialog(&device, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -37,6 +37,7 @@ public:
     QString defaultPrinterName() override;
     QStringList printerNames() override;
     bool pageSetup(const QString& printer, QWidget* parent) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
     std::optional<QPageLayout> pageLayout(const QString& printer) override;
     void openHelp(HelpTopic topic) override;
     void openHelpPage(const QString& page) override;

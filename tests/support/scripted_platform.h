@@ -149,6 +149,18 @@ public:
         return reply;
     }
 
+    // Folder dialogs take their answers from fileReplies too.
+    QString chooseFolder(const QString& title, const QString& folder) override
+    {
+        fileDialogs << title;
+        saveSuggestions << folder;
+        if (fileReplies.empty())
+            return {};
+        QString reply = fileReplies.front();
+        fileReplies.pop_front();
+        return reply;
+    }
+
     void beep() override { ++beeps; }
 
     void busy() override
