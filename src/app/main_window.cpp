@@ -136,6 +136,7 @@ void frmKestrel::BuildMenus()
     AddCommand(file, MenuCommand::FileImport, "mnuFileImport", QStringLiteral("&Import Season..."));
     file->addSeparator();
     AddCommand(file, MenuCommand::FilePrint, "mnuFilePrint", QStringLiteral("&Print Pick Sheets..."));
+    AddCommand(file, MenuCommand::FilePublish, "mnuFilePublish", QStringLiteral("Pu&blish Season..."));
     file->addSeparator();
     mnuFileExit_ = file->addAction(QStringLiteral("E&xit"));
     mnuFileExit_->setObjectName(QStringLiteral("mnuFileExit"));

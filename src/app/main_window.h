@@ -41,6 +41,7 @@ enum class MenuCommand {
     ToolsOptions,
     FileImport,
     FileNew,
+    FilePublish,
     EditWeekPicks,
     ViewPoolHistory,
 };

@@ -12,6 +12,8 @@
 #include "pool_history_window.h"
 #include "players_dialog.h"
 #include "print_panel.h"
+#include "publish_season.h"
+#include "report_job.h"
 #include "report_output.h"
 #include "results_dialog.h"
 #include "schedule_dialog.h"
@@ -54,6 +56,7 @@ void RegisterWindows(frmKestrel& w)
     w.SetOpener(MenuCommand::ViewNetResults, ModalWindow<frmViewResults>());
     w.SetOpener(MenuCommand::FilePrint, [](CommandContext& c) {
         c.state.PickSheetJob = true;
+        c.state.PrintJobName = PrintJobTitle(QStringLiteral("Pick Sheets"));
         c.Ready();
         if (!PrinterReady(c.state, c.platform, c.parent()))
             return;
@@ -67,14 +70,17 @@ void RegisterWindows(frmKestrel& w)
             c.platform.messageBox(NoPlayersForSheetsMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
-        ReportOutput out = ReportOutput::ForDestination(c.state.PrintDestination, c.platform.defaultPrinterName(),
-                                                        c.platform, c.state.season.ConvertHalves,
-                                                        PrintJobTitle(QStringLiteral("Pick Sheets"), c.state.CurrentWeek));
+        ReportOutput out =
+            OpenReportJob(c.state, c.platform, PrintJobTitle(QStringLiteral("Pick Sheets"), c.state.CurrentWeek));
         {
             BusyGuard busy(c.platform);
             PrintPickSheets(out, c.state.season, job);
         }
         ReportPrintFailure(c.platform, out);
+    });
+    w.SetOpener(MenuCommand::FilePublish, [](CommandContext& c) {
+        c.Ready();
+        PublishSeason(c.state, c.platform);
     });
     w.SetOpener(MenuCommand::ViewTables, ModalWindow<frmTables>());
     w.SetOpener(MenuCommand::ViewNFLStats, ModalWindow<frmStats>());

@@ -39,6 +39,8 @@ void PrintError(const QString& text); // UTF-8 to stderr plus a line end; LF lin
 // temporary file beside it, renamed over it when the command succeeds and
 // everything was written, and removed otherwise.
 void SetOutputFile(const QString& path);
+// Whether what WriteOut writes goes to a terminal (no --output, stdout a tty).
+bool OutputIsTerminal();
 // The command's exit status once everything written has reached stdout or
 // the output file: a failed write (a full disk, a closed pipe, a folder that
 // cannot be written) is reported and gives ExitFailed.

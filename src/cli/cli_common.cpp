@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace kestrel::cli {
 
@@ -86,6 +89,11 @@ bool CommitOutputFile()
 void SetOutputFile(const QString& path)
 {
     outputPath = path;
+}
+
+bool OutputIsTerminal()
+{
+    return outputPath.isEmpty() && isatty(fileno(stdout)) != 0;
 }
 
 void WriteOut(const QByteArray& b)

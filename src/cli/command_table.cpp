@@ -51,6 +51,14 @@ OptionSpec Output()
                  Complete::File);
 }
 
+// One option for every report: the forms a report can take.
+OptionSpec Format()
+{
+    return Choice("--format", "FORMAT",
+                  "text (the clipboard document, when not given), pdf (the printed pages), html (one page) or csv",
+                  {S("text"), S("pdf"), S("html"), S("csv")});
+}
+
 std::vector<ExitSpec> ReportExits()
 {
     return {{ExitOk, S("the document was written")},
@@ -123,32 +131,37 @@ std::vector<CommandSpec> MakeTable()
                  {Week(), Period(),
                   Choice("--if", "OUTCOME", "the standings as they would be if the last game went this way",
                          {S("actual"), S("visitor"), S("home"), S("tie")}),
-                  Output()},
+                  Format(), Output()},
                  ReportExits(), RunStandingsCommand});
     t.push_back({S("pick-summary"), {}, 0, 0, -1, S("Print the week's picks of every player"),
                  S("Writes the Player Pick Matrix of the week."),
                  {Week(),
                   Choice("--filter", "FILTER", "every player, those still in, or those out (all when not given)",
                          {S("all"), S("in"), S("out")}),
-                  Flag("--hide-confidence", "leave out the confidence points"), Output()},
+                  Flag("--hide-confidence", "leave out the confidence points"), Format(), Output()},
                  ReportExits(), RunPickSummaryCommand});
     t.push_back({S("net-results"), {}, 0, 0, -1, S("Print the week's results against the spread"),
-                 S("Writes the week's games with their spreads and scores, and who covered."), {Week(), Output()},
+                 S("Writes the week's games with their spreads and scores, and who covered."), {Week(), Format(), Output()},
                  ReportExits(), RunNetResultsCommand});
     t.push_back({S("pick-sheets"), {}, 0, 0, -1, S("Print the pick sheets of a week"),
                  S("Writes the week's pick sheets: copies of a blank sheet, or one sheet for each player with a "
                    "name. *--copies* and *--one-for-each* exclude each other."),
                  {Week(), Value("--copies", "N", "this many blank sheets (1 when not given)"),
-                  Flag("--one-for-each", "one sheet with each player's name"), Output()},
+                  Flag("--one-for-each", "one sheet with each player's name"),
+                  Choice("--format", "FORMAT", "text (the clipboard document, when not given) or pdf (the printed sheets)",
+                         {S("text"), S("pdf")}),
+                  Output()},
                  ReportExits(), RunPickSheetsCommand});
     t.push_back({S("tables"), {}, 0, 0, -1, S("Print the division tables"),
-                 S("Writes the division tables after the week."), {Week(), Output()}, ReportExits(),
+                 S("Writes the division tables after the week."), {Week(), Format(), Output()}, ReportExits(),
                  RunTablesCommand});
     t.push_back({S("playoff-seeds"), {}, 0, 0, -1, S("Print the playoff picture of a 32-team season"),
                  S("Writes each conference's playoff seeds after the week (the page the NFL Tables window's Print "
                    "adds): the division winners, the wild cards and the first two clubs out. With --format tsv, one "
                    "line per seeded club: conference, seed, team, name, wins, losses, ties and how it got in."),
-                 {Week(), Choice("--format", "FORMAT", "text (the printed page) or tsv", {S("text"), S("tsv")}),
+                 {Week(),
+                  Choice("--format", "FORMAT", "text (the printed page), tsv, pdf, html or csv",
+                         {S("text"), S("tsv"), S("pdf"), S("html"), S("csv")}),
                   Output()},
                  {{ExitOk, S("the document was written")},
                   {ExitFailed, S("the season file could not be read, or the document could not be written")},
@@ -161,12 +174,12 @@ std::vector<CommandSpec> MakeTable()
                  {Week(), Value("--category", "1..11", "the category the teams are ranked by (1 when not given)"),
                   Choice("--conference", "CONFERENCE", "the whole league or one conference (nfl when not given)",
                          {S("nfl"), S("afc"), S("nfc")}),
-                  Flag("--vs-spread", "count wins and losses against the spread"), Output()},
+                  Flag("--vs-spread", "count wins and losses against the spread"), Format(), Output()},
                  ReportExits(), RunLeagueStatsCommand});
     t.push_back({S("team-stats"), {}, 0, 0, -1, S("Print one team's season"),
                  S("Writes one team's games, scores and record, week by week."),
                  {Value("--team", "ID", "the team's number in the season file", Complete::Nothing, true),
-                  Output()},
+                  Format(), Output()},
                  ReportExits(), RunTeamStatsCommand});
     const std::vector<ExitSpec> aliveExits = ReportExits();
     t.push_back({S("still-alive"), {}, 0, 0, -1, S("Print who can still win the pool"),
@@ -175,7 +188,12 @@ std::vector<CommandSpec> MakeTable()
                    "the best and worst place. It always answers: where the exact answer for a player would take too "
                    "long, the status is undecided and a place is a proven range such as 2-7, and standard error says "
                    "how many players are undecided. A pool ranked by Tie Break is refused."),
-                 {Week("the week the question is asked after"), Period(), Output()}, aliveExits,
+                 {Week("the week the question is asked after"), Period(),
+                  Choice("--format", "FORMAT",
+                         "text (one tab-separated line a player, when not given), pdf (the printed page), html or csv",
+                         {S("text"), S("pdf"), S("html"), S("csv")}),
+                  Output()},
+                 aliveExits,
                  RunStillAliveCommand});
 
     t.push_back({S("history"), {}, 0, 0, -1, S("Print the pool's history over the season folder"),
@@ -191,6 +209,23 @@ std::vector<CommandSpec> MakeTable()
                   {ExitFailed, S("no season could be read, or the document could not be written")},
                   {ExitUsage, S("bad arguments")}},
                  RunHistoryCommand});
+
+    t.push_back({S("publish"), {}, 0, 0, -1, S("Write the season as a small web site"),
+                 S("Writes a static site into _FOLDER_: index.html with the standings to date and the week's, and "
+                   "for every week to the one asked for (the season's current week when not given) its "
+                   "standings, pick summary, net results and who can still win; the division tables, the playoff "
+                   "picture of a 32-team season and the league statistics. The pages are written in a new folder "
+                   "and moved into place whole. Publishing again replaces the site and leaves every other file; a "
+                   "folder that holds other files is refused without *--force*."),
+                 {Value("--out", "FOLDER", "the folder of the site", Complete::Folder, true),
+                  Value("--week", "N", "the last week of the site (the current week when not given)"),
+                  Flag("--force", "publish into a folder that holds other files")},
+                 {{ExitOk, S("the site was written")},
+                  {ExitFailed, S("the season file could not be read, FOLDER is a file, or the site could not be "
+                                 "written")},
+                  {ExitUsage, S("bad arguments, no season file, or FOLDER holds other files and --force was not "
+                                "given")}},
+                 RunPublishCommand});
 
     t.push_back({S("import"), {}, 0, 0, -1, S("Import one year of a games table"),
                  S("Writes the schedule, spreads, results and overtime flags of one year of a games table into the "

@@ -12,8 +12,8 @@ int RunPlayoffSeedsCommand(const Invocation& args, const Context& ctx)
 {
     ReportCommand cmd(args);
     const QString format = cmd.Option(QStringLiteral("--format")).value_or(QStringLiteral("text"));
-    if (format != QLatin1String("text") && format != QLatin1String("tsv"))
-        return cmd.Fail(QStringLiteral("--format needs text or tsv, not \"%1\"").arg(format));
+    if (format != QLatin1String("tsv") && !ReportFormatNamed(format))
+        return cmd.Fail(QStringLiteral("--format needs text, tsv, pdf, html or csv, not \"%1\"").arg(format));
     const std::optional<int> week = cmd.LoadWeekOnly(ctx);
     if (!week)
         return cmd.status();

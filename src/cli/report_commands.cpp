@@ -3,6 +3,10 @@
 #include "report_output.h"
 #include "season_keys.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace kestrel::cli {
 
 QString ReportCommand::FullUsage() const
@@ -84,12 +88,66 @@ std::vector<QString> ReportCommand::PlayerNames() const
     return ReadPlayerNames(*doc_, season_.MaxPlayers);
 }
 
-int ReportCommand::Write(const std::function<void(ReportOutput&)>& print) const
+std::optional<ReportFormat> ReportCommand::Format()
 {
-    // The document goes out as it is finished, in pieces, so no whole UTF-8 copy of it is made.
-    ReportOutput out = ReportOutput::ToText([](const QString& doc) { WriteDocumentPieces(doc); }, season_.ConvertHalves);
-    print(out);
-    return ExitOk;
+    const QString name = Option(QStringLiteral("--format")).value_or(QStringLiteral("text"));
+    const std::optional<ReportFormat> format = ReportFormatNamed(name);
+    const OptionSpec* spec = args_.command().option(QStringLiteral("--format"));
+    if (!format || (spec && !spec->choices.contains(name))) {
+        status_ = Usage(QStringLiteral("unknown format \"%1\"").arg(name));
+        return std::nullopt;
+    }
+    // A terminal shows a PDF's bytes as noise and can be left in a bad state.
+    if (*format == ReportFormat::Pdf && OutputIsTerminal()) {
+        status_ = Fail(QStringLiteral("a PDF is not written to a terminal; give --output FILE, or redirect"));
+        return std::nullopt;
+    }
+    return format;
+}
+
+int ReportCommand::Write(const std::function<void(ReportOutput&)>& print)
+{
+    const std::optional<ReportFormat> format = Format();
+    if (!format)
+        return status_;
+    switch (*format) {
+    case ReportFormat::Text: {
+        // The document goes out as it is finished, in pieces, so no whole UTF-8 copy of it is made.
+        ReportOutput out = ReportOutput::ToText([](const QString& doc) { WriteDocumentPieces(doc); }, season_.ConvertHalves);
+        print(out);
+        return ExitOk;
+    }
+    case ReportFormat::Pdf: {
+        // The printer code writes a file; it is passed on whole once finished.
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            return Fail(QStringLiteral("no temporary folder for the PDF: ") + dir.errorString(), ExitFailed);
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        {
+            ReportOutput out = ReportOutput::ToPdfFile(path, name_);
+            print(out);
+            if (out.failed())
+                return Fail(out.error(), ExitFailed);
+        }
+        QFile pdf(path);
+        if (!pdf.open(QIODevice::ReadOnly))
+            return Fail(QStringLiteral("the PDF could not be read back: ") + pdf.errorString(), ExitFailed);
+        WriteOut(pdf.readAll());
+        return ExitOk;
+    }
+    case ReportFormat::Html:
+    case ReportFormat::Csv: {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ReportOutput out = ReportOutput::ToFormDevice(*format, buffer);
+        print(out);
+        if (out.failed())
+            return Fail(out.error(), ExitFailed);
+        WriteOut(buffer.data());
+        return ExitOk;
+    }
+    }
+    return ExitFailed;
 }
 
 } // namespace kestrel::cli

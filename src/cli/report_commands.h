@@ -2,6 +2,7 @@
 
 #include "cli.h"
 #include "ini_file.h"
+#include "report_forms.h"
 #include "season.h"
 #include "standings.h"
 
@@ -23,6 +24,7 @@ namespace kestrel::cli {
 int RunPickSummaryCommand(const Invocation& args, const Context& ctx);
 int RunNetResultsCommand(const Invocation& args, const Context& ctx);
 int RunPickSheetsCommand(const Invocation& args, const Context& ctx);
+int RunPublishCommand(const Invocation& args, const Context& ctx);
 
 // What the report commands share: their arguments and refusals, the
 // season they read and the document they write to stdout. A step that
@@ -74,8 +76,13 @@ public:
     // Where the engines' messages go: stderr.
     MessageSink& sink() const { return sink_; }
 
-    // Writes the document print issues to stdout; exit 1 when it cannot be written.
-    int Write(const std::function<void(ReportOutput&)>& print) const;
+    // The --format asked for (text when not given), once the arguments are
+    // taken; nullopt, with the refusal, for a format the command does not
+    // offer, and for a PDF to a terminal.
+    std::optional<ReportFormat> Format();
+    // Writes the document print issues to stdout (or --output) in the
+    // --format asked for; exit 1 when it cannot be written.
+    int Write(const std::function<void(ReportOutput&)>& print);
 
 private:
     QString FullUsage() const;

@@ -2,7 +2,10 @@
 
 #include "report_commands.h"
 #include "settings_access.h"
+#include "standings_report.h"
 #include "still_alive_report.h"
+
+#include <QDateTime>
 
 namespace kestrel::cli {
 
@@ -16,6 +19,9 @@ int RunStillAliveCommand(const Invocation& args, const Context& ctx)
     if (!weekNumber)
         return cmd.status();
     const int week = *weekNumber;
+    const std::optional<ReportFormat> format = cmd.Format();
+    if (!format)
+        return cmd.status();
 
     if (!cmd.Load(ctx))
         return cmd.status();
@@ -33,13 +39,16 @@ int RunStillAliveCommand(const Invocation& args, const Context& ctx)
     case StillAliveRefusal::TieBreakPool:
         return cmd.Fail(QStringLiteral("a pool ranked by Tie Break has no key that picks decide"));
     }
-    const int status = WriteDocument(StillAliveTable(r));
     // Undecided players and ranges of places are answers, not failures.
     if (r.Undecided > 0 || r.Bounded)
         PrintError(QStringLiteral("kestrel-cli: still-alive: %1 undecided; a range of places such as 2-7 is a bound")
                        .arg(r.Undecided == 1 ? QStringLiteral("1 player") : QStringLiteral("%1 players").arg(r.Undecided)));
-    return status;
-    return WriteDocument(StillAliveTable(r));
+    if (*format == ReportFormat::Text)
+        return WriteDocument(StillAliveTable(r));
+    // The other forms are the window's printed page.
+    const StillAliveReport report =
+        BuildStillAliveReport(r, week, options.Period, cmd.seasonName(), QDateTime::currentDateTime());
+    return cmd.Write([&](ReportOutput& out) { PrintStillAlive(out, report, 1); });
 }
 
 } // namespace kestrel::cli

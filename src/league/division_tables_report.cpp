@@ -1,4 +1,5 @@
 #include "division_tables_report.h"
+#include "league_forms.h"
 
 #include "report_date.h"
 #include "report_output.h"
@@ -12,6 +13,7 @@ QString TablesTitle(const QString& seasonName)
 
 void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
 {
+    out.Describe(TablesForms(report));
     for (int copy = 0; copy < copies; ++copy) {
         PrintLeaguePageTop(out, report.Title, report.Week, report.DateLine);
         out.PrintLine(0, QString());

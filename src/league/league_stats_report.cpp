@@ -1,4 +1,5 @@
 #include "league_stats_report.h"
+#include "league_forms.h"
 
 #include "report_date.h"
 #include "report_output.h"
@@ -17,6 +18,7 @@ QString StatsTitle(const QString& seasonName)
 
 void PrintStats(ReportOutput& out, const StatsReport& report, int copies)
 {
+    out.Describe(StatsForms(report));
     for (int copy = 0; copy < copies; ++copy) {
         out.SetFontName(QStringLiteral("Arial"));
         out.SetFontSize(30);

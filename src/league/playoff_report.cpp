@@ -1,5 +1,7 @@
 #include "playoff_report.h"
 
+#include "league_forms.h"
+
 #include "report_date.h"
 #include "report_output.h"
 
@@ -110,6 +112,7 @@ void PrintPlayoffPage(ReportOutput& out, const PlayoffReport& report)
 
 void PrintPlayoff(ReportOutput& out, const PlayoffReport& report, int copies)
 {
+    out.Describe(PlayoffForms(report));
     for (int copy = 0; copy < copies; ++copy) {
         PrintPlayoffPage(out, report);
         out.NewPage();

@@ -1,4 +1,5 @@
 #include "team_stats_report.h"
+#include "league_forms.h"
 
 #include "report_output.h"
 
@@ -11,6 +12,7 @@ QString TeamStatsTitle(const QString& seasonName)
 
 void PrintTeamStats(ReportOutput& out, const TeamStatsReport& report, int copies)
 {
+    out.Describe(TeamStatsForms(report));
     for (int copy = 0; copy < copies; ++copy) {
         out.SetFontName(QStringLiteral("Arial"));
         out.SetFontSize(35);

@@ -1,4 +1,5 @@
 #include "net_results_report.h"
+#include "pool_forms.h"
 
 #include "report_output.h"
 
@@ -53,6 +54,7 @@ QString NetResultsTitle(const QString& seasonName)
 void PrintNetResults(ReportOutput& out, const NetResults& results, const QString& title, const QString& dateLine,
                      int copies)
 {
+    out.Describe(NetResultsForms(results, title, dateLine));
     out.SetFontName(QStringLiteral("Arial"));
     for (int copy = 0; copy < copies; ++copy) {
         out.SetFontSize(35);

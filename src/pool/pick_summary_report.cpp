@@ -1,4 +1,5 @@
 #include "pick_summary_report.h"
+#include "pool_forms.h"
 
 #include "report_output.h"
 #include "report_page.h"
@@ -35,6 +36,7 @@ QString PickSummaryWeekLine(int week, PickFilter filter)
 
 void PrintPickSummary(ReportOutput& out, const PickSummaryReport& report, int copies)
 {
+    out.Describe(PickSummaryForms(report));
     for (int copy = 0; copy < copies; ++copy) {
         PrintPageHeading(out, report.Title, report.WeekLine, 10);
         out.PrintLine(0, QString());

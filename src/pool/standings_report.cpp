@@ -1,4 +1,5 @@
 #include "standings_report.h"
+#include "pool_forms.h"
 
 #include "report_date.h"
 #include "report_output.h"
@@ -109,6 +110,7 @@ std::optional<QString> StandingsPossibilityLine(const QString& frameCaption, Pos
 
 void PrintStandings(ReportOutput& out, const StandingsReport& report, int copies)
 {
+    out.Describe(StandingsForms(report));
     const QString header = RightTrimmed(report.Header);
     for (int copy = 0; copy < copies; ++copy) {
         PrintPageHeading(out, report.Title, report.WeekLine, 13);

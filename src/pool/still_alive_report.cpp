@@ -1,4 +1,5 @@
 #include "still_alive_report.h"
+#include "pool_forms.h"
 
 #include "report_output.h"
 #include "report_page.h"
@@ -137,6 +138,7 @@ QString StillAliveTable(const StillAliveResult& r)
 
 void PrintStillAlive(ReportOutput& out, const StillAliveReport& report, int copies)
 {
+    out.Describe(StillAliveForms(report));
     for (int copy = 0; copy < copies; ++copy) {
         PrintPageHeading(out, report.Title, report.WeekLine, 13);
         out.PrintLine(0, report.DateLine);

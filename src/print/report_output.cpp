@@ -8,9 +8,11 @@
 #include <QIODevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kestrel {
 
@@ -93,6 +95,7 @@ public:
     virtual void moveDown(int) {}
     virtual QString buffer() const { return {}; }
     virtual QFont font() const { return {}; }
+    virtual void describe(const ReportForms&) {}
     QString error;
 };
 
@@ -167,6 +170,56 @@ private:
     QString buffer_;
 };
 
+// The HTML page or CSV file: the printed commands are not used, only the
+// report's values.
+class FormOutput final : public ReportOutput::Impl {
+public:
+    FormOutput(ReportFormat format, QString path, QIODevice* device)
+        : format_(format), path_(std::move(path)), device_(device) {}
+
+    PrintDest destination() const override
+    {
+        return format_ == ReportFormat::Csv ? PrintDest::CsvFile : PrintDest::HtmlFile;
+    }
+    void printLine(int, const QString&) override {}
+    void printText(int, const QString&) override {}
+    void newPage() override {}
+    void describe(const ReportForms& forms) override
+    {
+        if (!forms_)
+            forms_ = forms; // later copies describe the same report
+    }
+
+    void endDocument() override
+    {
+        if (done_ || !error.isEmpty())
+            return;
+        done_ = true;
+        const QString kind = format_ == ReportFormat::Csv ? QStringLiteral("CSV") : QStringLiteral("HTML");
+        if (!forms_) {
+            error = QStringLiteral("This report has no ") + kind + QStringLiteral(" form.");
+            return;
+        }
+        const QByteArray bytes = (format_ == ReportFormat::Csv ? ReportCsv(*forms_) : ReportHtml(*forms_)).toUtf8();
+        if (device_) {
+            if (device_->write(bytes) != bytes.size())
+                error = QStringLiteral("The report could not be written: ") + device_->errorString();
+            return;
+        }
+        QSaveFile file(path_);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            error = QStringLiteral("The ") + kind + QStringLiteral(" file ") + path_
+                + QStringLiteral(" could not be written: ") + file.errorString();
+    }
+
+private:
+    ReportFormat format_;
+    QString path_;
+    QIODevice* device_;
+    std::optional<ReportForms> forms_;
+    bool done_ = false;
+};
+
 // The printer: a print position in device units from the top left of the
 // printable area, moved by text, line ends and the two move commands.
 class PrinterOutput final : public ReportOutput::Impl {
@@ -207,7 +260,10 @@ public:
         return printer_->printerName().isEmpty() ? QStringLiteral("the default printer") : printer_->printerName();
     }
 
-    PrintDest destination() const override { return PrintDest::Printer; }
+    PrintDest destination() const override
+    {
+        return printer_->outputFormat() == QPrinter::PdfFormat ? PrintDest::PdfFile : PrintDest::Printer;
+    }
 
     void printLine(int column, const QString& text) override
     {
@@ -277,8 +333,12 @@ private:
             return false; // one failure is told once; the rest of the job is dropped
         if (!painter_.isActive()) {
             if (!painter_.begin(printer_.get())) {
-                error = QStringLiteral("The printer ") + where() + QStringLiteral(" could not be opened for \"")
-                    + printer_->docName() + QStringLiteral("\".");
+                if (printer_->outputFormat() == QPrinter::PdfFormat)
+                    error = QStringLiteral("The PDF file ") + where() + QStringLiteral(" could not be written for \"")
+                        + printer_->docName() + QStringLiteral("\".");
+                else
+                    error = QStringLiteral("The printer ") + where() + QStringLiteral(" could not be opened for \"")
+                        + printer_->docName() + QStringLiteral("\".");
                 return false;
             }
         }
@@ -323,16 +383,22 @@ ReportOutput ReportOutput::ForDestination(PrintDest dest, const QString& printer
     switch (dest) {
     case PrintDest::Printer: return ToPrinter(printerName, jobName);
     case PrintDest::Clipboard: return ToClipboard(clipboard, convertHalves);
+    case PrintDest::PdfFile:
+    case PrintDest::HtmlFile:
+    case PrintDest::CsvFile:
     case PrintDest::Cancelled: break;
     }
     return ReportOutput(std::make_unique<DiscardOutput>());
 }
 
-ReportOutput ReportOutput::ToPrinter(const QString& printerName, const QString& jobName)
+ReportOutput ReportOutput::ToPrinter(const QString& printerName, const QString& jobName,
+                                     const std::optional<QPageLayout>& layout)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!printerName.isEmpty())
         printer->setPrinterName(printerName);
+    if (layout)
+        printer->setPageLayout(*layout);
     printer->setDocName(jobName);
     auto impl = std::make_unique<PrinterOutput>(std::move(printer));
     // The print system quietly takes another printer for a name it does not
@@ -350,6 +416,16 @@ ReportOutput ReportOutput::ToPdfFile(const QString& path, const QString& jobName
     printer->setOutputFileName(path);
     printer->setDocName(jobName);
     return ReportOutput(std::make_unique<PrinterOutput>(std::move(printer)));
+}
+
+ReportOutput ReportOutput::ToFormFile(ReportFormat format, const QString& path)
+{
+    return ReportOutput(std::make_unique<FormOutput>(format, path, nullptr));
+}
+
+ReportOutput ReportOutput::ToFormDevice(ReportFormat format, QIODevice& device)
+{
+    return ReportOutput(std::make_unique<FormOutput>(format, QString(), &device));
 }
 
 ReportOutput ReportOutput::ToClipboard(ClipboardAccess& clipboard, bool convertHalves)
@@ -398,6 +474,8 @@ void ReportOutput::operator()(ReportCommand command, int number, const QString& 
     case ReportCommand::MoveDown: d.moveDown(number); break;
     }
 }
+
+void ReportOutput::Describe(const ReportForms& forms) { impl_->describe(forms); }
 
 PrintDest ReportOutput::destination() const { return impl_->destination(); }
 bool ReportOutput::failed() const { return !impl_->error.isEmpty(); }

@@ -2,13 +2,16 @@
 
 #include "app_state.h"
 #include "clipboard_access.h"
+#include "report_forms.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -73,9 +76,17 @@ public:
 
     // The named printer (empty: the system's default printer). The job starts
     // with the first command that prints and is sent by EndDocument.
-    static ReportOutput ToPrinter(const QString& printerName, const QString& jobName = QStringLiteral("Kestrel"));
+    static ReportOutput ToPrinter(const QString& printerName, const QString& jobName = QStringLiteral("Kestrel"),
+                                  const std::optional<QPageLayout>& layout = std::nullopt);
     // The same printer code, writing a PDF file instead of a print queue.
     static ReportOutput ToPdfFile(const QString& path, const QString& jobName = QStringLiteral("Kestrel"));
+
+    // The HTML page or CSV file of the report its print procedure describes,
+    // written at EndDocument (to a new file that replaces path only once it is
+    // whole). Printed lines are not used; a report that describes nothing fails.
+    static ReportOutput ToFormFile(ReportFormat format, const QString& path);
+    // Same, written UTF-8 to an open device (kestrel-cli: stdout).
+    static ReportOutput ToFormDevice(ReportFormat format, QIODevice& device);
 
     // The clipboard document: CR LF line breaks, "[New Page]" markers, the
     // append rule and the halves conversion applied at EndDocument.
@@ -109,6 +120,10 @@ public:
     void SetStyle8(bool on) { (*this)(ReportCommand::SetStyle8, on ? 1 : 0); }
     void MoveRight(int twips) { (*this)(ReportCommand::MoveRight, twips); }
     void MoveDown(int twips) { (*this)(ReportCommand::MoveDown, twips); }
+
+    // The report as values, for the HTML and CSV outputs; the others ignore it.
+    // A print procedure describes its report before it prints it.
+    void Describe(const ReportForms& forms);
 
     PrintDest destination() const;
     // Whether the job went wrong: the printer could not be opened, the job

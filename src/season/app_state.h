@@ -10,7 +10,7 @@
 
 namespace kestrel {
 
-enum class PrintDest { Printer = 0, Clipboard = 1, Cancelled = 9 };
+enum class PrintDest { Printer = 0, Clipboard = 1, PdfFile = 2, HtmlFile = 3, CsvFile = 4, Cancelled = 9 };
 
 // The season and the values that windows hand to one another during a run.
 // The main window owns it and passes a reference to every window it opens.
@@ -34,6 +34,15 @@ struct AppState {
     PrintDest PrintDestination = PrintDest::Printer;
     int PrintCopies = 1;
     bool AppendToClipboard = false;
+    // The printer chosen (empty: the system's default) and the file a PDF,
+    // HTML or CSV job writes; the folder the file chooser opens in next.
+    QString PrintPrinter;
+    QString PrintFile;
+    QString PrintFolder;
+    // The folder File > Publish Season wrote the site to last.
+    QString PublishFolder;
+    // The title of the job the print dialog is shown for; names the file it suggests.
+    QString PrintJobName;
 
     // Remembered view choices; -1 = not chosen yet in this run.
     int LastStandingsPeriod = -1;

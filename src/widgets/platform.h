@@ -4,10 +4,14 @@
 #include "clipboard_access.h"
 
 #include <QDateTime>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
+
+class QWidget;
 
 class QWidget;
 
@@ -34,6 +38,27 @@ public:
     virtual void idle() = 0;
     // Empty when the system has no default printer.
     virtual QString defaultPrinterName() = 0;
+    // Every printer the system offers; without a list of its own a platform
+    // knows only its default printer.
+    virtual QStringList printerNames()
+    {
+        const QString d = defaultPrinterName();
+        return d.isEmpty() ? QStringList{} : QStringList{d};
+    }
+    // The standard page setup for that printer; what is chosen there is kept
+    // for the run and used by its next jobs. false when it was cancelled
+    // (also where a platform offers none).
+    virtual bool pageSetup(const QString& printer, QWidget* parent)
+    {
+        (void)printer, (void)parent;
+        return false;
+    }
+    // The page setup chosen for that printer this run; nullopt: its own.
+    virtual std::optional<QPageLayout> pageLayout(const QString& printer)
+    {
+        (void)printer;
+        return std::nullopt;
+    }
     virtual void openHelp(HelpTopic topic) = 0;
     virtual QDateTime now() = 0;
     // A random number in 0 .. bound-1, from a generator seeded from the clock.
@@ -68,6 +93,14 @@ public:
     virtual QString saveFileName(const QString& title, const QString& suggested, const QString& filter)
     {
         (void)title, (void)suggested, (void)filter;
+        return {};
+    }
+
+    // The folder the user chose in a folder dialog starting in folder; empty
+    // = cancelled (also where a platform offers none).
+    virtual QString chooseFolder(const QString& title, const QString& folder)
+    {
+        (void)title, (void)folder;
         return {};
     }
 

@@ -15,6 +15,8 @@
 #include <QPushButton>
 
 #include <vector>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QUrl>
 
@@ -172,6 +174,39 @@ void QtPlatform::idle()
 QString QtPlatform::defaultPrinterName()
 {
     return QPrinterInfo::defaultPrinterName();
+}
+
+QString QtPlatform::chooseFolder(const QString& title, const QString& folder)
+{
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), TitleOrName(title), folder);
+}
+
+QStringList QtPlatform::printerNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+bool QtPlatform::pageSetup(const QString& printer, QWidget* parent)
+{
+    QPrinter device(QPrinter::HighResolution);
+    if (!printer.isEmpty())
+        device.setPrinterName(printer);
+    if (const auto it = pageLayouts_.find(printer); it != pageLayouts_.end())
+        device.setPageLayout(it->second);
+    NormalPointerWhileAsking pointer(busyDepth_ > 0);
+    QPageSetupDialog dialog(&device, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    pageLayouts_[printer] = device.pageLayout();
+    return true;
+}
+
+std::optional<QPageLayout> QtPlatform::pageLayout(const QString& printer)
+{
+    if (const auto it = pageLayouts_.find(printer); it != pageLayouts_.end())
+        return it->second;
+    return std::nullopt;
 }
 
 bool QtPlatform::helpWindowReady()

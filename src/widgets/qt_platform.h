@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 namespace kestrel {
@@ -34,6 +35,10 @@ public:
     void busy() override;
     void idle() override;
     QString defaultPrinterName() override;
+    QStringList printerNames() override;
+    bool pageSetup(const QString& printer, QWidget* parent) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+    std::optional<QPageLayout> pageLayout(const QString& printer) override;
     void openHelp(HelpTopic topic) override;
     void openHelpPage(const QString& page) override;
     QDateTime now() override;
@@ -50,6 +55,7 @@ private:
     QString helpFile_;
     QRandomGenerator random_;
     std::unique_ptr<frmHelp> helpWindow_;
+    std::map<QString, QPageLayout> pageLayouts_;
 };
 
 } // namespace kestrel

@@ -307,7 +307,8 @@ void TestMainWindow::menus_data()
 
     QTest::newRow("File") << "mnuFile" << "&File"
         << QStringList{"mnuFileNew &New Season...", "mnuFileOpen &Open Season...", "mnuFileRecent &Recent Seasons",
-                       "mnuFileImport &Import Season...", "-", "mnuFilePrint &Print Pick Sheets...", "-", "mnuFileExit E&xit"};
+                       "mnuFileImport &Import Season...", "-", "mnuFilePrint &Print Pick Sheets...",
+                       "mnuFilePublish Pu&blish Season...", "-", "mnuFileExit E&xit"};
     QTest::newRow("Edit") << "mnuEdit" << "&Edit"
         << QStringList{"mnuEditPicks &Picks...", "mnuEditWeekPicks Picks of the &Week...", "mnuEditResults &Results...", "-",
                        "mnuEditSchedule &NFL Schedule...", "mnuEditSpread Point &Spread...", "-",

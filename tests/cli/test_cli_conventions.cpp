@@ -346,7 +346,7 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("the commands") << QStringList{"kestrel-cli", ""}
                                       << QStringList{"export", "help", "history", "import", "ini", "league-stats", "net-results",
-                                                     "pick-sheets", "pick-summary", "playoff-seeds", "standings",
+                                                     "pick-sheets", "pick-summary", "playoff-seeds", "publish", "standings",
                                                      "still-alive", "tables", "team-stats"};
         QTest::newRow("after a season") << QStringList{"kestrel-cli", "--season", "K.INI", "st"}
                                         << QStringList{"standings", "still-alive"};
@@ -356,7 +356,7 @@ private slots:
         QTest::newRow("the options of ini set") << QStringList{"kestrel-cli", "ini", "set", "-"} << QStringList{"--create", "--help"};
         QTest::newRow("the options of standings")
             << QStringList{"kestrel-cli", "standings", "--week", "3", "--"}
-            << QStringList{"--help", "--if", "--output", "--period", "--week"};
+            << QStringList{"--format", "--help", "--if", "--output", "--period", "--week"};
         QTest::newRow("the periods") << QStringList{"kestrel-cli", "still-alive", "--period", ""}
                                      << QStringList{"one-week", "postseason", "to-date"};
         QTest::newRow("--period=") << QStringList{"kestrel-cli", "standings", "--period", "=", "t"} << QStringList{"to-date"};

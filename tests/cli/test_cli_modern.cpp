@@ -88,8 +88,8 @@ private slots:
         QTest::newRow("playoff seeds of the built-in league")
             << QStringList{"--season", Built, "playoff-seeds", "--week", "17"} << "needs a 32-team season (Teams=32)";
         QTest::newRow("playoff seeds in an unknown format")
-            << QStringList{"--season", Modern, "playoff-seeds", "--week", "2", "--format", "csv"}
-            << "--format needs text or tsv, not \"csv\"";
+            << QStringList{"--season", Modern, "playoff-seeds", "--week", "2", "--format", "xml"}
+            << "--format needs text, tsv, pdf, html or csv, not \"xml\"";
         QTest::newRow("playoff seeds without a week")
             << QStringList{"--season", Modern, "playoff-seeds"} << "--week is required";
         QTest::newRow("playoff seeds after the season's last week")

@@ -114,7 +114,7 @@ class TestPrintCups : public QObject {
 private slots:
     void initTestCase();
     void twoCopiesArriveAsTwoPages();
-    void noDefaultPrinterPrintsNothing();
+    void noPrinterPrintsNothing();
     void pickSheetsOneForEachArriveAsOnePagePerPlayer();
     void cleanupTestCase();
 
@@ -176,7 +176,7 @@ void TestPrintCups::twoCopiesArriveAsTwoPages()
     QCOMPARE(arrivedPages(job), 2);
 }
 
-void TestPrintCups::noDefaultPrinterPrintsNothing()
+void TestPrintCups::noPrinterPrintsNothing()
 {
     ScriptedPlatform platform;
     platform.printerName.clear();
@@ -187,7 +187,8 @@ void TestPrintCups::noDefaultPrinterPrintsNothing()
     QVERIFY(!PrinterReady(app, platform));
     QCOMPARE(platform.messages.size(), size_t(1));
     QCOMPARE(platform.messages[0].text,
-             QString("No default printer is set up. Choose one in your system's printer settings, or print to the clipboard."));
+             QString("No printer is set up. Add one in your system's printer settings, or print to a PDF file or the "
+                     "clipboard."));
     QCOMPARE(platform.messages[0].icon, MsgIcon::Exclamation);
     // Jobs are queued synchronously when a document ends, so none can be on its way.
     QCOMPARE(lastJob(queue_), before);

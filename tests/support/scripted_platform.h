@@ -43,6 +43,10 @@ public:
     // Files the coming open-file dialogs choose; an empty one is a cancel.
     std::deque<QString> fileReplies;
     QString printerName = QStringLiteral("Test Printer");
+    // The printers installed; empty: the default printer alone, when there is one.
+    QStringList printers;
+    // The page setups asked for, by printer; each is cancelled.
+    QStringList pageSetups;
     QDateTime time = QDateTime(QDate(1995, 9, 3), QTime(13, 0));
     // Values random() returns first (each taken modulo its bound); then a fixed LCG.
     std::deque<std::uint32_t> randomValues;
@@ -151,6 +155,18 @@ public:
         return reply;
     }
 
+    // Folder dialogs take their answers from fileReplies too.
+    QString chooseFolder(const QString& title, const QString& folder) override
+    {
+        fileDialogs << title;
+        saveSuggestions << folder;
+        if (fileReplies.empty())
+            return {};
+        QString reply = fileReplies.front();
+        fileReplies.pop_front();
+        return reply;
+    }
+
     void beep() override { ++beeps; }
 
     void busy() override
@@ -170,6 +186,12 @@ public:
     }
 
     QString defaultPrinterName() override { return printerName; }
+    QStringList printerNames() override { return printers.isEmpty() ? Platform::printerNames() : printers; }
+    bool pageSetup(const QString& printer, QWidget*) override
+    {
+        pageSetups << printer;
+        return false;
+    }
     void openHelp(HelpTopic topic) override { helpOpened.push_back(topic); }
     void openHelpPage(const QString& page) override { helpPagesOpened << page; }
     QDateTime now() override { return time; }

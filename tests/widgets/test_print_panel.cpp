@@ -1,11 +1,16 @@
 // The print dialog and PrinterReady, driven through their widgets.
 #include "print_panel.h"
+#include "report_job.h"
+#include "report_output.h"
 #include "scripted_platform.h"
 #include "file_bytes.h"
 #include "settings_access.h"
 #include "window_test_kit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
@@ -78,6 +83,14 @@ private slots:
     void failedCommentSave();
     void printerReady_data();
     void printerReady();
+    void destinations();
+    void fileDestinations_data();
+    void fileDestinations();
+    void fileNotChosenKeepsDialogOpen();
+    void jobOutputs_data();
+    void jobOutputs();
+    void jobOutputFailure_data();
+    void jobOutputFailure();
 
 private:
     void writeComment(const QString& comment);
@@ -447,12 +460,21 @@ void TestPrintPanel::printerReady_data()
     QTest::addColumn<QString>("printer");
     QTest::addColumn<bool>("ready");
     QTest::addColumn<bool>("warned");
+    QTest::addColumn<QStringList>("installed"); // empty: the default printer alone
+    QTest::addColumn<QString>("chosen");        // the printer the job goes to
 
-    QTest::newRow("printer with a default printer") << "cmdOK" << 0 << "KestrelPDF" << true << false;
-    QTest::newRow("printer without a default printer") << "cmdOK" << 0 << "" << false << true;
-    QTest::newRow("clipboard needs no printer") << "cmdOK" << 1 << "" << true << false;
-    QTest::newRow("cancelled") << "cmdCancel" << 0 << "KestrelPDF" << false << false;
-    QTest::newRow("cancelled without a printer") << "cmdCancel" << 0 << "" << false << false;
+    const QStringList none;
+    QTest::newRow("printer with a default printer") << "cmdOK" << 0 << "KestrelPDF" << true << false << none
+                                                    << "KestrelPDF";
+    QTest::newRow("no printer at all") << "cmdOK" << 0 << "" << false << true << none << "";
+    QTest::newRow("printers installed, none the default")
+        << "cmdOK" << 0 << "" << true << false << QStringList{"Office", "Upstairs"} << "Office";
+    QTest::newRow("the default among others")
+        << "cmdOK" << 0 << "Upstairs" << true << false << QStringList{"Office", "Upstairs"} << "Upstairs";
+    QTest::newRow("clipboard needs no printer") << "cmdOK" << 1 << "" << true << false << none << "";
+    QTest::newRow("a PDF file needs no printer") << "cmdOK" << 2 << "" << true << false << none << "";
+    QTest::newRow("cancelled") << "cmdCancel" << 0 << "KestrelPDF" << false << false << none << "";
+    QTest::newRow("cancelled without a printer") << "cmdCancel" << 0 << "" << false << false << none << "";
 }
 
 void TestPrintPanel::printerReady()
@@ -462,17 +484,23 @@ void TestPrintPanel::printerReady()
     QFETCH(QString, printer);
     QFETCH(bool, ready);
     QFETCH(bool, warned);
+    QFETCH(QStringList, installed);
+    QFETCH(QString, chosen);
 
     platform_.printerName = printer;
+    platform_.printers = installed;
+    platform_.fileReplies.push_back(dir_.filePath("report.pdf"));
     bool shown = false;
     QTimer::singleShot(0, this, [&] {
         QWidget* panel = QApplication::activeModalWidget();
         QVERIFY(panel && panel->objectName() == "frmPrintPanel");
         shown = true;
-        click(child<QRadioButton>(*panel, option == 0 ? "opt3dPrintDest_0" : "opt3dPrintDest_1"));
+        click(child<QRadioButton>(*panel, qPrintable(QString("opt3dPrintDest_%1").arg(option))));
         QTest::mouseClick(child<QPushButton>(*panel, qPrintable(button)), Qt::LeftButton);
     });
     QCOMPARE(PrinterReady(app_, platform_), ready);
+    if (ready && option == 0)
+        QCOMPARE(app_.PrintPrinter, chosen);
     QVERIFY(shown);
     QVERIFY(!QApplication::activeModalWidget());
     if (button == "cmdCancel")
@@ -480,7 +508,8 @@ void TestPrintPanel::printerReady()
     if (warned) {
         QCOMPARE(platform_.messages.size(), size_t(1));
         QCOMPARE(platform_.messages[0].text,
-                 QString("No default printer is set up. Choose one in your system's printer settings, or print to the clipboard."));
+                 QString("No printer is set up. Add one in your system's printer settings, or print to a PDF file "
+                         "or the clipboard."));
         QCOMPARE(platform_.messages[0].icon, MsgIcon::Exclamation);
         QCOMPARE(platform_.messages[0].buttons, MsgButtons::Ok);
     } else {
@@ -488,6 +517,207 @@ void TestPrintPanel::printerReady()
     }
     QCOMPARE(platform_.busyDepth, 0);
     QCOMPARE(platform_.unmatchedIdles, 0);
+}
+
+void TestPrintPanel::destinations()
+{
+    platform_.printers = {"Office", "Upstairs", "Basement"};
+    platform_.printerName = "Upstairs";
+    for (bool pickSheets : {false, true}) {
+        app_.PickSheetJob = pickSheets;
+        frmPrintPanel panel(app_, platform_);
+        panel.show();
+        QCOMPARE(child<QRadioButton>(panel, "opt3dPrintDest_2")->text(), QString("P&DF file\u2026"));
+        // A pick sheet is a page: printer, PDF or clipboard.
+        for (const char* name : {"opt3dPrintDest_0", "opt3dPrintDest_1", "opt3dPrintDest_2"})
+            QVERIFY2(child<QWidget>(panel, name)->isVisible(), name);
+        for (const char* name : {"opt3dPrintDest_3", "opt3dPrintDest_4"})
+            QVERIFY2(child<QWidget>(panel, name)->isVisible() == !pickSheets, name);
+        ShownWhole(panel);
+        auto* printers = child<QComboBox>(panel, "cboPrinter");
+        QCOMPARE(printers->count(), 3);
+        QCOMPARE(printers->currentText(), QString("Upstairs"));
+        printers->setCurrentIndex(2);
+        QTest::mouseClick(child<QPushButton>(panel, "cmdSetup"), Qt::LeftButton);
+        QCOMPARE(platform_.pageSetups.last(), QString("Basement"));
+        // Copies are pages; an HTML or CSV file is one.
+        if (!pickSheets) {
+            click(child<QRadioButton>(panel, "opt3dPrintDest_3"));
+            QVERIFY(!child<QWidget>(panel, "lbxCopies")->isEnabled());
+            QVERIFY(!printers->isEnabled());
+            QVERIFY(!child<QWidget>(panel, "cmdSetup")->isEnabled());
+        }
+        click(child<QRadioButton>(panel, "opt3dPrintDest_2"));
+        QVERIFY(child<QWidget>(panel, "lbxCopies")->isEnabled());
+        QVERIFY(!printers->isEnabled());
+        panel.reject();
+    }
+}
+
+void TestPrintPanel::fileDestinations_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("upSteps");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("PDF, two copies") << int(PrintDest::PdfFile) << 1 << ".pdf" << 2;
+    QTest::newRow("HTML, one copy") << int(PrintDest::HtmlFile) << 1 << ".html" << 1;
+    QTest::newRow("CSV, one copy") << int(PrintDest::CsvFile) << 3 << ".csv" << 1;
+}
+
+void TestPrintPanel::fileDestinations()
+{
+    QFETCH(int, option);
+    QFETCH(int, upSteps);
+    QFETCH(QString, extension);
+    QFETCH(int, copies);
+    app_.PrintJobName = "Kestrel - Pool Standings - Week 3";
+    QTemporaryDir out;
+    const QString file = out.filePath("standings" + extension);
+    for (int run = 0; run < 2; ++run) {
+        platform_.fileReplies.push_back(file);
+        frmPrintPanel panel(app_, platform_);
+        panel.show();
+        for (int i = 0; i < upSteps; ++i)
+            clickSpin(panel, "spnCopies", "up");
+        click(child<QRadioButton>(panel, qPrintable(QString("opt3dPrintDest_%1").arg(option))));
+        QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(panel.result(), int(QDialog::Accepted));
+        QCOMPARE(int(app_.PrintDestination), option);
+        QCOMPARE(app_.PrintFile, file);
+        QCOMPARE(app_.PrintCopies, copies);
+    }
+    // First beside the season, then where the last file went.
+    QCOMPARE(platform_.saveSuggestions,
+             (QStringList{dir_.filePath("Kestrel - Pool Standings - Week 3" + extension),
+                          out.filePath("Kestrel - Pool Standings - Week 3" + extension)}));
+    QVERIFY(platform_.messages.empty());
+    // The panel opens on the file chosen last time.
+    frmPrintPanel again(app_, platform_);
+    QVERIFY(child<QRadioButton>(again, qPrintable(QString("opt3dPrintDest_%1").arg(option)))->isChecked());
+}
+
+void TestPrintPanel::fileNotChosenKeepsDialogOpen()
+{
+    QTemporaryDir out;
+    const QString there = out.filePath("there.csv");
+    WriteAll(there, "kept\n");
+    frmPrintPanel panel(app_, platform_);
+    panel.show();
+    click(child<QRadioButton>(panel, "opt3dPrintDest_4"));
+    // The chooser cancelled.
+    QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
+    QVERIFY(panel.isVisible());
+    // A file that is there, not to be replaced.
+    platform_.fileReplies.push_back(there);
+    platform_.answerNext(MsgAnswer::No);
+    QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
+    QVERIFY(panel.isVisible());
+    QCOMPARE(platform_.messages.size(), size_t(1));
+    QVERIFY2(platform_.messages[0].text.contains("already exists"), qPrintable(platform_.messages[0].text));
+    QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(ReadAll(there), QByteArray("kept\n"));
+    // Then replaced.
+    platform_.fileReplies.push_back(there);
+    platform_.answerNext(MsgAnswer::Yes);
+    QTest::mouseClick(child<QPushButton>(panel, "cmdOK"), Qt::LeftButton);
+    QVERIFY(!panel.isVisible());
+    QCOMPARE(app_.PrintDestination, PrintDest::CsvFile);
+    QCOMPARE(app_.PrintFile, there);
+}
+
+namespace {
+
+// A small report: a name with a comma and quotes, a half, markup.
+ReportForms SmallForms()
+{
+    ReportForms f;
+    f.Title = "Pool Standings - Test";
+    f.Headings << "Week 3 - To Date";
+    FormBlock b;
+    b.Columns = {{"Player", false}, {"Pts", true}};
+    b.Rows = {{"Smith, \"Red\" & <b>Co</b>", "12\u00bd"}, {"Ann", "7"}};
+    f.Blocks.push_back(b);
+    return f;
+}
+
+void PrintSmall(ReportOutput& out, int copies)
+{
+    out.Describe(SmallForms());
+    for (int c = 0; c < copies; ++c) {
+        out.PrintLine(0, "Pool Standings - Test");
+        out.PrintLine(3, "Ann        7");
+        out.NewPage();
+    }
+    out.EndDocument();
+}
+
+} // namespace
+
+void TestPrintPanel::jobOutputs_data()
+{
+    QTest::addColumn<int>("dest");
+    QTest::addColumn<QByteArray>("expected"); // the whole file, or what its text holds
+    QTest::newRow("CSV") << int(PrintDest::CsvFile)
+                         << QByteArray("Player,Pts\n\"Smith, \"\"Red\"\" & <b>Co</b>\",12.5\nAnn,7\n");
+    QTest::newRow("HTML") << int(PrintDest::HtmlFile)
+                          << QByteArray("<tr><td>Smith, &quot;Red&quot; &amp; &lt;b&gt;Co&lt;/b&gt;</td>"
+                                        "<td class=\"num\">12.5</td></tr>");
+    QTest::newRow("PDF") << int(PrintDest::PdfFile) << QByteArray("Ann 7");
+}
+
+void TestPrintPanel::jobOutputs()
+{
+    QFETCH(int, dest);
+    QFETCH(QByteArray, expected);
+    app_.PrintDestination = PrintDest(dest);
+    app_.PrintFile = dir_.filePath("job.out");
+    QFile::remove(app_.PrintFile);
+    {
+        ReportOutput out = OpenReportJob(app_, platform_, "Kestrel - Test");
+        QCOMPARE(out.destination(), PrintDest(dest));
+        PrintSmall(out, 2);
+        QVERIFY2(!ReportPrintFailure(platform_, out), qPrintable(out.error()));
+    }
+    const QByteArray bytes = ReadAll(app_.PrintFile);
+    if (dest == int(PrintDest::CsvFile)) {
+        QCOMPARE(bytes, expected);
+    } else if (dest == int(PrintDest::HtmlFile)) {
+        QVERIFY2(bytes.contains(expected), bytes.constData());
+        QCOMPARE(bytes.count("<table>"), 1);
+    } else {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed (scripts/setup.sh test)");
+        QProcess p;
+        p.start("pdftotext", {app_.PrintFile, "-"});
+        QVERIFY(p.waitForFinished());
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        // Two copies, a page each.
+        QCOMPARE(text.count(QString::fromLatin1(expected)), 2);
+        QCOMPARE(QString::fromUtf8(ReadAll(app_.PrintFile)).count("/Type /Page\n"), 2);
+    }
+}
+
+void TestPrintPanel::jobOutputFailure_data()
+{
+    QTest::addColumn<int>("dest");
+    QTest::newRow("CSV") << int(PrintDest::CsvFile);
+    QTest::newRow("HTML") << int(PrintDest::HtmlFile);
+    QTest::newRow("PDF") << int(PrintDest::PdfFile);
+}
+
+void TestPrintPanel::jobOutputFailure()
+{
+    QFETCH(int, dest);
+    app_.PrintDestination = PrintDest(dest);
+    app_.PrintFile = dir_.filePath("no such folder/job.out");
+    ReportOutput out = OpenReportJob(app_, platform_, "Kestrel - Test");
+    PrintSmall(out, 1);
+    QVERIFY(out.failed());
+    QVERIFY(ReportPrintFailure(platform_, out));
+    QCOMPARE(platform_.messages.size(), size_t(1));
+    QVERIFY2(platform_.messages[0].text.contains(app_.PrintFile), qPrintable(platform_.messages[0].text));
+    QVERIFY(!QFile::exists(app_.PrintFile));
 }
 
 } // namespace kestrel::test

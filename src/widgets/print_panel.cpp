@@ -8,6 +8,9 @@
 #include "week_picker.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -53,10 +56,10 @@ QString frmPrintPanel::DefaultComment()
     return DefaultPickSheetComment();
 }
 
-QString NoDefaultPrinterMessage()
+QString NoPrinterMessage()
 {
-    return QStringLiteral("No default printer is set up. Choose one in your system's printer settings, "
-                          "or print to the clipboard.");
+    return QStringLiteral("No printer is set up. Add one in your system's printer settings, "
+                          "or print to a PDF file or the clipboard.");
 }
 
 bool ReportPrintFailure(Platform& platform, const ReportOutput& out)
@@ -78,21 +81,50 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
 
     fraPrintDest = new QGroupBox(QStringLiteral("Destination"), this);
     fraPrintDest->setObjectName(QStringLiteral("fraPrintDest"));
-    auto* destLayout = new QHBoxLayout(fraPrintDest);
-    const QString destCaption[2] = {QStringLiteral("&Printer"), QStringLiteral("Clip&board")};
-    for (int i = 0; i < 2; ++i) {
+    auto* destLayout = new QGridLayout(fraPrintDest);
+    const QString destCaption[DestinationCount] = {QStringLiteral("&Printer"), QStringLiteral("Clip&board"),
+                                                   QStringLiteral("P&DF file\u2026"), QStringLiteral("&HTML file\u2026"),
+                                                   QStringLiteral("C&SV file\u2026")};
+    for (int i = 0; i < DestinationCount; ++i) {
         opt3dPrintDest[i] = new QRadioButton(destCaption[i], fraPrintDest);
         opt3dPrintDest[i]->setObjectName(QStringLiteral("opt3dPrintDest_%1").arg(i));
-        destLayout->addWidget(opt3dPrintDest[i]);
         connect(opt3dPrintDest[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 ApplyDestination();
         });
     }
+    cboPrinter = new QComboBox(fraPrintDest);
+    cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
+    cboPrinter->setAccessibleName(QStringLiteral("Printer"));
+    cmdSetup = new QPushButton(QStringLiteral("Set&up\u2026"), fraPrintDest);
+    cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
+    connect(cmdSetup, &QPushButton::clicked, this, [this] {
+        if (cboPrinter->currentIndex() >= 0)
+            platform_.pageSetup(cboPrinter->currentText(), this);
+    });
     chk3dAppend = new QCheckBox(QStringLiteral("&Append"), fraPrintDest);
     chk3dAppend->setObjectName(QStringLiteral("chk3dAppend"));
-    destLayout->addWidget(chk3dAppend);
-    destLayout->addStretch();
+    // Printer, the three files, the clipboard.
+    destLayout->addWidget(opt3dPrintDest[0], 0, 0);
+    destLayout->addWidget(cboPrinter, 0, 1);
+    destLayout->addWidget(cmdSetup, 0, 2);
+    destLayout->addWidget(opt3dPrintDest[2], 1, 0);
+    destLayout->addWidget(opt3dPrintDest[3], 2, 0);
+    destLayout->addWidget(opt3dPrintDest[4], 3, 0);
+    destLayout->addWidget(opt3dPrintDest[1], 4, 0);
+    destLayout->addWidget(chk3dAppend, 4, 1, 1, 2);
+    destLayout->setColumnStretch(1, 1);
+    // A pick sheet is a page to fill in, not a table.
+    if (pickSheets_) {
+        opt3dPrintDest[3]->hide();
+        opt3dPrintDest[4]->hide();
+    }
+
+    // Every printer the system has; the one last chosen this run, else the default.
+    const QStringList printers = platform_.printerNames();
+    cboPrinter->addItems(printers);
+    const QString preferred = printers.contains(state_.PrintPrinter) ? state_.PrintPrinter : platform_.defaultPrinterName();
+    cboPrinter->setCurrentIndex(std::max<qsizetype>(0, printers.indexOf(preferred)));
 
     if (pickSheets_) {
         fraWeek = new QGroupBox(QStringLiteral("&Week"), this);
@@ -188,27 +220,67 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
     lbxCopies->setCurrentRow(0);
     chk3dOneForEach->setChecked(false);
 
-    const int dest = state_.PrintDestination == PrintDest::Clipboard ? 1 : 0;
+    int dest = static_cast<int>(state_.PrintDestination);
+    if (dest < 0 || dest >= DestinationCount || opt3dPrintDest[dest]->isHidden())
+        dest = 0;
     if (opt3dPrintDest[dest]->isChecked())
         ApplyDestination();
     else
         opt3dPrintDest[dest]->setChecked(true);
 }
 
+int frmPrintPanel::ChosenDestination() const
+{
+    for (int i = 0; i < DestinationCount; ++i)
+        if (opt3dPrintDest[i]->isChecked())
+            return i;
+    return 0;
+}
+
 void frmPrintPanel::ApplyDestination()
 {
-    if (opt3dPrintDest[0]->isChecked()) {
-        chk3dAppend->setEnabled(false);
+    const auto dest = static_cast<PrintDest>(ChosenDestination());
+    const bool printer = dest == PrintDest::Printer;
+    cboPrinter->setEnabled(printer && cboPrinter->count() > 0);
+    cmdSetup->setEnabled(printer && cboPrinter->count() > 0);
+    chk3dAppend->setEnabled(dest == PrintDest::Clipboard);
+    // Copies are pages: the printer's and the PDF's.
+    if (printer || dest == PrintDest::PdfFile) {
         chk3dOneForEach->setEnabled(true);
         const bool copies = !chk3dOneForEach->isChecked();
         lbxCopies->setEnabled(copies);
         spnCopies->setEnabled(copies);
     } else {
-        chk3dAppend->setEnabled(true);
         lbxCopies->setEnabled(false);
         spnCopies->setEnabled(false);
         chk3dOneForEach->setEnabled(false);
     }
+}
+
+bool frmPrintPanel::ChooseFile(PrintDest dest)
+{
+    const bool pdf = dest == PrintDest::PdfFile, html = dest == PrintDest::HtmlFile;
+    const QString kind = pdf ? QStringLiteral("PDF") : html ? QStringLiteral("HTML") : QStringLiteral("CSV");
+    const QString ext = pdf ? QStringLiteral(".pdf") : html ? QStringLiteral(".html") : QStringLiteral(".csv");
+    const QString filter = kind + QStringLiteral(" files (*") + ext + QStringLiteral(");;All files (*)");
+    QString folder = state_.PrintFolder;
+    if (folder.isEmpty())
+        folder = QFileInfo(state_.IniFile).absolutePath();
+    // The job's title, without what a file name cannot hold.
+    QString name = state_.PrintJobName.isEmpty() ? QStringLiteral("Kestrel") : state_.PrintJobName;
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+    const QString suggested = QDir(folder).filePath(name + ext);
+    const QString path = platform_.saveFileName(QStringLiteral("Save as ") + kind, suggested, filter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path)
+        && platform_.messageBox(QDir::toNativeSeparators(path) + QStringLiteral(" already exists. Replace it?"),
+                                MsgButtons::YesNo, MsgIcon::Question)
+               != MsgAnswer::Yes)
+        return false;
+    state_.PrintFile = path;
+    state_.PrintFolder = QFileInfo(path).absolutePath();
+    return true;
 }
 
 void frmPrintPanel::OnOneForEachClicked(bool ticked)
@@ -264,9 +336,18 @@ void frmPrintPanel::accept()
             if (comment != StoredComment && !SaveComment(comment))
                 return;
         }
-        if (opt3dPrintDest[0]->isChecked()) {
-            state_.PrintDestination = PrintDest::Printer;
+        const auto dest = static_cast<PrintDest>(ChosenDestination());
+        if (dest == PrintDest::Printer || dest == PrintDest::PdfFile) {
+            if (dest == PrintDest::PdfFile && !ChooseFile(dest))
+                return; // stays open
+            state_.PrintDestination = dest;
+            state_.PrintPrinter = cboPrinter->currentText();
             state_.PrintCopies = chk3dOneForEach->isChecked() ? 0 : lbxCopies->currentRow() + 1;
+        } else if (dest == PrintDest::HtmlFile || dest == PrintDest::CsvFile) {
+            if (!ChooseFile(dest))
+                return;
+            state_.PrintDestination = dest;
+            state_.PrintCopies = 1;
         } else {
             state_.PrintDestination = PrintDest::Clipboard;
             state_.PrintCopies = 1;
@@ -306,10 +387,11 @@ bool PrinterReady(AppState& state, Platform& platform, QWidget* parent)
     if (state.PrintDestination == PrintDest::Cancelled)
         return false;
     BusyGuard busy(platform);
-    if (state.PrintDestination == PrintDest::Clipboard)
+    if (state.PrintDestination != PrintDest::Printer)
         return true;
-    if (platform.defaultPrinterName().isEmpty()) {
-        platform.messageBox(NoDefaultPrinterMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
+    // Without a default printer any installed one will do.
+    if (platform.printerNames().isEmpty()) {
+        platform.messageBox(NoPrinterMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     return true;

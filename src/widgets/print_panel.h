@@ -7,6 +7,7 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QListWidget;
 class QPlainTextEdit;
@@ -41,6 +42,9 @@ protected:
 
 private:
     void ApplyDestination();
+    int ChosenDestination() const;
+    // The file of a PDF, HTML or CSV job; false when none was chosen.
+    bool ChooseFile(PrintDest dest);
     void OnOneForEachClicked(bool ticked);
     void StepCopies(int step);
     QString TrimmedComment() const;
@@ -53,7 +57,11 @@ private:
     QString StoredComment;
 
     QGroupBox* fraPrintDest;
-    QRadioButton* opt3dPrintDest[2];
+    // Printer, Clipboard, PDF file, HTML file, CSV file: in the order of PrintDest.
+    static constexpr int DestinationCount = 5;
+    QRadioButton* opt3dPrintDest[DestinationCount];
+    QComboBox* cboPrinter;
+    QPushButton* cmdSetup;
     QCheckBox* chk3dAppend;
     QGroupBox* fraWeek = nullptr;
     WeekPicker* week_ = nullptr;
@@ -69,11 +77,11 @@ private:
 
 // Shows the print dialog modally and tells whether the job may print:
 // false when it was cancelled, and when the printer was chosen but the
-// system has no default printer (after saying so).
+// system has no printer at all (after saying so).
 bool PrinterReady(AppState& state, Platform& platform, QWidget* parent = nullptr);
 
-// The message shown when the printer was chosen and there is no default printer.
-QString NoDefaultPrinterMessage();
+// The message shown when the printer was chosen and there is no printer.
+QString NoPrinterMessage();
 
 class ReportOutput;
 // After EndDocument: tells the user when the job failed (the printer could

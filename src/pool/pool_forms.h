@@ -1,0 +1,19 @@
+#pragma once
+
+#include "report_forms.h"
+
+namespace kestrel {
+
+struct NetResults;
+struct PickSummaryReport;
+struct StandingsReport;
+struct StillAliveReport;
+
+// The pool's reports as values, for their HTML and CSV forms; each is built
+// from the report its print procedure prints.
+ReportForms StandingsForms(const StandingsReport& report);
+ReportForms PickSummaryForms(const PickSummaryReport& report);
+ReportForms NetResultsForms(const NetResults& results, const QString& title, const QString& dateLine);
+ReportForms StillAliveForms(const StillAliveReport& report);
+
+} // namespace kestrel
