@@ -39,7 +39,8 @@ bool PublishSeason(AppState& state, Platform& platform)
         SilentSink told;
         const SitePages pages = BuildSeasonSite(state.season, ReadFileSettings(state.IniFile),
                                                 ReadPlayerNames(state.IniFile, state.season.MaxPlayers),
-                                                state.CurrentWeek, SeasonName(state, told), platform.now(), told);
+                                                state.CurrentWeek, SeasonName(state, told), platform.now(), told,
+                                                state.DefaultIniFile);
         why = PublishSite(folder, pages);
     }
     if (!why.isEmpty()) {

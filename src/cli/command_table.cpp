@@ -214,7 +214,7 @@ std::vector<CommandSpec> MakeTable()
                  S("Writes a static site into _FOLDER_: index.html with the standings to date and the week's, and "
                    "for every week to the one asked for (the season's current week when not given) its "
                    "standings, pick summary, net results and who can still win; the division tables, the playoff "
-                   "picture of a 32-team season and the league statistics. The pages are written in a new folder "
+                   "picture of a 32-team season, the league statistics and the pool history. The pages are written in a new folder "
                    "and moved into place whole. Publishing again replaces the site and leaves every other file; a "
                    "folder that holds other files is refused without *--force*."),
                  {Value("--out", "FOLDER", "the folder of the site", Complete::Folder, true),

@@ -39,7 +39,8 @@ int RunPublishCommand(const Invocation& args, const Context& ctx)
     }
 
     const SitePages pages = BuildSeasonSite(s, ReadFileSettings(cmd.doc()), cmd.PlayerNames(), *week,
-                                            cmd.seasonName(), QDateTime::currentDateTime(), cmd.sink());
+                                            cmd.seasonName(), QDateTime::currentDateTime(), cmd.sink(),
+                                            ctx.defaultIniFile);
     if (const QString why = PublishSite(*out, pages); !why.isEmpty())
         return cmd.Fail(why, ExitFailed);
     return ExitOk;

@@ -2,6 +2,7 @@
 
 #include "net_results.h"
 #include "pick_summary_report.h"
+#include "pool_history_report.h"
 #include "standings_report.h"
 #include "still_alive_report.h"
 
@@ -136,6 +137,31 @@ ReportForms StillAliveForms(const StillAliveReport& report)
     for (const QString& line : report.Lines)
         block.Rows.push_back(CutLine(line, {0, 20, 30, 36}));
     f.Blocks.push_back(std::move(block));
+    return f;
+}
+
+ReportForms PoolHistoryForms(const PoolHistoryReport& report)
+{
+    ReportForms f;
+    f.Title = report.Title;
+    f.Headings << report.Subtitle << report.DateLine;
+    f.BlockHeading = QStringLiteral("Table");
+    for (const auto& [caption, table] : {std::pair{QStringLiteral("Seasons"), &report.Seasons},
+                                         std::pair{QStringLiteral("Players"), &report.Players}}) {
+        FormBlock block;
+        block.Caption = caption;
+        for (const HistoryColumn& c : table->Columns)
+            block.Columns.push_back({c.Name, c.Right});
+        for (const HistoryRow& row : table->Rows) {
+            QStringList cells;
+            for (const QString& cell : row.Cells)
+                cells << PlainValue(cell);
+            block.Rows.push_back(cells);
+        }
+        f.Blocks.push_back(std::move(block));
+    }
+    for (const QString& problem : report.Problems)
+        f.Notes << problem;
     return f;
 }
 

@@ -4,6 +4,8 @@
 
 namespace kestrel {
 
+struct PoolHistoryReport;
+
 struct NetResults;
 struct PickSummaryReport;
 struct StandingsReport;
@@ -15,5 +17,6 @@ ReportForms StandingsForms(const StandingsReport& report);
 ReportForms PickSummaryForms(const PickSummaryReport& report);
 ReportForms NetResultsForms(const NetResults& results, const QString& title, const QString& dateLine);
 ReportForms StillAliveForms(const StillAliveReport& report);
+ReportForms PoolHistoryForms(const PoolHistoryReport& report);
 
 } // namespace kestrel

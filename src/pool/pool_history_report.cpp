@@ -1,5 +1,6 @@
 #include "pool_history_report.h"
 
+#include "pool_forms.h"
 #include "report_date.h"
 #include "report_output.h"
 #include "report_page.h"
@@ -165,6 +166,7 @@ std::vector<QString> HistoryLines(const HistoryTable& table)
 
 void PrintPoolHistory(ReportOutput& out, const PoolHistoryReport& report, int copies)
 {
+    out.Describe(PoolHistoryForms(report));
     const QString seasonsHeader = HistoryHeader(report.Seasons);
     const std::vector<QString> seasons = HistoryLines(report.Seasons);
     const QString playersHeader = HistoryHeader(report.Players);

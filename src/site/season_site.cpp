@@ -8,6 +8,7 @@
 #include "pick_summary_report.h"
 #include "playoff_report.h"
 #include "pool_forms.h"
+#include "pool_history_report.h"
 #include "report_date.h"
 #include "season_keys.h"
 #include "site_folder.h"
@@ -39,6 +40,7 @@ Links Navigation(int week, bool modern, int depth)
     if (modern)
         links.push_back({QStringLiteral("Playoff Picture"), up + QStringLiteral("playoff.html")});
     links.push_back({QStringLiteral("League Statistics"), up + QStringLiteral("league-stats.html")});
+    links.push_back({QStringLiteral("Pool History"), up + QStringLiteral("history.html")});
     return links;
 }
 
@@ -51,7 +53,8 @@ QByteArray Page(ReportForms forms, Links links)
 } // namespace
 
 SitePages BuildSeasonSite(const Season& s, const FileSettings& settings, const std::vector<QString>& names, int week,
-                          const QString& seasonName, const QDateTime& when, MessageSink& sink)
+                          const QString& seasonName, const QDateTime& when, MessageSink& sink,
+                          const QString& defaultIniFile)
 {
     const bool modern = s.League.Modern();
     const bool confidence = UsesConfidence(s, settings);
@@ -105,6 +108,8 @@ SitePages BuildSeasonSite(const Season& s, const FileSettings& settings, const s
         pages[QStringLiteral("playoff.html")] = Page(PlayoffForms(BuildPlayoffReport(s, week, name, when)), nav);
     pages[QStringLiteral("league-stats.html")] =
         Page(StatsForms(BuildStatsReport(s, week, StatsChoice{}, name, when, told)), nav);
+    pages[QStringLiteral("history.html")] =
+        Page(PoolHistoryForms(BuildPoolHistoryReport(ComputePoolHistory(defaultIniFile), when)), nav);
 
     // The index: the standings to date, then this week's, then every page.
     StandingsOptions options;
@@ -130,6 +135,7 @@ SitePages BuildSeasonSite(const Season& s, const FileSettings& settings, const s
         league.push_back({QStringLiteral("Playoff Picture"), QStringLiteral("playoff.html")});
     league.push_back({QStringLiteral("League Statistics"), QStringLiteral("league-stats.html")});
     index.Sections.push_back({QStringLiteral("The league"), league});
+    index.Sections.push_back({QStringLiteral("The pool"), {{QStringLiteral("Pool History"), QStringLiteral("history.html")}}});
     if (!earlier.empty())
         index.Sections.push_back({QStringLiteral("Earlier weeks"), earlier});
     pages[QStringLiteral("index.html")] = Page(index, nav);

@@ -31,6 +31,7 @@ class TestCliPublish : public QObject {
 private slots:
     void site();
     void publishedAgain();
+    void historyPage();
     void refused_data();
     void refused();
 };
@@ -81,6 +82,27 @@ void TestCliPublish::site()
     QVERIFY(index.contains(QLatin1String("Week 2 - To Date")));
     QVERIFY(index.contains(QLatin1String("Week 2 - One Week")));
     QVERIFY(!files.contains(QLatin1String("week-3/standings.html")));
+}
+
+// The pool's history over the season folder, with its winners as the
+// checked-in history document gives them.
+void TestCliPublish::historyPage()
+{
+    QTemporaryDir dir;
+    const QString seasons = QStringLiteral(KESTREL_FIXTURES "/history/seasons");
+    for (const QString& name : QDir(seasons).entryList(QDir::Files))
+        QVERIFY(QFile::copy(QDir(seasons).filePath(name), dir.filePath(name)));
+    const QString out = dir.filePath(QStringLiteral("site"));
+    const CliRun r = RunCli({"--season-dir", dir.path(), "publish", "--out", out});
+    QCOMPARE(r.exitCode, 0);
+    const QString html = ReadText(QDir(out).filePath(QStringLiteral("history.html")));
+    QVERIFY(html.contains(QLatin1String("3 seasons: 2000 to 2002")));
+    for (const char* row : {"<td>2000</td><td class=\"num\">3</td><td>Ann Arbor</td>",
+                            "<td>Bob</td><td class=\"num\">4</td><td class=\"num\">2</td>",
+                            "<td>2001</td><td class=\"num\">4</td><td>bob</td>",
+                            "<td>not finished</td>"})
+        QVERIFY2(html.contains(QLatin1String(row)), row);
+    QVERIFY(ReadText(QDir(out).filePath(QStringLiteral("index.html"))).contains(QLatin1String("href=\"history.html\"")));
 }
 
 void TestCliPublish::publishedAgain()
