@@ -77,8 +77,9 @@ void LayOutListDialog(QWidget& dialog, QListWidget* list, std::initializer_list<
 
 // Makes view fit its screen when its least size does not: first the lists
 // that may grow show fewer lines; if that is not enough, all but the
-// buttons in keep goes into a scroll area, and those buttons stand in a
-// column beside it, always in view. Where the view fits, nothing changes.
+// controls in keep (its buttons, and a week picker that sits among them)
+// goes into a scroll area, and those stand in a column beside it, always in
+// view. Where the view fits, nothing changes.
 // Called once its layout and captions are in place, before it is centred.
 void FitViewToScreen(QWidget& view, std::initializer_list<QWidget*> keep);
 

@@ -79,7 +79,7 @@ private slots:
     void fitsSmallScreen_data()
     {
         QTest::addColumn<MakeView>("make");
-        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QStringList>("buttons"); // and a week picker among them
         QTest::addColumn<QStringList>("lists");
         QTest::addColumn<QString>("option"); // clicked after opening: the view changes its face
         const QStringList printOk{"cmdPrint", "cmdOk"};
@@ -87,7 +87,7 @@ private slots:
                                    << QStringList{"lbxStandings"} << "opt3dWeekType_1";
         QTest::newRow("pick summary") << Make<frmPickSummary>() << printOk << QStringList{"lbxPicks"}
                                       << "opt3dPickType_1";
-        QTest::newRow("net results") << Make<frmViewResults>() << QStringList{"cmdPrint", "cmdOK"} << QStringList{}
+        QTest::newRow("net results") << Make<frmViewResults>() << QStringList{"lbxWeek", "cmdPrint", "cmdOK"} << QStringList{}
                                      << "";
         QTest::newRow("who can still win") << StillAlive() << printOk << QStringList{"lbxStillAlive"} << "";
         QTest::newRow("pool history") << Make<frmPoolHistory>() << printOk
