@@ -1,6 +1,7 @@
 // The pool and league views on a 1024 x 700 screen at scale 2 (512 x 350
 // points), the 32-team season: each view stays on the screen with its
-// buttons wholly in view, and its lists show.
+// buttons wholly in view, and its lists show. Built as well for a
+// 1600 x 1000 screen at scale 1, where every view keeps its own layout.
 #include "net_results_window.h"
 #include "pick_summary_window.h"
 #include "pool_history_window.h"
@@ -27,6 +28,12 @@ using namespace kestrel;
 using namespace kestrel::test;
 
 namespace {
+
+#ifdef KESTREL_LARGE_SCREEN
+constexpr int ScreenWidth = 1600, ScreenHeight = 1000, Scale = 1;
+#else
+constexpr int ScreenWidth = 1024, ScreenHeight = 700, Scale = 2;
+#endif
 
 using MakeView = std::function<std::unique_ptr<QDialog>(AppState&, Platform&, QWidget*)>;
 
@@ -71,12 +78,13 @@ class TestViewFit : public QObject {
     Q_OBJECT
 
 private slots:
-    void screenIsSmall()
+    void screenIsAsSetUp()
     {
-        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(512, 350));
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(),
+                 QSize(ScreenWidth / Scale, ScreenHeight / Scale));
     }
 
-    void fitsSmallScreen_data()
+    void fitsScreen_data()
     {
         QTest::addColumn<MakeView>("make");
         QTest::addColumn<QStringList>("buttons"); // and a week picker among them
@@ -99,7 +107,7 @@ private slots:
         QTest::newRow("team statistics") << Make<frmTeamStats>() << printOk << QStringList{"lbxTeamStats"} << "";
     }
 
-    void fitsSmallScreen()
+    void fitsScreen()
     {
         QFETCH(MakeView, make);
         QFETCH(QStringList, buttons);
@@ -119,6 +127,8 @@ private slots:
         QCoreApplication::processEvents(); // the scroll area settles
 
         const auto verifyFits = [&] {
+            // Where the view fits, it is laid out as it always was.
+            QCOMPARE(view->findChild<QScrollArea*>(QStringLiteral("scrView")) == nullptr, Scale == 1);
             const QRect screen = view->screen()->availableGeometry();
             QVERIFY2(screen.contains(view->frameGeometry()), qPrintable(Describe(view->frameGeometry())));
             for (const QString& name : buttons)
@@ -142,21 +152,24 @@ private slots:
     }
 };
 
-// The small screen is set up before the application starts.
+// The screen is set up before the application starts.
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screen.json"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 700,)"
-                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+        || file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                     R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                          .arg(ScreenWidth)
+                          .arg(ScreenHeight)
+                          .toUtf8())
                < 0
         || !file.flush())
         return 2;
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    qputenv("QT_SCALE_FACTOR", "2");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale));
     TestApplication app(argc, argv);
     TestViewFit test;
     return RunWindowTest(test, app.arguments());
