@@ -91,6 +91,7 @@ frmStats::frmStats(AppState& state, Platform& platform, const WindowLinks& links
     opt3dDivType[static_cast<int>(LeagueFilter::League)]->setChecked(true);
     fraStats->setTitle(StatsHeader(StatsCategory::Overall));
     SizeListForText(*lbxStats, LineColumns, VisibleLines, true);
+    FitViewToScreen(*this, {cmdPrint, cmdOk});
     BeginOpening(*this, state_, platform_);
     Loading = false;
     week_->Start();

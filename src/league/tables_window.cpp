@@ -104,6 +104,7 @@ frmTables::frmTables(AppState& state, Platform& platform, const WindowLinks& lin
     // Opening: the league layout, then the week, which builds the tables.
     opt3dDivType[LeagueLayout]->setChecked(true);
     LayOut(LeagueLayout);
+    FitViewToScreen(*this, {cmdPrint, cmdOk});
     BeginOpening(*this, state_, platform_);
     week_->Start();
 }

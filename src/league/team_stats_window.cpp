@@ -78,6 +78,7 @@ frmTeamStats::frmTeamStats(AppState& state, Platform& platform, QWidget* parent)
         chosen = state_.SelectedTeam > NoTeam ? ddlTeam->findData(state_.SelectedTeam) : (ddlTeam->count() ? 0 : -1);
         ddlTeam->setCurrentIndex(chosen);
     }
+    FitViewToScreen(*this, {cmdPrint, cmdOk});
     BeginOpening(*this, state_, platform_);
     if (chosen >= 0)
         OnTeamClicked(chosen);

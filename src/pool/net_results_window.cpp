@@ -90,6 +90,7 @@ frmViewResults::frmViewResults(AppState& state, Platform& platform, QWidget* par
     connect(cmdPrint, &QPushButton::clicked, this, &frmViewResults::OnPrint);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
+    FitViewToScreen(*this, {week_, cmdPrint, cmdOK});
     BeginOpening(*this, state_, platform_);
     week_->Start();
 }

@@ -111,6 +111,7 @@ frmPickSummary::frmPickSummary(AppState& state, Platform& platform, const Window
     const int filter = std::clamp(state_.PickSummaryFilter, 0, 2);
     opt3dPickType[filter]->setChecked(true);
     state_.PickSummaryFilter = filter;
+    FitViewToScreen(*this, {cmdPrint, cmdOk});
     BeginOpening(*this, state_, platform_);
     // Selecting the week builds the matrix.
     week_->Start();

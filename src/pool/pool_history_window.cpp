@@ -85,6 +85,7 @@ frmPoolHistory::frmPoolHistory(AppState& state, Platform& platform, QWidget* par
                        VisibleLines);
     SetMinimumListSize(*lbxPlayers, WidestLine(players, fraPlayers->title(), PlayerLineColumns), VisibleLines);
     cmdPrint->setEnabled(!history_.Seasons.empty());
+    FitViewToScreen(*this, {cmdPrint, cmdOk});
     CenterForm(*this);
 }
 

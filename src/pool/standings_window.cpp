@@ -110,6 +110,7 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     fra3dPossibilities->setTitle(PossibilitiesFrameCaption(openingWeek_, s.LastRegularWeek));
     opt3dPossible[static_cast<int>(Possibility::Actual)]->setChecked(true);
     // Centred once every caption that sizes the window is in place.
+    FitViewToScreen(*this, {cmdPrint, cmdStillAlive, cmdOk});
     BeginOpening(*this, state_, platform_);
     // Selecting the week computes the standings.
     week_->Start();

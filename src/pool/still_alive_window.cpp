@@ -116,6 +116,7 @@ frmStillAlive::frmStillAlive(AppState& state, Platform& platform, int week, Stan
     job_->problem = StillAliveProblem::Prepare(state_.season, names, week, options);
     const StillAliveResult& summary = job_->problem.Summary();
     lblSummary->setText(StillAliveSummaryLine(summary));
+    FitViewToScreen(*this, {cmdPrint, cmdOk});
     BeginOpening(*this, state_, platform_);
 
     if (job_->problem.Refused()) {

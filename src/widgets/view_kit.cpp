@@ -1,6 +1,7 @@
 #include "view_kit.h"
 
 #include "report_output.h"
+#include "window_setup.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -9,9 +10,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace kestrel {
 
@@ -168,6 +172,91 @@ void LayOutListDialog(QWidget& dialog, QListWidget* list, std::initializer_list<
     layout->addWidget(list, 0, 0);
     layout->addLayout(buttons, 0, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+namespace {
+
+// The least size the layout gives its widget.
+QSize LeastSize(const QLayout& layout)
+{
+    return layout.sizeConstraint() == QLayout::SetFixedSize ? layout.totalSizeHint() : layout.totalMinimumSize();
+}
+
+bool Fits(const QSize& size, const QSize& room)
+{
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+void RemoveFromLayout(QLayout& layout, QWidget* widget)
+{
+    for (int i = layout.count() - 1; i >= 0; --i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == widget)
+            delete layout.takeAt(i);
+        else if (item->layout())
+            RemoveFromLayout(*item->layout(), widget);
+    }
+}
+
+// The lines a list that was made smaller still shows.
+constexpr int FewestLines = 4;
+
+} // namespace
+
+void FitViewToScreen(QWidget& view, std::initializer_list<QWidget*> keep)
+{
+    QLayout* layout = view.layout();
+    if (!layout)
+        return;
+    const QSize room = RoomOnScreen(view);
+    if (Fits(LeastSize(*layout), room))
+        return;
+    const QSize full = layout->totalSizeHint();
+
+    if (LeastSize(*layout).height() > room.height()) {
+        for (QListWidget* list : view.findChildren<QListWidget*>()) {
+            if (list->minimumHeight() >= list->maximumHeight())
+                continue; // of fixed size
+            const int fewest = list->fontMetrics().lineSpacing() * FewestLines + 2 * list->frameWidth();
+            list->setMinimumHeight(std::min(list->minimumHeight(), fewest));
+        }
+        layout->invalidate();
+        if (Fits(LeastSize(*layout), room)) {
+            view.resize(full.boundedTo(room).expandedTo(LeastSize(*layout)));
+            return;
+        }
+    }
+
+    // A fixed size the old layout gave the view no longer holds.
+    view.setMinimumSize(0, 0);
+    view.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (QWidget* button : keep)
+        RemoveFromLayout(*layout, button);
+    const QMargins margins = layout->contentsMargins();
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("wgtViewContents"));
+    contents->setLayout(layout); // takes it from the view, with its widgets
+    auto* area = new QScrollArea(&view);
+    area->setObjectName(QStringLiteral("scrView"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, margins.top(), 0, margins.bottom());
+    for (QWidget* button : keep)
+        column->addWidget(button);
+    column->addStretch();
+    auto* outer = new QHBoxLayout(&view);
+    outer->setContentsMargins(0, 0, margins.right(), 0);
+    outer->addWidget(area, 1);
+    outer->addLayout(column);
+
+    const int bar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted(contents->sizeHint().width() + bar + outer->spacing() + column->sizeHint().width()
+                           + margins.right(),
+                       std::max(contents->sizeHint().height() + bar, column->sizeHint().height()));
+    view.resize(wanted.boundedTo(room).expandedTo(outer->totalMinimumSize()));
 }
 
 void AddOptionButtons(QButtonGroup& group, QWidget* parent, QBoxLayout& layout, std::span<const QString> captions,

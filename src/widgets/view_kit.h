@@ -75,6 +75,14 @@ QVBoxLayout* ButtonColumn(std::initializer_list<QPushButton*> buttons);
 void LayOutListDialog(QWidget& dialog, QListWidget* list, std::initializer_list<QPushButton*> tools, QPushButton* ok,
                       QPushButton* cancel);
 
+// Makes view fit its screen when its least size does not: first the lists
+// that may grow show fewer lines; if that is not enough, all but the
+// controls in keep (its buttons, and a week picker that sits among them)
+// goes into a scroll area, and those stand in a column beside it, always in
+// view. Where the view fits, nothing changes.
+// Called once its layout and captions are in place, before it is centred.
+void FitViewToScreen(QWidget& view, std::initializer_list<QWidget*> keep);
+
 // An option button for each caption, named prefix + "_" + index, in group
 // under that index and in layout.
 void AddOptionButtons(QButtonGroup& group, QWidget* parent, QBoxLayout& layout, std::span<const QString> captions,

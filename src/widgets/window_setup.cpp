@@ -17,7 +17,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QWidget>
 
 #include <functional>
@@ -295,6 +297,16 @@ void RememberGeometry(QWidget& window)
             window.restoreGeometry(saved);
     }
     window.installEventFilter(new GeometryKeeper(window, key));
+}
+
+QSize RoomOnScreen(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    // The frame is not known before the window is shown.
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * window.fontMetrics().height();
+    return screen->availableGeometry().size() - QSize(16, titleBar);
 }
 
 void SetUpWindow(QWidget& window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,10 @@ void SetWindowMemoryFile(const QString& file);
 QString WindowMemoryFile();
 // Restores window's saved geometry now and saves it whenever it is hidden.
 void RememberGeometry(QWidget& window);
+
+// The size window may take on its screen: the screen's work area less
+// room for the window manager's title bar and borders.
+QSize RoomOnScreen(const QWidget& window);
 
 // The season files opened most recently, newest first, at most RecentSeasonsKept.
 inline constexpr int RecentSeasonsKept = 6;

@@ -1,0 +1,178 @@
+// The pool and league views on a 1024 x 700 screen at scale 2 (512 x 350
+// points), the 32-team season: each view stays on the screen with its
+// buttons wholly in view, and its lists show. Built as well for a
+// 1600 x 1000 screen at scale 1, where every view keeps its own layout.
+#include "net_results_window.h"
+#include "pick_summary_window.h"
+#include "pool_history_window.h"
+#include "standings_window.h"
+#include "stats_window.h"
+#include "still_alive_window.h"
+#include "tables_window.h"
+#include "team_stats_window.h"
+
+#include "dialog_test_kit.h"
+#include "window_test_kit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace kestrel;
+using namespace kestrel::test;
+
+namespace {
+
+#ifdef KESTREL_LARGE_SCREEN
+constexpr int ScreenWidth = 1600, ScreenHeight = 1000, Scale = 1;
+#else
+constexpr int ScreenWidth = 1024, ScreenHeight = 700, Scale = 2;
+#endif
+
+using MakeView = std::function<std::unique_ptr<QDialog>(AppState&, Platform&, QWidget*)>;
+
+template <class View>
+MakeView Make()
+{
+    if constexpr (std::is_constructible_v<View, AppState&, Platform&, const WindowLinks&, QWidget*>)
+        return [](AppState& s, Platform& p, QWidget* parent) { return std::make_unique<View>(s, p, WindowLinks{}, parent); };
+    else
+        return [](AppState& s, Platform& p, QWidget* parent) { return std::make_unique<View>(s, p, parent); };
+}
+
+MakeView StillAlive()
+{
+    return [](AppState& s, Platform& p, QWidget* parent) {
+        return std::make_unique<frmStillAlive>(s, p, 1, StandingsPeriod::OneWeek, parent);
+    };
+}
+
+// Whether the whole of w is inside every widget that holds it, up to its window.
+bool WhollyShown(QWidget& w)
+{
+    if (!w.isVisible())
+        return false;
+    for (QWidget* holder = w.parentWidget(); holder; holder = holder->parentWidget()) {
+        if (!holder->rect().contains(QRect(w.mapTo(holder, QPoint(0, 0)), w.size())))
+            return false;
+        if (holder->isWindow())
+            break;
+    }
+    return true;
+}
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+class TestViewFit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void screenIsAsSetUp()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(),
+                 QSize(ScreenWidth / Scale, ScreenHeight / Scale));
+    }
+
+    void fitsScreen_data()
+    {
+        QTest::addColumn<MakeView>("make");
+        QTest::addColumn<QStringList>("buttons"); // and a week picker among them
+        QTest::addColumn<QStringList>("lists");
+        QTest::addColumn<QString>("option"); // clicked after opening: the view changes its face
+        const QStringList printOk{"cmdPrint", "cmdOk"};
+        QTest::newRow("standings") << Make<frmStandings>() << QStringList{"cmdPrint", "cmdStillAlive", "cmdOk"}
+                                   << QStringList{"lbxStandings"} << "opt3dWeekType_1";
+        QTest::newRow("pick summary") << Make<frmPickSummary>() << printOk << QStringList{"lbxPicks"}
+                                      << "opt3dPickType_1";
+        QTest::newRow("net results") << Make<frmViewResults>() << QStringList{"lbxWeek", "cmdPrint", "cmdOK"} << QStringList{}
+                                     << "";
+        QTest::newRow("who can still win") << StillAlive() << printOk << QStringList{"lbxStillAlive"} << "";
+        QTest::newRow("pool history") << Make<frmPoolHistory>() << printOk
+                                      << QStringList{"lbxSeasons", "lbxPlayers"} << "";
+        QTest::newRow("tables") << Make<frmTables>() << printOk
+                                << QStringList{"lbxDivision_3", "lbxPlayoff_0"} << "opt3dDivType_1";
+        QTest::newRow("league statistics") << Make<frmStats>() << printOk << QStringList{"lbxStats"}
+                                           << "opt3dDivType_1";
+        QTest::newRow("team statistics") << Make<frmTeamStats>() << printOk << QStringList{"lbxTeamStats"} << "";
+    }
+
+    void fitsScreen()
+    {
+        QFETCH(MakeView, make);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, lists);
+        QFETCH(QString, option);
+        SeasonFolder f;
+        f.start(ReadAll(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI")));
+        f.app.CurrentWeek = 1;
+        // Opened from a main window that fills the screen, as the program opens it.
+        QWidget main;
+        main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(4, 30, -4, -4));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const std::unique_ptr<QDialog> view = make(f.app, f.platform, &main);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QCoreApplication::processEvents(); // the scroll area settles
+
+        const auto verifyFits = [&] {
+            // Where the view fits, it is laid out as it always was.
+            QCOMPARE(view->findChild<QScrollArea*>(QStringLiteral("scrView")) == nullptr, Scale == 1);
+            const QRect screen = view->screen()->availableGeometry();
+            QVERIFY2(screen.contains(view->frameGeometry()), qPrintable(Describe(view->frameGeometry())));
+            for (const QString& name : buttons)
+                QVERIFY2(WhollyShown(*child<QWidget>(*view, name)), qPrintable(name));
+            // A list may be cut at the edge of what shows, or scrolled to.
+            for (const QString& name : lists) {
+                auto* list = child<QListWidget>(*view, name);
+                QVERIFY2(list->isVisible(), qPrintable(name));
+                for (QWidget* w = list->parentWidget(); w && w != view.get(); w = w->parentWidget())
+                    if (auto* area = qobject_cast<QScrollArea*>(w))
+                        area->ensureWidgetVisible(list, 0, 0);
+                QVERIFY2(!list->viewport()->visibleRegion().isEmpty(), qPrintable(name));
+            }
+        };
+        verifyFits();
+        if (QTest::currentTestFailed() || option.isEmpty())
+            return;
+        click(child<QAbstractButton>(*view, option));
+        QCoreApplication::processEvents();
+        verifyFits();
+    }
+};
+
+// The screen is set up before the application starts.
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                     R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                          .arg(ScreenWidth)
+                          .arg(ScreenHeight)
+                          .toUtf8())
+               < 0
+        || !file.flush())
+        return 2;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale));
+    TestApplication app(argc, argv);
+    TestViewFit test;
+    return RunWindowTest(test, app.arguments());
+}
+
+#include "test_view_fit.moc"
