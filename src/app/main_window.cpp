@@ -633,11 +633,6 @@ bool frmKestrel::HasOpener(MenuCommand command) const
     return it != openers_.end() && it->second;
 }
 
-QAction* frmKestrel::MenuAction(MenuCommand command) const
-{
-    return actions_.at(command);
-}
-
 bool frmKestrel::AnyPlayerNamed() const
 {
     const std::vector<QString> names = SeasonPlayerNames(state_);

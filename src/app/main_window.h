@@ -140,7 +140,6 @@ public:
     bool HasOpener(MenuCommand command) const;
     // How windows lead into other windows; set up with the openers.
     WindowLinks& Links() { return links_; }
-    QAction* MenuAction(MenuCommand command) const;
     // Runs a command as its menu item does.
     void RunCommand(MenuCommand command);
 

@@ -40,11 +40,6 @@ QString Right(int value, int width)
 
 } // namespace
 
-QString StillAliveTitle(const QString& seasonName)
-{
-    return QLatin1String(StillAliveCaption) + QStringLiteral(" - ") + seasonName;
-}
-
 QString StillAliveSummaryLine(const StillAliveResult& r)
 {
     return Counted(static_cast<std::uint64_t>(r.UnplayedGames), "unplayed game", "unplayed games") + QStringLiteral(", ")

@@ -78,18 +78,4 @@ QString SeasonName(const QString& iniFile, const QString& defaultIniFile, Messag
     return name;
 }
 
-QStringList ArchivedSeasonFiles(const QString& defaultIniFile)
-{
-    const QFileInfo current(defaultIniFile);
-    const QDir dir = current.absoluteDir();
-    QStringList out;
-    for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        const QString n = f.fileName();
-        if (n.size() >= 7 && n.startsWith(QLatin1String("KES"), Qt::CaseInsensitive)
-            && n.endsWith(QLatin1String(".INI"), Qt::CaseInsensitive) && n.compare(current.fileName(), Qt::CaseInsensitive) != 0)
-            out << f.absoluteFilePath();
-    }
-    return out;
-}
-
 } // namespace kestrel
