@@ -17,7 +17,6 @@
 #include <QTest>
 
 #include <memory>
-#include <source_location>
 #include <utility>
 
 namespace kestrel::test {
@@ -85,7 +84,7 @@ private:
 // Print, then in the print dialog the destination (0 the printer, 1 the
 // clipboard) and OK. No print dialog fails the test.
 inline void PrintThroughPanel(QWidget& window, int destination,
-                              std::source_location where = std::source_location::current())
+                              CallSite where = CallSite::current())
 {
     const NextModal panel([destination](QWidget& p) {
         // A report, not pick sheets, whatever the last job was.
@@ -100,7 +99,7 @@ inline void PrintThroughPanel(QWidget& window, int destination,
 
 // What Print to the clipboard put there.
 inline QString PrintToClipboard(QWidget& window, const ScriptedPlatform& platform,
-                                std::source_location where = std::source_location::current())
+                                CallSite where = CallSite::current())
 {
     PrintThroughPanel(window, 1, where);
     return platform.clipboard;
@@ -110,7 +109,7 @@ inline QString PrintToClipboard(QWidget& window, const ScriptedPlatform& platfor
 // it: LF line ends, as the clipboard holds them too, and in line dateLine
 // (when it is 0 or more) the date text written "<date>".
 inline QString PrintedDocument(QWidget& window, const ScriptedPlatform& platform, int dateLine,
-                               const QString& date, std::source_location where = std::source_location::current())
+                               const QString& date, CallSite where = CallSite::current())
 {
     QString text = PrintToClipboard(window, platform, where);
     if (text.contains(u'\r'))

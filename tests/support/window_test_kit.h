@@ -16,7 +16,6 @@
 #include <QToolButton>
 
 #include <functional>
-#include <source_location>
 
 namespace kestrel::test {
 
@@ -85,7 +84,7 @@ inline void DoubleClick(QListWidget& list, int row)
 // Clicks the line of list that reads text. A missing line fails the test
 // and stops the program, as a missing control does.
 inline void ClickRow(QListWidget& list, const QString& text,
-                     std::source_location where = std::source_location::current())
+                     CallSite where = CallSite::current())
 {
     const auto found = list.findItems(text, Qt::MatchExactly);
     if (found.isEmpty()) {
