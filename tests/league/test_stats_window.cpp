@@ -38,7 +38,7 @@ private:
     void chooseCategory(frmStats& w, int category);
     QStringList engineLines(int week, StatsCategory category, LeagueFilter filter, bool vsSpread) const;
 
-    WindowLinks links_{{}, ModalLink<frmTeamStats>()};
+    WindowLinks links_{{}, ModalLink<frmTeamStats>(), {}};
 };
 
 std::unique_ptr<frmStats> TestStatsWindow::open()

@@ -38,7 +38,7 @@ private:
     std::unique_ptr<frmTables> open();
     QStringList engineLines(int week, int division) const;
 
-    WindowLinks links_{{}, ModalLink<frmTeamStats>()};
+    WindowLinks links_{{}, ModalLink<frmTeamStats>(), {}};
 };
 
 std::unique_ptr<frmTables> TestTablesWindow::open()

@@ -42,7 +42,7 @@ private:
     std::unique_ptr<frmPickSummary> open();
     QStringList engineRows(int week, PickFilter filter, bool confidence) const;
 
-    WindowLinks links_{ModalLink<frmPicks>(), {}};
+    WindowLinks links_{ModalLink<frmPicks>(), {}, {}};
 };
 
 void TestPickSummaryWindow::load(const QByteArray& from, const QByteArray& to)

@@ -76,7 +76,7 @@ private:
     // What the engine lists for the week and choices, for comparison.
     QStringList engineLines(int week, StandingsPeriod period, Possibility possibility) const;
 
-    WindowLinks links_{ModalLink<frmPicks>(), {}};
+    WindowLinks links_{ModalLink<frmPicks>(), {}, {}};
 };
 
 void TestStandingsWindow::load(const QByteArray& text)
