@@ -35,9 +35,6 @@ constexpr int OptionOfPick(int game, int code)
     return code >= PickNone && code <= PickVisitor ? 3 * (game - 1) + (2 - code) : -1;
 }
 
-// The team's display name; empty for no team and for numbers beyond the team table.
-QString TeamDisplayName(const Season& s, int team);
-
 struct WeekSetup {
     std::array<QString, MostOptions + 1> captions; // [option]
     GameFlags shown{};                             // [game]: both teams named

@@ -174,6 +174,11 @@ void ApplyRealignment(Season& s, int team, const QString& v, const QString& iniF
     s.DivisionSlots[division][place] = team;
 }
 
+QString TeamName(const Season& s, int team)
+{
+    return team > NoTeam && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
+}
+
 int InDivision(const Season& s, int team, MessageSink& sink)
 {
     const int d = findDivision(s, team);

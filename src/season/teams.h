@@ -27,6 +27,9 @@ void SetTeamDefaults(Season& s);
 void LoadTeams(Season& s, const IniFile& doc, MessageSink& sink);
 void ApplyRealignment(Season& s, int team, const QString& value, const QString& iniFile, MessageSink& sink);
 int InDivision(const Season& s, int team, MessageSink& sink);
+// The location of a team of the season's league; empty for NoTeam and for a
+// number beyond the league.
+QString TeamName(const Season& s, int team);
 int TeamGroups(const Season& s, int a, int b, MessageSink& sink);
 bool IsTeamInUse(const QString& location);
 
