@@ -110,10 +110,11 @@ public:
     // A command whose window has no opener yet stays disabled.
     void EnableMenus(bool flag);
 
-    // Loads teams, schedule, spread, picks and results of the season in use;
-    // progress, when given, gets the text of each step before it runs.
+    // Loads the whole season in use through the one season load, then keeps
+    // the week (keepWeek) or goes to the one it opens at; progress, when
+    // given, gets the text of each step before it runs.
     using ProgressFn = std::function<void(const QString&)>;
-    void LoadSeason(const ProgressFn& progress = {});
+    void LoadSeason(bool startUp, bool keepWeek, const ProgressFn& progress = {});
     // Captions and pictures of the helmets from the team tables.
     void ShowTeams();
     // Places the helmets in six division columns, each ordered by location.

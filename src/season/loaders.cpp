@@ -136,7 +136,7 @@ int DecodePickRecord(std::string_view r, PickRow& picks, const LeagueSize& leagu
 
 void LoadSettings(Season& s, const IniFile& doc, bool startUp)
 {
-    const QString g = QStringLiteral("GENERAL");
+    const QString g = QLatin1String(GeneralSection);
     s.MaxPlayers = ReadIniInt(doc, g, QStringLiteral("MaxPlayers"), DefaultMaxPlayers);
     if (s.MaxPlayers <= 0)
         s.MaxPlayers = DefaultMaxPlayers;
@@ -259,13 +259,23 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
     }
 }
 
-void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield)
+void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield,
+                     const LoadStepFn& step)
 {
+    auto next = [&step](LoadStep part) {
+        if (step)
+            step(part);
+    };
     LoadSettings(s, doc, startUp);
+    next(LoadStep::Teams);
     LoadTeams(s, doc, sink);
+    next(LoadStep::Schedule);
     LoadSchedule(s, doc, yield);
+    next(LoadStep::Spread);
     LoadSpread(s, doc, yield);
+    next(LoadStep::Picks);
     LoadPicks(s, doc, yield);
+    next(LoadStep::Results);
     LoadResults(s, doc, yield);
 }
 

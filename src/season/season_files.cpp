@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "program_files.h"
+#include "season_keys.h"
 #include "settings_access.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ SeasonLocation FindSeasonFiles(const QString& seasonDir, const QString& programD
     loc.DefaultIniFile = QDir::cleanPath(QDir(folder).absolutePath() + QLatin1Char('/') + QFileInfo(seasonFileIn(folder)).fileName());
     loc.HelpFile = QDir(HelpFolder(programDir)).filePath(QStringLiteral("index.html"));
 
-    QString p = ReadIniString(QStringLiteral("GENERAL"), QStringLiteral("INIPath"), QString(), loc.DefaultIniFile);
+    QString p = ReadIniString(QLatin1String(GeneralSection), QStringLiteral("INIPath"), QString(), loc.DefaultIniFile);
     if (!p.isEmpty()) {
         p.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (!p.endsWith(QLatin1Char('/')))

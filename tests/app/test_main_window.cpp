@@ -180,7 +180,7 @@ void TestMainWindow::loadSeason_reportsEachStep()
     f.start(QStringLiteral("[TEAM]\nLocation14=Oakland\n"));
     QStringList steps;
     QStringList locationsWhenScheduleLoads;
-    f.window->LoadSeason([&](const QString& text) {
+    f.window->LoadSeason(false, true, [&](const QString& text) {
         steps << text;
         if (text == QStringLiteral("Loading Schedule..."))
             locationsWhenScheduleLoads << f.label(14)->text(); // teams are shown before the weeks load
