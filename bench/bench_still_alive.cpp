@@ -57,7 +57,7 @@ int main()
     };
     const Case cases[] = {{"10 open, 3 can end level", BuiltInLeague(), 10, 3},
                           {"13 open, 3 can end level", BuiltInLeague(), 13, 3},
-                          {"15 open, no push", BuiltInLeague(), MaxGames, 0},
+                          {"15 open, no push", BuiltInLeague(), BuiltInLeague().MaxGames, 0},
                           {"32 teams: 10 open, 3 level", ModernLeague(), 10, 3},
                           {"32 teams: 13 open, 3 level", ModernLeague(), 13, 3},
                           {"32 teams: 16 open, no push", ModernLeague(), MostGames, 0}};

@@ -192,8 +192,9 @@ void frmKestrel::BuildHelmets()
     setCentralWidget(helmetArea_);
     helmetArea_->installEventFilter(this);
     // Headings and helmets for the largest league; a season shows those of its own.
+    const Season builtIn;
     for (int d = 0; d < MostDivisions; ++d) {
-        auto* heading = new QLabel(d < DivisionCount ? QString::fromLatin1(DivisionNames[d]) : QString(), helmetArea_);
+        auto* heading = new QLabel(d < builtIn.League.DivisionCount ? DivisionName(builtIn, d) : QString(), helmetArea_);
         heading->setObjectName(QStringLiteral("lblDivision_%1").arg(d));
         heading->setAlignment(Qt::AlignCenter);
         QFont bold = heading->font();
@@ -403,7 +404,7 @@ void frmKestrel::LoadSeason(bool startUp, bool keepWeek, const ProgressFn& progr
 void frmKestrel::ShowTeams()
 {
     const Season& season = state_.season;
-    // Labels as wide as the longest location in use, so six columns fit a
+    // Labels as wide as the longest location in use, so the division columns fit a
     // small or magnified screen whenever the names allow it.
     int labelWidth = 0;
     const int lastTeam = season.League.LastTeam;

@@ -90,7 +90,7 @@ Opener ModalWindow()
     };
 }
 
-// The main window: the helmets of the thirty teams by division and the menus
+// The main window: the helmets of the season's teams by division and the menus
 // that open every other window. It owns the season for the whole run.
 class frmKestrel : public QMainWindow {
     Q_OBJECT
@@ -117,7 +117,7 @@ public:
     void LoadSeason(bool startUp, bool keepWeek, const ProgressFn& progress = {});
     // Captions and pictures of the helmets from the team tables.
     void ShowTeams();
-    // Places the helmets in six division columns, each ordered by location.
+    // Places the helmets in a column a division, each ordered by location.
     void ArrangeHelmets();
     // Reloads everything after the season selection chose another file;
     // keepWeek keeps the week in use (the same season changed on disk).

@@ -67,7 +67,7 @@ ConfidenceVerdicts ValidateConfidence(std::span<const int> values, const GameFla
 // every shown game: nothing was entered yet, so its boxes open blank rather
 // than as a row of duplicates.
 bool ConfidenceNotEntered(const PickRow& picks, const ConfidenceRow& confidence, const GameFlags& shown,
-                          int maxGames = MaxGames);
+                          int maxGames);
 
 // The pick a key makes in a game of a week: V the visitor, H the home team,
 // any other letter the one team whose location begins with it (a letter
@@ -82,11 +82,11 @@ std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
 
 // Records as the season file keeps them: one pick digit a game of the league
 // (games 1 .. maxGames) and the two-digit guess; one confidence character a game.
-QString EncodePickRecord(const PickRow& picks, int maxGames = MaxGames);
-QString EncodeConfidenceRecord(const ConfidenceRow& confidence, int maxGames = MaxGames);
+QString EncodePickRecord(const PickRow& picks, int maxGames);
+QString EncodeConfidenceRecord(const ConfidenceRow& confidence, int maxGames);
 // What a missing record stands for.
-QString DefaultPickRecord(int maxGames = MaxGames);
-QString DefaultConfidenceRecord(int maxGames = MaxGames);
+QString DefaultPickRecord(int maxGames);
+QString DefaultConfidenceRecord(int maxGames);
 
 
 // The records of players for weeks 1 .. maxWeeks that the user changed: the
@@ -96,6 +96,6 @@ QString DefaultConfidenceRecord(int maxGames = MaxGames);
 // In player, week, picks-then-confidence order.
 std::vector<FieldChange> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
                                         const ConfidenceArray& openingConfidence, const PicksArray& picks,
-                                        const ConfidenceArray& confidence, int maxGames = MaxGames);
+                                        const ConfidenceArray& confidence, int maxGames);
 
 } // namespace kestrel

@@ -52,7 +52,7 @@ struct StillAliveResult {
     std::uint64_t Scenarios = 1;
     int ListedPlayers = 0;
     // The last week before the Postseason period of the season's league.
-    int RegularSeasonEnd = FixedRegularSeasonEnd;
+    int RegularSeasonEnd = 0; // of the season's league
     // In player-number order; empty when refused or cancelled.
     std::vector<StillAlivePlayer> Players;
 };

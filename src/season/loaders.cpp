@@ -144,7 +144,7 @@ void LoadSettings(Season& s, const IniFile& doc, bool startUp)
     s.TieBust = ReadIniBool(doc, g, QStringLiteral("TieBust"), false);
     s.PoolSort = ReadIniInt(doc, g, QStringLiteral("PoolSort"), 0);
     s.IgnoreSpread = ReadIniBool(doc, g, QStringLiteral("IgnoreSpread"), false);
-    s.League = LeagueForTeams(ReadIniInt(doc, g, QStringLiteral("Teams"), LastTeam));
+    s.League = LeagueForTeams(ReadIniInt(doc, g, QStringLiteral("Teams"), BuiltInLeague().Teams));
     const int defaultMaxWeeks = s.League.DefaultMaxWeeks;
     if (startUp) {
         s.SpreadEntry = ReadIniInt(doc, g, QStringLiteral("SpreadEntry"), 0);

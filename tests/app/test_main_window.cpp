@@ -1,4 +1,5 @@
 #include "about_box.h"
+#include "built_in_league.h"
 #include "helmet.h"
 #include "file_bytes.h"
 #include "main_window.h"
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace kestrel;
+using namespace kestrel::test;
 using kestrel::test::ScriptedPlatform;
 
 namespace kestrel::test {

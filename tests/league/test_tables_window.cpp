@@ -1,4 +1,5 @@
 // The NFL Tables window, driven through its widgets on the 1995 season.
+#include "built_in_league.h"
 #include "league_window_support.h"
 
 #include "division_tables.h"
