@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <source_location>
 #include <utility>
 
 namespace kestrel::test {
@@ -84,7 +85,7 @@ private:
 // Print, then in the print dialog the destination (0 the printer, 1 the
 // clipboard) and OK. No print dialog fails the test.
 inline void PrintThroughPanel(QWidget& window, int destination,
-                              CallSite where = CallSite::current())
+                              std::source_location where = std::source_location::current())
 {
     const NextModal panel([destination](QWidget& p) {
         // A report, not pick sheets, whatever the last job was.
@@ -99,7 +100,7 @@ inline void PrintThroughPanel(QWidget& window, int destination,
 
 // What Print to the clipboard put there.
 inline QString PrintToClipboard(QWidget& window, const ScriptedPlatform& platform,
-                                CallSite where = CallSite::current())
+                                std::source_location where = std::source_location::current())
 {
     PrintThroughPanel(window, 1, where);
     return platform.clipboard;
@@ -109,7 +110,7 @@ inline QString PrintToClipboard(QWidget& window, const ScriptedPlatform& platfor
 // it: LF line ends, as the clipboard holds them too, and in line dateLine
 // (when it is 0 or more) the date text written "<date>".
 inline QString PrintedDocument(QWidget& window, const ScriptedPlatform& platform, int dateLine,
-                               const QString& date, CallSite where = CallSite::current())
+                               const QString& date, std::source_location where = std::source_location::current())
 {
     QString text = PrintToClipboard(window, platform, where);
     if (text.contains(u'\r'))

@@ -2,12 +2,12 @@
 
 // Finding the controls a window test drives, by object name.
 
-#include "call_site.h"
-
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTest>
+
+#include <source_location>
 
 namespace kestrel::test {
 
@@ -16,7 +16,7 @@ namespace kestrel::test {
 // with a null pointer, also where a lookup runs in a script answering a modal
 // window and a test function could not simply return.
 template <class T>
-T* child(const QObject& parent, const QString& name, CallSite where = CallSite::current())
+T* child(const QObject& parent, const QString& name, std::source_location where = std::source_location::current())
 {
     if (T* found = parent.findChild<T*>(name))
         return found;
@@ -28,7 +28,7 @@ T* child(const QObject& parent, const QString& name, CallSite where = CallSite::
 }
 
 template <class T>
-T* child(const QObject* parent, const QString& name, CallSite where = CallSite::current())
+T* child(const QObject* parent, const QString& name, std::source_location where = std::source_location::current())
 {
     if (!parent) {
         QTest::qFail("no window to look in", where.file_name(), static_cast<int>(where.line()));

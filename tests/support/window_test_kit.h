@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <source_location>
 
 namespace kestrel::test {
 
@@ -84,7 +85,7 @@ inline void DoubleClick(QListWidget& list, int row)
 // Clicks the line of list that reads text. A missing line fails the test
 // and stops the program, as a missing control does.
 inline void ClickRow(QListWidget& list, const QString& text,
-                     CallSite where = CallSite::current())
+                     std::source_location where = std::source_location::current())
 {
     const auto found = list.findItems(text, Qt::MatchExactly);
     if (found.isEmpty()) {
