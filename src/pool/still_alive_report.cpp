@@ -40,6 +40,11 @@ QString Right(int value, int width)
 
 } // namespace
 
+QString StillAliveTitle(const QString& seasonName)
+{
+    return QLatin1String(StillAliveCaption) + QStringLiteral(" - ") + seasonName;
+}
+
 QString StillAliveSummaryLine(const StillAliveResult& r)
 {
     return Counted(static_cast<std::uint64_t>(r.UnplayedGames), "unplayed game", "unplayed games") + QStringLiteral(", ")

@@ -14,6 +14,8 @@ class ReportOutput;
 
 inline constexpr const char* StillAliveCaption = "Who Can Still Win";
 
+// "Who Can Still Win - " + season name.
+QString StillAliveTitle(const QString& seasonName);
 // "7 unplayed games, 1,536 scenarios".
 QString StillAliveSummaryLine(const StillAliveResult& result);
 // Why there is no answer, as a sentence for the window; empty when there is one.
