@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     for (int players : {100, 1000, 10000, 30000}) {
         const QString path = dir.filePath(QStringLiteral("KES%1.INI").arg(players));
         QFile f(path);
-        const QByteArray content = makeSeason(players, DefaultMaxWeeks);
+        const QByteArray content = makeSeason(players, BuiltInLeague().DefaultMaxWeeks);
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
             return 1;
         f.close();

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        const int weeks = teams == ModernLeagueTeams ? ModernLeague().DefaultMaxWeeks : DefaultMaxWeeks;
+        const int weeks = LeagueForTeams(teams).DefaultMaxWeeks;
         const QByteArray content = makeSeason(players, weeks, teams);
         if (f.write(content) != content.size())
             return 1;

@@ -22,10 +22,10 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir dir;
     std::printf("%-22s %7s %12s\n", "season", "pages", "publish ms");
-    for (const int teams : {LastTeam, ModernLeagueTeams}) {
+    for (const int teams : {BuiltInLeague().Teams, ModernLeagueTeams}) {
         const QString path = dir.filePath(QStringLiteral("KES%1.INI").arg(teams));
         QFile f(path);
-        const int weeks = teams == ModernLeagueTeams ? ModernLeague().DefaultMaxWeeks : DefaultMaxWeeks;
+        const int weeks = teams == ModernLeagueTeams ? ModernLeague().DefaultMaxWeeks : BuiltInLeague().DefaultMaxWeeks;
         const QByteArray content = makeSeason(1000, weeks, teams);
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.flush())
             return 1;

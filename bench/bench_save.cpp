@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     // A dialog's batch against one key set from the shell, 1,000 players.
     {
         const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
-        if (!writeFile(path, makeSeason(1000, DefaultMaxWeeks)))
+        if (!writeFile(path, makeSeason(1000, BuiltInLeague().DefaultMaxWeeks)))
             return 1;
         const double set = medianMs(runs, [&](int i) {
             ForgetIniFile(path);
@@ -173,12 +173,12 @@ int main(int argc, char** argv)
     // One key read against one key written, 10,000 players.
     {
         const QString path = dir.filePath(QStringLiteral("KES2010.INI"));
-        if (!writeFile(path, makeSeason(10000, DefaultMaxWeeks)))
+        if (!writeFile(path, makeSeason(10000, BuiltInLeague().DefaultMaxWeeks)))
             return 1;
         double getCpu = 0, setCpu = 0;
         const double get = medianMs(runs, [&](int) {
             ForgetIniFile(path);
-            if (ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("MaxWeeks"), 0, path) != DefaultMaxWeeks)
+            if (ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("MaxWeeks"), 0, path) != BuiltInLeague().DefaultMaxWeeks)
                 std::exit(1);
         }, &getCpu);
         const double set = medianMs(runs, [&](int i) {
@@ -204,7 +204,7 @@ int main(int argc, char** argv)
 
         if (!cli.isEmpty()) {
             const QString big = dir.filePath(QStringLiteral("KES2012.INI"));
-            if (!writeFile(big, makeSeason(50000, DefaultMaxWeeks)))
+            if (!writeFile(big, makeSeason(50000, BuiltInLeague().DefaultMaxWeeks)))
                 return 1;
             const double size = static_cast<double>(QFileInfo(big).size());
             const long long small = spawner.peakMemory({cli, QStringLiteral("--version")});

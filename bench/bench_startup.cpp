@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         QDir().mkpath(folder);
         const QString path = folder + QStringLiteral("/KESTREL.INI");
         QFile f(path);
-        const QByteArray content = makeSeason(players, DefaultMaxWeeks);
+        const QByteArray content = makeSeason(players, BuiltInLeague().DefaultMaxWeeks);
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
             return 1;
         f.close();

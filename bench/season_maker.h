@@ -95,11 +95,12 @@ inline Pool MakePool(const PoolShape& shape)
 }
 
 // teams: 30 for the built-in league, 32 for the modern one (16 games a week).
-inline QByteArray makeSeason(int players, int weeks, int teams = LastTeam)
+inline QByteArray makeSeason(int players, int weeks, int teams = BuiltInLeague().Teams)
 {
-    const bool modern = teams == ModernLeagueTeams;
-    const int slotCount = modern ? MostSlots : SlotCount;
-    const int games = modern ? MostGames : MaxGames;
+    const LeagueSize league = LeagueForTeams(teams);
+    const bool modern = league.Modern();
+    const int slotCount = league.SlotCount;
+    const int games = league.MaxGames;
     std::mt19937 rng(42);
     auto digits = [&](int width, int max) {
         QByteArray out;

@@ -7,7 +7,7 @@ seconds=${1:-60}
 
 scripts/setup.sh test
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-    -DKESTREL_GUI=OFF -DKESTREL_BENCH=OFF -DKESTREL_FUZZ=ON "-DKESTREL_SKIP=league;cli" \
+    -DKESTREL_GUI=OFF -DKESTREL_BENCH=OFF -DKESTREL_FUZZ=ON -DKESTREL_TESTS=OFF \
     "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 cmake --build build-fuzz --target fuzz_season
 

@@ -201,8 +201,9 @@ void frmKestrel::BuildHelmets()
     setCentralWidget(scroll);
     helmetArea_->installEventFilter(this);
     // Headings and helmets for the largest league; a season shows those of its own.
+    const Season builtIn;
     for (int d = 0; d < MostDivisions; ++d) {
-        auto* heading = new QLabel(d < DivisionCount ? QString::fromLatin1(DivisionNames[d]) : QString(), helmetArea_);
+        auto* heading = new QLabel(d < builtIn.League.DivisionCount ? DivisionName(builtIn, d) : QString(), helmetArea_);
         heading->setObjectName(QStringLiteral("lblDivision_%1").arg(d));
         heading->setAlignment(Qt::AlignCenter);
         QFont bold = heading->font();
@@ -259,19 +260,10 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     }
     CheckSeasonHealth(true);
 
-    {
-        const auto doc = CachedIniFile(state_.IniFile);
-        LoadSettings(state_.season, *doc, true);
-        state_.CurrentWeek = state_.IsCurrentSeason()
-            ? CapCurrentWeek(ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), 1),
-                             state_.season.MaxWeeks)
-            : CapCurrentWeek(state_.season.LastRegularWeek, state_.season.MaxWeeks);
-    }
-
     ProgressFn progress;
     if (splash)
         progress = [splash](const QString& text) { splash->ShowProgress(text); };
-    LoadSeason(progress);
+    LoadSeason(true, false, progress);
 
     UpdateCaption();
     WatchSeason();
@@ -396,37 +388,32 @@ bool frmKestrel::CheckSeasonOnDisk(bool changed)
     return true;
 }
 
-void frmKestrel::LoadSeason(const ProgressFn& progress)
+void frmKestrel::LoadSeason(bool startUp, bool keepWeek, const ProgressFn& progress)
 {
     const auto doc = CachedIniFile(state_.IniFile);
     // Kept for the day the file vanishes: windows go on showing it, and a save
     // writes it whole where the user says.
     state_.SeasonRead = doc->existed() ? doc : nullptr;
-    const YieldFn yield = LetInterfaceRepaint;
-    auto step = [&](const char* text) {
-        if (progress)
-            progress(QString::fromLatin1(text));
+    auto step = [&](LoadStep part) {
+        // The helmets show as soon as the teams are read.
+        if (part == LoadStep::Schedule)
+            ShowTeams();
+        if (progress) {
+            static const char* const texts[] = {"Loading Teams...", "Loading Schedule...", "Loading Spread...",
+                                                "Loading Picks...", "Loading Results..."};
+            progress(QString::fromLatin1(texts[static_cast<int>(part)]));
+        }
         LetInterfaceRepaint();
     };
-    Season& season = state_.season;
-
-    step("Loading Teams...");
-    LoadTeams(season, *doc, platform_);
-    ShowTeams();
-    step("Loading Schedule...");
-    LoadSchedule(season, *doc, yield);
-    step("Loading Spread...");
-    LoadSpread(season, *doc, yield);
-    step("Loading Picks...");
-    LoadPicks(season, *doc, yield);
-    step("Loading Results...");
-    LoadResults(season, *doc, yield);
+    LoadWholeSeason(state_.season, *doc, startUp, platform_, LetInterfaceRepaint, step);
+    state_.CurrentWeek = keepWeek ? CapCurrentWeek(state_.CurrentWeek, state_.season.MaxWeeks)
+                                  : OpeningWeek(state_, *doc);
 }
 
 void frmKestrel::ShowTeams()
 {
     const Season& season = state_.season;
-    // Labels as wide as the longest location in use, so six columns fit a
+    // Labels as wide as the longest location in use, so the division columns fit a
     // small or magnified screen whenever the names allow it.
     int labelWidth = 0;
     const int lastTeam = season.League.LastTeam;
@@ -558,15 +545,7 @@ void frmKestrel::ReloadSeason(bool keepWeek)
     BusyGuard busy(platform_);
     setWindowTitle(QString::fromLatin1(ApplicationName));
     EnableMenus(false);
-    {
-        const auto doc = CachedIniFile(state_.IniFile);
-        LoadSettings(state_.season, *doc, false);
-        const int week = keepWeek                  ? state_.CurrentWeek
-                         : state_.IsCurrentSeason() ? ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), 1)
-                                                    : state_.season.LastRegularWeek;
-        state_.CurrentWeek = CapCurrentWeek(week, state_.season.MaxWeeks);
-    }
-    LoadSeason();
+    LoadSeason(false, keepWeek);
     ArrangeHelmets();
     CheckSeasonHealth(false);
     UpdateCaption();
@@ -654,11 +633,6 @@ bool frmKestrel::HasOpener(MenuCommand command) const
     return it != openers_.end() && it->second;
 }
 
-QAction* frmKestrel::MenuAction(MenuCommand command) const
-{
-    return actions_.at(command);
-}
-
 bool frmKestrel::AnyPlayerNamed() const
 {
     const std::vector<QString> names = SeasonPlayerNames(state_);
@@ -739,10 +713,10 @@ void frmKestrel::closeEvent(QCloseEvent* event)
     if (state_.IsCurrentSeason() && QFileInfo::exists(state_.DefaultIniFile)
         && LooksLikeSeasonFile(state_.DefaultIniFile)
         // The same week again would replace the file for nothing (and push out a backup).
-        && ReadIniInt(QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), -32768, state_.DefaultIniFile)
+        && ReadIniInt(QLatin1String(GeneralSection), QLatin1String(CurrentWeekKey), -32768, state_.DefaultIniFile)
                != state_.CurrentWeek) {
-        const IniResult saved = WriteIniInt(QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), state_.CurrentWeek,
-                                            state_.DefaultIniFile);
+        const IniResult saved = WriteIniInt(QLatin1String(GeneralSection), QLatin1String(CurrentWeekKey),
+                                            state_.CurrentWeek, state_.DefaultIniFile);
         if (!saved)
             ReportSaveFailure(platform_, QStringLiteral("The current week"), state_.DefaultIniFile, saved.error);
     }

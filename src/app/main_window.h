@@ -92,7 +92,7 @@ Opener ModalWindow()
     };
 }
 
-// The main window: the helmets of the thirty teams by division and the menus
+// The main window: the helmets of the season's teams by division and the menus
 // that open every other window. It owns the season for the whole run.
 class frmKestrel : public QMainWindow {
     Q_OBJECT
@@ -112,13 +112,14 @@ public:
     // A command whose window has no opener yet stays disabled.
     void EnableMenus(bool flag);
 
-    // Loads teams, schedule, spread, picks and results of the season in use;
-    // progress, when given, gets the text of each step before it runs.
+    // Loads the whole season in use through the one season load, then keeps
+    // the week (keepWeek) or goes to the one it opens at; progress, when
+    // given, gets the text of each step before it runs.
     using ProgressFn = std::function<void(const QString&)>;
-    void LoadSeason(const ProgressFn& progress = {});
+    void LoadSeason(bool startUp, bool keepWeek, const ProgressFn& progress = {});
     // Captions and pictures of the helmets from the team tables.
     void ShowTeams();
-    // Places the helmets in six division columns, each ordered by location.
+    // Places the helmets in a column a division, each ordered by location.
     void ArrangeHelmets();
     // Reloads everything after the season selection chose another file;
     // keepWeek keeps the week in use (the same season changed on disk).
@@ -142,7 +143,6 @@ public:
     bool HasOpener(MenuCommand command) const;
     // How windows lead into other windows; set up with the openers.
     WindowLinks& Links() { return links_; }
-    QAction* MenuAction(MenuCommand command) const;
     // Runs a command as its menu item does.
     void RunCommand(MenuCommand command);
 

@@ -230,7 +230,7 @@ int RunExportCommand(const Invocation&, const Context& ctx)
     LoadSchedule(s, *doc);
     LoadSpread(s, *doc);
     LoadResults(s, *doc);
-    const int currentWeek = CapCurrentWeek(ReadIniInt(*doc, QStringLiteral("GENERAL"), QStringLiteral("CurrentWeek"), FirstWeek), s.MaxWeeks);
+    const int currentWeek = StoredCurrentWeek(s, *doc);
 
     JsonWriter j;
     j.beginObject();

@@ -45,10 +45,10 @@ struct EntryFrame {
 // button. Every game row keeps its height when its widgets are hidden.
 // The rows sit in a scroll area, so that they can scroll where the screen
 // is too small for them.
-EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week, int maxGames = MaxGames);
+EntryFrame BuildEntryFrame(QWidget& dialog, WeekPicker& week, int maxGames);
 
 // The grid row of game g: the last game sits one row further down, after a gap.
-int GridRow(int game, int maxGames = MaxGames);
+int GridRow(int game, int maxGames);
 
 // A heading over a column of the rows.
 QLabel* AddColumnHeading(EntryFrame& frame, const QString& text, int column, const char* objectName = nullptr);
@@ -126,8 +126,8 @@ protected:
     Platform& platform_;
     WeekPicker* week_ = nullptr;
     // The season's league; controls exist for its slots and games only.
-    int maxGames_ = MaxGames;
-    int lastSlot_ = LastSlot;
+    const int maxGames_;
+    const int lastSlot_;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

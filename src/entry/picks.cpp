@@ -3,17 +3,11 @@
 #include "loaders.h"
 #include "settings_access.h"
 #include "spread_text.h"
+#include "teams.h"
 
 #include <algorithm>
 
 namespace kestrel {
-
-QString TeamDisplayName(const Season& s, int team)
-{
-    if (team <= NoTeam || team > s.League.LastTeam)
-        return {};
-    return s.TeamLocation[team];
-}
 
 WeekSetup SetUpWeek(const Season& s, int week)
 {
@@ -28,15 +22,15 @@ WeekSetup SetUpWeek(const Season& s, int week)
             continue;
         const int slot = 2 * (option + 1) / 3;
         const bool hasSpread = week < static_cast<int>(s.Spread.size());
-        setup.captions[option] = TeamDisplayName(s, s.Schedule[week][slot])
+        setup.captions[option] = TeamName(s, s.Schedule[week][slot])
                                  + (hasSpread ? SpreadText(s, week, slot) : QString());
     }
     if (!known)
         return setup;
     for (int game = FirstGame; game <= s.League.MaxGames; ++game) {
         const auto [visitor, home] = GameSlots(game);
-        setup.shown[game] = !TeamDisplayName(s, s.Schedule[week][visitor]).isEmpty()
-                            && !TeamDisplayName(s, s.Schedule[week][home]).isEmpty();
+        setup.shown[game] = !TeamName(s, s.Schedule[week][visitor]).isEmpty()
+                            && !TeamName(s, s.Schedule[week][home]).isEmpty();
         if (setup.shown[game])
             ++setup.numGames;
     }
@@ -132,7 +126,7 @@ int PickOfKey(const Season& s, int week, int game, QChar key)
         return -1;
     const auto [visitorSlot, homeSlot] = GameSlots(game);
     auto begins = [&](int slot) {
-        const QString name = TeamDisplayName(s, s.Schedule[week][slot]).trimmed();
+        const QString name = TeamName(s, s.Schedule[week][slot]).trimmed();
         return !name.isEmpty() && name.at(0).toUpper() == k;
     };
     const bool visitor = begins(visitorSlot);

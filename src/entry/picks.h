@@ -35,9 +35,6 @@ constexpr int OptionOfPick(int game, int code)
     return code >= PickNone && code <= PickVisitor ? 3 * (game - 1) + (2 - code) : -1;
 }
 
-// The team's display name; empty for no team and for numbers beyond the team table.
-QString TeamDisplayName(const Season& s, int team);
-
 struct WeekSetup {
     std::array<QString, MostOptions + 1> captions; // [option]
     GameFlags shown{};                             // [game]: both teams named
@@ -70,13 +67,13 @@ ConfidenceVerdicts ValidateConfidence(std::span<const int> values, const GameFla
 // every shown game: nothing was entered yet, so its boxes open blank rather
 // than as a row of duplicates.
 bool ConfidenceNotEntered(const PickRow& picks, const ConfidenceRow& confidence, const GameFlags& shown,
-                          int maxGames = MaxGames);
+                          int maxGames);
 
 // Picks entered while the pool kept no confidence points leave no record of
 // them: with no record stored, the 1 it gives on every shown game is
 // nothing entered either, whatever was picked.
 bool ConfidenceNeverStored(bool recordStored, const ConfidenceRow& confidence, const GameFlags& shown,
-                           int maxGames = MaxGames);
+                           int maxGames);
 
 // The pick a key makes in a game of a week: V the visitor, H the home team,
 // any other letter the one team whose location begins with it (a letter
@@ -91,11 +88,11 @@ std::vector<int> FillConfidence(ConfidenceFill kind, int numGames,
 
 // Records as the season file keeps them: one pick digit a game of the league
 // (games 1 .. maxGames) and the two-digit guess; one confidence character a game.
-QString EncodePickRecord(const PickRow& picks, int maxGames = MaxGames);
-QString EncodeConfidenceRecord(const ConfidenceRow& confidence, int maxGames = MaxGames);
+QString EncodePickRecord(const PickRow& picks, int maxGames);
+QString EncodeConfidenceRecord(const ConfidenceRow& confidence, int maxGames);
 // What a missing record stands for.
-QString DefaultPickRecord(int maxGames = MaxGames);
-QString DefaultConfidenceRecord(int maxGames = MaxGames);
+QString DefaultPickRecord(int maxGames);
+QString DefaultConfidenceRecord(int maxGames);
 
 
 // The records of players for weeks 1 .. maxWeeks that the user changed: the
@@ -105,6 +102,6 @@ QString DefaultConfidenceRecord(int maxGames = MaxGames);
 // In player, week, picks-then-confidence order.
 std::vector<FieldChange> ChangedRecords(const std::vector<int>& players, int maxWeeks, const PicksArray& openingPicks,
                                         const ConfidenceArray& openingConfidence, const PicksArray& picks,
-                                        const ConfidenceArray& confidence, int maxGames = MaxGames);
+                                        const ConfidenceArray& confidence, int maxGames);
 
 } // namespace kestrel

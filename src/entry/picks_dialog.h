@@ -104,7 +104,7 @@ private:
     QComboBox* lbxPlayers = nullptr;
     WeekPicker* week_ = nullptr;
     // The season's league's games; controls exist for games 1 .. maxGames_.
-    int maxGames_ = MaxGames;
+    int maxGames_ = 0;
     QScrollArea* scrGames = nullptr;
     QWidget* rows_ = nullptr;
     std::array<bool, MostGames + 1> blank_{}; // [game]: its confidence box shows nothing entered

@@ -13,15 +13,15 @@
 namespace kestrel {
 
 // Two-digit scores, slots 0 .. 2 * maxGames - 1.
-QString EncodeResultsRecord(const SlotRow& scores, int maxGames = MaxGames);
+QString EncodeResultsRecord(const SlotRow& scores, int maxGames);
 // Flags of games 1 .. maxGames: "1" overtime, "0" not.
-QString EncodeOvertimeRecord(const GameFlags& overtime, int maxGames = MaxGames);
+QString EncodeOvertimeRecord(const GameFlags& overtime, int maxGames);
 
 // Scores then overtime, each in week order.
 std::vector<FieldChange> ChangedResultsRecords(int maxWeeks, const std::vector<SlotRow>& scoresBefore,
                                                   const std::vector<SlotRow>& scoresAfter,
                                                   const std::vector<GameFlags>& overtimeBefore,
                                                   const std::vector<GameFlags>& overtimeAfter,
-                                                  int maxGames = MaxGames);
+                                                  int maxGames);
 
 } // namespace kestrel

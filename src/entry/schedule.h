@@ -28,10 +28,10 @@ std::vector<TeamChoice> TeamChoices(const Season& s);
 QString NotInUseChoice(int team);
 
 // Two-digit team numbers, slots 0 .. 2 * maxGames - 1.
-QString EncodeScheduleRecord(const SlotRow& teams, int maxGames = MaxGames);
+QString EncodeScheduleRecord(const SlotRow& teams, int maxGames);
 
 std::vector<FieldChange> ChangedScheduleRecords(int maxWeeks, const std::vector<SlotRow>& before,
-                                                   const std::vector<SlotRow>& after, int maxGames = MaxGames);
+                                                   const std::vector<SlotRow>& after, int maxGames);
 
 // Why a slot's choice looks wrong; nothing of it stops a save.
 enum SlotWarning {
@@ -39,7 +39,7 @@ enum SlotWarning {
     TeamPlaysTwice = 1,   // the team is in another slot of the week too
     OpponentMissing = 2,  // the game's other slot holds no team
 };
-std::array<int, MostSlots> ScheduleWarnings(const SlotRow& teams, int maxGames = MaxGames);
+std::array<int, MostSlots> ScheduleWarnings(const SlotRow& teams, int maxGames);
 // The tooltip that says why; empty for SlotFine.
 QString SlotWarningText(int warnings);
 

@@ -34,12 +34,12 @@ QString SpreadInstructions(int spreadEntry);
 
 // The games of a week's row with a spread on both of their slots: a spread
 // belongs to one side of a game, so one of the two is a typing slip.
-std::vector<int> DoubledSpreadGames(const SlotRow& spread, int maxGames = MaxGames);
+std::vector<int> DoubledSpreadGames(const SlotRow& spread, int maxGames);
 
 // Three-digit values in tenths of a point, slots 0 .. 2 * maxGames - 1.
-QString EncodeSpreadRecord(const SlotRow& spread, int maxGames = MaxGames);
+QString EncodeSpreadRecord(const SlotRow& spread, int maxGames);
 
 std::vector<FieldChange> ChangedSpreadRecords(int maxWeeks, const std::vector<SlotRow>& before,
-                                                 const std::vector<SlotRow>& after, int maxGames = MaxGames);
+                                                 const std::vector<SlotRow>& after, int maxGames);
 
 } // namespace kestrel

@@ -54,7 +54,7 @@ QString ShorteningMessage(const QString& answer, int width);
 // value is left alone. Teams not in use at opening are never touched.
 std::vector<Edit> PlanTeamSave(const std::vector<TeamEntry>& opened, const std::vector<TeamEntry>& edited,
                                     const std::vector<StoredTeam>& stored, bool defaults,
-                                    const LeagueSize& league = LeagueSize{});
+                                    const LeagueSize& league);
 // The planned edits as the save merges them: each key against what the file
 // held for it at opening, so a team renamed elsewhere meanwhile is asked about.
 std::vector<FieldChange> TeamSaveChanges(const std::vector<Edit>& edits, const std::vector<StoredTeam>& stored);

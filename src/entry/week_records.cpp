@@ -2,6 +2,7 @@
 
 #include "picks.h"
 #include "season_keys.h"
+#include "teams.h"
 
 namespace kestrel {
 
@@ -31,7 +32,7 @@ QString SlotTeamName(const Season& s, int week, int slot)
 {
     if (week < FirstWeek || week >= static_cast<int>(s.Schedule.size()) || slot < FirstSlot || slot > s.League.LastSlot)
         return {};
-    return TeamDisplayName(s, s.Schedule[week][slot]);
+    return TeamName(s, s.Schedule[week][slot]);
 }
 
 GameFlags ShownGames(const Season& s, int week)

@@ -90,7 +90,7 @@ struct ImportPlan {
     bool newFile = false;
     // Refused because the table is of the 32-team league and the file a 30-team season.
     bool needsModernSeason = false;
-    LeagueSize league;
+    LeagueSize league = BuiltInLeague(); // the file's or the table's, once planned
     int maxWeeks = 0, lastRegularWeek = 0; // as the season will have them
     std::vector<IniFile::Edit> edits; // the records that change, in one batch
     QStringList preview;             // what will change, a line each

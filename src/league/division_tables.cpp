@@ -26,14 +26,6 @@ int Higher(int a, int b)
 
 } // namespace
 
-QString DivisionCaption(int division)
-{
-    if (division < FirstDivision || division > LastDivision)
-        return {};
-    return QString::fromLatin1(DivisionNames[division]).leftJustified(DivisionNameWidth)
-           + QLatin1String(ColumnHeader);
-}
-
 QString DivisionCaption(const Season& s, int division)
 {
     if (division < FirstDivision || division > s.League.LastDivision)

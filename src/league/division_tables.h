@@ -14,9 +14,8 @@ namespace kestrel {
 inline constexpr const char* TablesCaption = "NFL Tables";
 inline constexpr const char* HeadToHeadTitle = "[W L T] Head To Head";
 
-// The frame caption of a division: its name in 15 characters and the column header.
-QString DivisionCaption(int division);
-// The same for a division of the season's league.
+// The frame caption of a division of the season's league: its name in 15
+// characters and the column header.
 QString DivisionCaption(const Season& s, int division);
 
 // The records the division tables are ordered and shown by, through one week.

@@ -27,7 +27,7 @@ void PrintTables(ReportOutput& out, const TablesReport& report, int copies)
                 out.PrintLine(0, line);
             out.PrintLine(0, QString());
             // Eight divisions keep to one page with one blank line less between them.
-            if (report.DivisionCount <= DivisionCount)
+            if (report.DivisionCount < MostDivisions)
                 out.PrintLine(0, QString());
         }
         if (!report.Footnote.isEmpty())

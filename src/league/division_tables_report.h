@@ -23,7 +23,7 @@ struct TablesReport {
     QString Title;    // the window caption
     int Week = 0;
     QString DateLine;
-    int DivisionCount = kestrel::DivisionCount; // of the season's league
+    int DivisionCount = 0; // of the season's league
     std::array<QString, MostDivisions> Captions;
     std::array<std::vector<QString>, MostDivisions> Lines;
     // CoinTossNote under the divisions when a line carries the mark; empty otherwise.

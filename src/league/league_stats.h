@@ -50,7 +50,7 @@ StatsRecords ComputeStats(const Season& season, int week, StatsCategory category
 // Whether team a ranks above team b in the category.
 bool RanksAboveInStats(const Season& season, const StatsRecords& records, StatsCategory category, int a, int b);
 
-// Every team number 1 .. LastTeam in ranking order (teams not in use included).
+// Every team number 1 .. the league's LastTeam in ranking order (teams not in use included).
 std::vector<int> OrderStats(const Season& season, const StatsRecords& records, StatsCategory category);
 
 // The ranked lines of the teams in use that the filter lets through, numbered

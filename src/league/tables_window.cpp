@@ -41,12 +41,11 @@ bool InAfc(const LeagueSize& league, int division)
 
 frmTables::frmTables(AppState& state, Platform& platform, const WindowLinks& links, QWidget* parent)
     : QDialog(parent), state_(state), platform_(platform), links_(links),
-      records_(std::make_unique<DivisionRecords>())
+      records_(std::make_unique<DivisionRecords>()), league_(state.season.League)
 {
     BusyGuard busy(platform_);
     setObjectName(QStringLiteral("frmTables"));
     setWindowTitle(QLatin1String(TablesCaption));
-    league_ = state_.season.League;
 
     week_ = new WeekPicker(state_, platform_, this);
 

@@ -22,11 +22,11 @@ namespace kestrel {
 class HeaderFrame;
 class WeekPicker;
 
-// The NFL Tables view: the six division tables as of a week, laid out for the
-// whole league or one conference; a division frame's double click shows the
-// head-to-head records of its teams, a team's double click that team's
-// statistics; the printout has all six divisions. A 32-team season shows its
-// eight divisions and, beside them, each conference's playoff picture, which
+// The NFL Tables view: the division tables of the season's league as of a
+// week, laid out for the whole league or one conference; a division frame's
+// double click shows the head-to-head records of its teams, a team's double
+// click that team's statistics; the printout has every division. A 32-team
+// season also shows, beside them, each conference's playoff picture, which
 // the printout adds on a page of its own.
 class frmTables : public QDialog {
     Q_OBJECT

@@ -98,9 +98,4 @@ LeagueGame ReadGame(const Season& s, int week, int game)
     return g;
 }
 
-QString TeamName(const Season& s, int team)
-{
-    return team > NoTeam && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
-}
-
 } // namespace kestrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "season.h"
+#include "teams.h"
 
 #include <QString>
 
@@ -87,9 +88,6 @@ void ForEachCountedGame(const Season& season, int lastWeek, Fn&& fn)
                 fn(g);
         }
 }
-
-// The location name of a team, empty for a number that is no team.
-QString TeamName(const Season& season, int team);
 
 // A view's line and the team it stands for (0: a line without a team).
 struct TeamLine {

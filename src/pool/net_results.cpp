@@ -1,17 +1,9 @@
 #include "net_results.h"
 
 #include "spread_text.h"
+#include "teams.h"
 
 namespace kestrel {
-
-namespace {
-
-QString Location(const Season& s, int team)
-{
-    return team > NoTeam && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
-}
-
-} // namespace
 
 NetResults BuildNetResults(const Season& s, int week)
 {
@@ -29,8 +21,8 @@ NetResults BuildNetResults(const Season& s, int week)
         const int home = s.Schedule[week][h];
         game.Shown = GameScheduled(visitor, home);
         game.Overtime = s.Overtime[week][g];
-        game.Visitor.Location = Location(s, visitor);
-        game.Home.Location = Location(s, home);
+        game.Visitor.Location = TeamName(s, visitor);
+        game.Home.Location = TeamName(s, home);
         game.Visitor.Spread = SpreadText(s, week, v);
         game.Home.Spread = SpreadText(s, week, h);
         const int sv = s.Scores[week][v];

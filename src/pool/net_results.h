@@ -35,7 +35,7 @@ struct NetResults {
     bool TieBreakWeek = false;
     // Over a regular week's last game: named for the day it is played.
     QString TieBreakHeading = QStringLiteral("Monday Night Football");
-    int MaxGames = kestrel::MaxGames; // the season's league's
+    int MaxGames = 0; // the season's league's
     std::array<NetGame, MostGames + 1> Games; // [game 1 .. MaxGames]
 };
 

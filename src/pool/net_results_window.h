@@ -30,7 +30,7 @@ private:
 
     WeekPicker* week_;
     // The season's league's games; labels exist for them only.
-    int maxGames_ = MaxGames;
+    int maxGames_ = 0; // set from the season's league as the window opens
     QLabel* lblTeam[MostSlots] = {};
     QLabel* lblPoints[MostSlots] = {};
     QLabel* lblOvertime[MostGames + 1] = {}; // [game 1 .. maxGames_]

@@ -100,7 +100,7 @@ void GameView::SetOutcome(Possibility outcome)
 
 bool PicksCountConfidence(const Season& s, const StandingsOptions& options)
 {
-    return s.PoolSort == PoolSortConfidence || options.ConfidenceAlways;
+    return UsesConfidence(s, options.ConfidenceAlways);
 }
 
 // Each figure is the exact quotient rounded once to single precision, the

@@ -4,15 +4,11 @@
 #include "report_date.h"
 #include "report_output.h"
 #include "report_page.h"
+#include "teams.h"
 
 namespace kestrel {
 
 namespace {
-
-QString TeamName(const Season& s, int team)
-{
-    return team >= 0 && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
-}
 
 QString RightTrimmed(QString text)
 {

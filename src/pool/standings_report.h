@@ -30,7 +30,7 @@ QString StandingsDateLine(const QDateTime& when, const QLocale& locale = QLocale
 // The possibilities frame is titled once, from the week the window opens on.
 QString PossibilitiesFrameCaption(int openingWeek, int lastRegularWeek);
 // Post season standings are offered only after the fixed regular season.
-bool PostseasonAvailable(int week, int regularSeasonEnd = FixedRegularSeasonEnd);
+bool PostseasonAvailable(int week, int regularSeasonEnd);
 // Visitor, Home and Tie are offered only when the last game pair holds two teams.
 bool WhatIfAvailable(const LastGameInfo& last);
 

@@ -296,9 +296,9 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
                 for (int ungraded = 0; ungraded <= mayGoUngraded; ++ungraded)
                     for (int t = 0; t + ungraded <= n; ++t)
                         for (int w = 0; w + t + ungraded <= n; ++w) {
-                            const int games = wins_[m] + losses_[m] + ties_[m] + (n - ungraded);
+                            const int graded = wins_[m] + losses_[m] + ties_[m] + (n - ungraded);
                             table[w + (n + 1) * (t + (n + 1) * ungraded)] =
-                                PercentageOf(wins_[m] + w, ties_[m] + t, games);
+                                PercentageOf(wins_[m] + w, ties_[m] + t, graded);
                         }
             }
         }

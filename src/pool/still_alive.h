@@ -75,7 +75,7 @@ struct StillAliveResult {
     int Undecided = 0; // players whose status is not known
     bool Bounded = false; // some place is a range
     // The last week before the Postseason period of the season's league.
-    int RegularSeasonEnd = FixedRegularSeasonEnd;
+    int RegularSeasonEnd = 0; // of the season's league
     // In player-number order; empty when refused or cancelled.
     std::vector<StillAlivePlayer> Players;
 };

@@ -11,6 +11,12 @@ public:
     virtual ~ClipboardAccess() = default;
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
+
+protected:
+    // Copied only as a whole, never sliced through this interface.
+    ClipboardAccess() = default;
+    ClipboardAccess(const ClipboardAccess&) = default;
+    ClipboardAccess& operator=(const ClipboardAccess&) = default;
 };
 
 } // namespace kestrel

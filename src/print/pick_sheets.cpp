@@ -4,6 +4,7 @@
 #include "season_keys.h"
 #include "settings_access.h"
 #include "spread_text.h"
+#include "teams.h"
 
 #include <algorithm>
 
@@ -19,12 +20,6 @@ constexpr int AtDrop = 150;
 constexpr int NoteWidth = 65;
 constexpr int TearOffWidth = 76;
 constexpr int TearOffLines = 4;
-const char* const CommentKey = "Comment";
-
-QString Location(const Season& s, int team)
-{
-    return team > NoTeam && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
-}
 
 QString ShortName(const Season& s, int team)
 {
@@ -130,11 +125,11 @@ void PrintPickSheets(ReportOutput& out, const Season& s, const PickSheetJob& job
             const auto [v, h] = GameSlots(g);
             ++gameCount;
             tearOff += TearOffPiece(s, w, g);
-            out.PrintText(2, Location(s, s.Schedule[w][v]));
+            out.PrintText(2, TeamName(s, s.Schedule[w][v]));
             Dropped(out, SpreadDrop, SpreadText(s, w, v), mainSize);
             out.PrintText(22, QString());
             Dropped(out, AtDrop, QStringLiteral("@ "), mainSize);
-            out.PrintText(24, Location(s, s.Schedule[w][h]));
+            out.PrintText(24, TeamName(s, s.Schedule[w][h]));
             Dropped(out, SpreadDrop, SpreadText(s, w, h), mainSize);
             out.PrintText(43, confidenceBlank);
             out.PrintLine(0, QString());

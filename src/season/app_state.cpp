@@ -1,6 +1,7 @@
 #include "app_state.h"
 
 #include "season_keys.h"
+#include "settings_access.h"
 
 #include <QFileInfo>
 
@@ -12,6 +13,18 @@ int CapCurrentWeek(int week, int maxWeeks)
 {
     // Below the first week no picker line would be selected at all.
     return std::max(FirstWeek, std::min(week, maxWeeks));
+}
+
+int StoredCurrentWeek(const Season& season, const IniFile& doc)
+{
+    return CapCurrentWeek(ReadIniInt(doc, QLatin1String(GeneralSection), QLatin1String(CurrentWeekKey), FirstWeek),
+                          season.MaxWeeks);
+}
+
+int OpeningWeek(const AppState& state, const IniFile& doc)
+{
+    return state.IsCurrentSeason() ? StoredCurrentWeek(state.season, doc)
+                                   : CapCurrentWeek(state.season.LastRegularWeek, state.season.MaxWeeks);
 }
 
 std::shared_ptr<const IniFile> SeasonDocument(const AppState& state)

@@ -60,5 +60,10 @@ std::vector<QString> SeasonPlayerNames(const AppState& state);
 
 // CurrentWeek as read from the file, kept within 1 .. MaxWeeks.
 int CapCurrentWeek(int week, int maxWeeks);
+// The file's CurrentWeek (the first week when it has none), kept within the season's weeks.
+int StoredCurrentWeek(const Season& season, const IniFile& doc);
+// The week a season opens at: the current season at its stored week, an
+// archived one at its last regular week.
+int OpeningWeek(const AppState& state, const IniFile& doc);
 
 } // namespace kestrel

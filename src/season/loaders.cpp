@@ -171,7 +171,7 @@ int DecodePickRecord(std::string_view r, PickRow& picks, const LeagueSize& leagu
 
 void LoadSettings(Season& s, const IniFile& doc, bool startUp)
 {
-    const QString g = QStringLiteral("GENERAL");
+    const QString g = QLatin1String(GeneralSection);
     s.MaxPlayers = ReadIniInt(doc, g, QStringLiteral("MaxPlayers"), DefaultMaxPlayers);
     if (s.MaxPlayers <= 0)
         s.MaxPlayers = DefaultMaxPlayers;
@@ -179,7 +179,7 @@ void LoadSettings(Season& s, const IniFile& doc, bool startUp)
     s.TieBust = ReadIniBool(doc, g, QStringLiteral("TieBust"), false);
     s.PoolSort = ReadIniInt(doc, g, QStringLiteral("PoolSort"), 0);
     s.IgnoreSpread = ReadIniBool(doc, g, QStringLiteral("IgnoreSpread"), false);
-    s.League = LeagueForTeams(ReadIniInt(doc, g, QStringLiteral("Teams"), LastTeam));
+    s.League = LeagueForTeams(ReadIniInt(doc, g, QStringLiteral("Teams"), BuiltInLeague().Teams));
     const int defaultMaxWeeks = s.League.DefaultMaxWeeks;
     if (startUp) {
         s.SpreadEntry = ReadIniInt(doc, g, QStringLiteral("SpreadEntry"), 0);
@@ -317,13 +317,23 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
     }
 }
 
-void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield)
+void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield,
+                     const LoadStepFn& step)
 {
+    auto next = [&step](LoadStep part) {
+        if (step)
+            step(part);
+    };
     LoadSettings(s, doc, startUp);
+    next(LoadStep::Teams);
     LoadTeams(s, doc, sink);
+    next(LoadStep::Schedule);
     LoadSchedule(s, doc, yield);
+    next(LoadStep::Spread);
     LoadSpread(s, doc, yield);
+    next(LoadStep::Picks);
     LoadPicks(s, doc, yield);
+    next(LoadStep::Results);
     LoadResults(s, doc, yield);
 }
 

@@ -44,9 +44,15 @@ private:
     std::string scratch_;
 };
 
-// Every loader in the program's order (teams, schedule, spread, picks, results);
-// settings first when withSettings.
-void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield = {});
+// The parts of a whole season's load after its settings, in the order read.
+enum class LoadStep { Teams, Schedule, Spread, Picks, Results };
+// Told before each part, so a window can show how far it is.
+using LoadStepFn = std::function<void(LoadStep)>;
+
+// The one load of a whole season, for the command line and the main window
+// alike: the settings, then teams, schedule, spread, picks and results.
+void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield = {},
+                     const LoadStepFn& step = {});
 
 // The same without the players' picks, for the reports of the league alone;
 // the season's pool arrays stay empty.

@@ -12,6 +12,13 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void showMessage(MsgIcon icon, const QString& text) = 0;
+
+protected:
+    // Copied only as a whole sink (a test resets its scripted one), never
+    // sliced through this interface.
+    MessageSink() = default;
+    MessageSink(const MessageSink&) = default;
+    MessageSink& operator=(const MessageSink&) = default;
 };
 
 // A sink that drops everything, for callers that only want the result.

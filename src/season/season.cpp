@@ -8,7 +8,23 @@ namespace kestrel {
 
 LeagueSize BuiltInLeague()
 {
-    return LeagueSize{};
+    LeagueSize l;
+    l.Teams = 30;
+    l.MaxGames = 15;
+    l.LastSlot = 29;
+    l.SlotCount = 30;
+    l.LastTeam = 30;
+    l.LastDivision = 5;
+    l.DivisionCount = 6;
+    l.LastPosition = 4;
+    l.PositionCount = 5;
+    l.LastAfcDivision = 2;
+    l.TieBreakIndex = 16;
+    l.LastOption = 44;
+    l.FixedRegularSeasonEnd = 17;
+    l.DefaultMaxWeeks = 21;
+    l.DefaultLastRegularWeek = 17;
+    return l;
 }
 
 LeagueSize ModernLeague()
@@ -38,6 +54,7 @@ LeagueSize LeagueForTeams(int teams)
 }
 
 Season::Season()
+    : League(BuiltInLeague()), MaxWeeks(League.DefaultMaxWeeks), LastRegularWeek(League.DefaultLastRegularWeek)
 {
     SizeWeekArrays();
     SizePoolArrays();

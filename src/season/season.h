@@ -22,24 +22,30 @@ using ConfidenceRow = std::array<std::int16_t, MostGames + 1>; // [game 1 .. Lea
 using KickoffRow = std::array<QDateTime, MostGames + 1>;     // [game 1 .. League.MaxGames], invalid = not known
 
 // The dimensions of the league a season uses, set once by LoadSettings from
-// the Teams key.
+// the Teams key. Only the leagues below make one, so no code gets a league
+// it was not given.
 struct LeagueSize {
-    int Teams = kestrel::LastTeam;
-    int MaxGames = kestrel::MaxGames;
-    int LastSlot = kestrel::LastSlot;
-    int SlotCount = kestrel::SlotCount;
-    int LastTeam = kestrel::LastTeam;
-    int LastDivision = kestrel::LastDivision;
-    int DivisionCount = kestrel::DivisionCount;
-    int LastPosition = kestrel::LastPosition;
-    int PositionCount = kestrel::PositionCount;
-    int LastAfcDivision = kestrel::LastAfcDivision;
-    int TieBreakIndex = kestrel::TieBreakIndex;
-    int LastOption = kestrel::LastOption;
-    int FixedRegularSeasonEnd = kestrel::FixedRegularSeasonEnd;
-    int DefaultMaxWeeks = kestrel::DefaultMaxWeeks;
-    int DefaultLastRegularWeek = kestrel::DefaultLastRegularWeek;
+    int Teams;
+    int MaxGames;
+    int LastSlot;
+    int SlotCount;
+    int LastTeam;
+    int LastDivision;              // divisions FirstDivision .. LastDivision
+    int DivisionCount;
+    int LastPosition;              // places FirstPosition .. LastPosition in a division
+    int PositionCount;
+    int LastAfcDivision;           // FirstDivision .. LastAfcDivision form the AFC, the rest the NFC
+    int TieBreakIndex;             // of the tie-break guess in a week's picks
+    int LastOption;
+    int FixedRegularSeasonEnd;
+    int DefaultMaxWeeks;
+    int DefaultLastRegularWeek;
     bool Modern() const { return Teams == ModernLeagueTeams; }
+
+private:
+    LeagueSize() = default;
+    friend LeagueSize BuiltInLeague();
+    friend LeagueSize ModernLeague();
 };
 
 // The built-in 30-team league; the modern 32-team league; the league a Teams value selects.
@@ -50,12 +56,13 @@ LeagueSize LeagueForTeams(int teams);
 // The in-memory model of one season file. Week arrays are indexed 1 .. MaxWeeks
 // and pool arrays 1 .. MaxPlayers; index 0 exists but is never used.
 struct Season {
+    // Until the settings are loaded, the built-in league with its weeks.
     LeagueSize League;
 
     // GENERAL settings held in memory.
     int MaxPlayers = DefaultMaxPlayers;
-    int MaxWeeks = DefaultMaxWeeks;
-    int LastRegularWeek = DefaultLastRegularWeek;
+    int MaxWeeks;
+    int LastRegularWeek;
     int PlayoffTeams = 7;  // clubs per conference in a 32-team season's playoffs: 7, or 6
     int PoolSort = 0;      // 0 Percentage, 1 Total Wins, 2 Tie Break, 3 Confidence Points
     int TieBreak = 0;      // 0 Total Points, 1 Winning Margin

@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "program_files.h"
+#include "season_keys.h"
 #include "settings_access.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ SeasonLocation FindSeasonFiles(const QString& seasonDir, const QString& programD
     loc.DefaultIniFile = QDir::cleanPath(QDir(folder).absolutePath() + QLatin1Char('/') + QFileInfo(seasonFileIn(folder)).fileName());
     loc.HelpFile = QDir(HelpFolder(programDir)).filePath(QStringLiteral("index.html"));
 
-    QString p = ReadIniString(QStringLiteral("GENERAL"), QStringLiteral("INIPath"), QString(), loc.DefaultIniFile);
+    QString p = ReadIniString(QLatin1String(GeneralSection), QStringLiteral("INIPath"), QString(), loc.DefaultIniFile);
     if (!p.isEmpty()) {
         p.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (!p.endsWith(QLatin1Char('/')))
@@ -76,20 +77,6 @@ QString SeasonName(const QString& iniFile, const QString& defaultIniFile, Messag
     if (QString::number(ValField(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())))) != name)
         sink.showMessage(MsgIcon::Exclamation, QStringLiteral("Year name <") + name + QStringLiteral("> is not valid!"));
     return name;
-}
-
-QStringList ArchivedSeasonFiles(const QString& defaultIniFile)
-{
-    const QFileInfo current(defaultIniFile);
-    const QDir dir = current.absoluteDir();
-    QStringList out;
-    for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        const QString n = f.fileName();
-        if (n.size() >= 7 && n.startsWith(QLatin1String("KES"), Qt::CaseInsensitive)
-            && n.endsWith(QLatin1String(".INI"), Qt::CaseInsensitive) && n.compare(current.fileName(), Qt::CaseInsensitive) != 0)
-            out << f.absoluteFilePath();
-    }
-    return out;
 }
 
 } // namespace kestrel

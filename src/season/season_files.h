@@ -27,7 +27,4 @@ QString MissingIniMessage(const QString& defaultIniFile);
 // reported and returned anyway.
 QString SeasonName(const QString& iniFile, const QString& defaultIniFile, MessageSink& sink);
 
-// Archived season files KES*.INI beside the current one, without regard to case.
-QStringList ArchivedSeasonFiles(const QString& defaultIniFile);
-
 } // namespace kestrel

@@ -51,9 +51,14 @@ FileSettings ReadFileSettings(const QString& iniFile)
     return ReadFileSettings(*CachedIniFile(iniFile));
 }
 
+bool UsesConfidence(const Season& s, bool confidenceAlways)
+{
+    return s.PoolSort == PoolSortConfidence || confidenceAlways;
+}
+
 bool UsesConfidence(const Season& s, const FileSettings& settings)
 {
-    return s.PoolSort == PoolSortConfidence || settings.ConfidenceAlways;
+    return UsesConfidence(s, settings.ConfidenceAlways);
 }
 
 QString KickoffField(const QDateTime& kickoff)

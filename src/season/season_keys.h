@@ -24,6 +24,10 @@ inline constexpr const char* TeamSection = "TEAM";
 inline constexpr const char* KickoffSection = "KICKOFF";
 inline constexpr int KickoffWidth = 12;
 inline constexpr const char* PlayerNameKey = "Name";
+// [GENERAL] CurrentWeek: the week the current season opens at.
+inline constexpr const char* CurrentWeekKey = "CurrentWeek";
+// [GENERAL] Comment: the note printed on the pick sheets.
+inline constexpr const char* CommentKey = "Comment";
 
 // "PLAYER" + player.
 inline constexpr const char* PlayerSectionPrefix = "PLAYER";
@@ -75,6 +79,7 @@ FileSettings ReadFileSettings(const QString& iniFile);
 
 // Confidence points are entered, shown and counted: the pool ranks by them,
 // or ConfidenceAlways is set.
+bool UsesConfidence(const Season& s, bool confidenceAlways);
 bool UsesConfidence(const Season& s, const FileSettings& settings);
 
 } // namespace kestrel

@@ -40,7 +40,7 @@ constexpr int ModernDivisions[MostDivisions][4] = {
     {7, 20, 22, 28}, {4, 9, 10, 17}, {2, 19, 27, 30}, {1, 15, 25, 26},
 };
 
-constexpr int BuiltInDivisions[DivisionCount][PositionCount] = {
+constexpr int BuiltInDivisions[6][5] = {
     {3, 12, 16, 18, 21}, {5, 6, 11, 23, 29}, {8, 13, 14, 24, 26},
     {1, 7, 20, 22, 28},  {4, 9, 10, 17, 27}, {2, 19, 25, 15, 30},
 };
@@ -67,27 +67,28 @@ int valueOf(const QString& text)
     return ValField(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())));
 }
 
-} // namespace
-
-const char* const DivisionNames[DivisionCount] = {"AFC East", "AFC Central", "AFC West", "NFC East", "NFC Central", "NFC West"};
+const char* const DivisionNames[6] = {"AFC East", "AFC Central", "AFC West", "NFC East", "NFC Central", "NFC West"};
 const char* const ModernDivisionNames[MostDivisions] = {"AFC East", "AFC North", "AFC South", "AFC West",
                                                         "NFC East", "NFC North", "NFC South", "NFC West"};
+
+// The names of the built-in league's teams.
+const char* BuiltInLocation(int team)
+{
+    return BuiltInTeams[CheckedIndex(team, NoTeam, BuiltInLeague().LastTeam, "BuiltInLocation") ? team : NoTeam].location;
+}
+
+const char* BuiltInShortName(int team)
+{
+    return BuiltInTeams[CheckedIndex(team, NoTeam, BuiltInLeague().LastTeam, "BuiltInShortName") ? team : NoTeam].shortName;
+}
+
+} // namespace
 
 QString DivisionName(const Season& s, int division)
 {
     if (!CheckedIndex(division, FirstDivision, s.League.LastDivision, "DivisionName"))
         return {};
     return QString::fromLatin1(s.League.Modern() ? ModernDivisionNames[division] : DivisionNames[division]);
-}
-
-const char* BuiltInLocation(int team)
-{
-    return BuiltInTeams[CheckedIndex(team, NoTeam, LastTeam, "BuiltInLocation") ? team : NoTeam].location;
-}
-
-const char* BuiltInShortName(int team)
-{
-    return BuiltInTeams[CheckedIndex(team, NoTeam, LastTeam, "BuiltInShortName") ? team : NoTeam].shortName;
 }
 
 const char* BuiltInLocation(const LeagueSize& league, int team)
@@ -172,6 +173,11 @@ void ApplyRealignment(Season& s, int team, const QString& v, const QString& iniF
             if (slot == team)
                 slot = NoTeam;
     s.DivisionSlots[division][place] = team;
+}
+
+QString TeamName(const Season& s, int team)
+{
+    return team > NoTeam && team <= s.League.LastTeam ? s.TeamLocation[team] : QString();
 }
 
 int InDivision(const Season& s, int team, MessageSink& sink)

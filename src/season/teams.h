@@ -11,14 +11,10 @@ inline constexpr int GroupNone = 0;
 inline constexpr int GroupConference = 1;
 inline constexpr int GroupDivision = 2;
 
-// The built-in league's division names; DivisionName gives those of a season's league.
-extern const char* const DivisionNames[DivisionCount];
+// The names of the divisions of a season's league.
 QString DivisionName(const Season& s, int division);
-// The built-in names of team NoTeam .. LastTeam; those of NoTeam ("" and
-// three blanks) for a number outside the table.
-const char* BuiltInLocation(int team);
-const char* BuiltInShortName(int team);
-// The same for the teams of a league.
+// The built-in names of a league's team NoTeam .. LastTeam; those of NoTeam
+// ("" and three blanks) for a number outside the league.
 const char* BuiltInLocation(const LeagueSize& league, int team);
 const char* BuiltInShortName(const LeagueSize& league, int team);
 
@@ -27,6 +23,9 @@ void SetTeamDefaults(Season& s);
 void LoadTeams(Season& s, const IniFile& doc, MessageSink& sink);
 void ApplyRealignment(Season& s, int team, const QString& value, const QString& iniFile, MessageSink& sink);
 int InDivision(const Season& s, int team, MessageSink& sink);
+// The location of a team of the season's league; empty for NoTeam and for a
+// number beyond the league.
+QString TeamName(const Season& s, int team);
 int TeamGroups(const Season& s, int a, int b, MessageSink& sink);
 bool IsTeamInUse(const QString& location);
 

@@ -959,15 +959,15 @@ IniResult IniFile::rewriteHere(const std::vector<Edit>& edits, Rewrite& out) con
     if (!newSections.empty()) {
         QByteArray tail;
         // The end of what comes before: the last byte of the last non-empty piece.
-        char last = 0;
+        char lastByte = 0;
         qsizetype length = 0;
         for (std::string_view p : out.pieces)
             if (!p.empty()) {
-                last = p.back();
+                lastByte = p.back();
                 length += static_cast<qsizetype>(p.size());
             }
         const qsizetype bom = encoding_ == Encoding::Utf8Bom ? 3 : 0;
-        if (length > bom && last != '\n' && last != '\r')
+        if (length > bom && lastByte != '\n' && lastByte != '\r')
             tail.append(lb);
         for (const NewSection& ns : newSections)
             tail.append('[').append(ns.name).append(']').append(lb).append(ns.lines);

@@ -134,7 +134,7 @@ int HelmetPictureFor(const Season& season, int team)
     // A season of an earlier year places a moved team where it played then
     // (the import does), and there it wears that city's colours.
     if (picture == team && season.League.Modern() && HelmetPictureExists(RelocatedPicture + team)
-        && season.TeamLocation[t].compare(QLatin1String(BuiltInLocation(team)), Qt::CaseInsensitive) != 0)
+        && season.TeamLocation[t].compare(QLatin1String(BuiltInLocation(BuiltInLeague(), team)), Qt::CaseInsensitive) != 0)
         return RelocatedPicture + team;
     return picture;
 }

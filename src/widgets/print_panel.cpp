@@ -4,6 +4,7 @@
 #include "dialog_helpers.h"
 #include "pick_sheets.h"
 #include "report_output.h"
+#include "season_keys.h"
 #include "settings_access.h"
 #include "week_picker.h"
 
@@ -45,9 +46,6 @@ void ShowWholeRows(QListWidget* list, int atLeastHeight, int columns)
     list->setFixedHeight(rows * row + frame);
     list->setFixedWidth(list->fontMetrics().horizontalAdvance(QString(columns, u'0')) + frame + 16);
 }
-
-const char* const CommentSection = "GENERAL";
-const char* const CommentKey = "Comment";
 
 } // namespace
 
@@ -208,7 +206,7 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
 
     if (pickSheets_) {
         week_->Start();
-        StoredComment = ReadIniString(QLatin1String(CommentSection), QLatin1String(CommentKey), DefaultComment(),
+        StoredComment = ReadIniString(QLatin1String(GeneralSection), QLatin1String(CommentKey), DefaultComment(),
                                       state_.IniFile);
         txtComment->setPlainText(StoredComment);
     }
@@ -312,7 +310,7 @@ bool frmPrintPanel::SaveComment(const QString& comment)
 {
     // The pick sheets read the comment back from the file, so a failed save
     // would silently print the old one: say so and keep the typed text.
-    const QString section = QLatin1String(CommentSection), key = QLatin1String(CommentKey);
+    const QString section = QLatin1String(GeneralSection), key = QLatin1String(CommentKey);
     auto plan = [&](const IniFile& now) {
         // A file without the key reads as the default comment.
         const std::optional<QString> raw = now.value(section, key);

@@ -75,12 +75,6 @@ void WeekPicker::Start()
     lbxWeek_->setCurrentRow(row);
 }
 
-void WeekPicker::SelectWeek(int week)
-{
-    if (week >= 1 && week <= lbxWeek_->count())
-        lbxWeek_->setCurrentRow(week - 1);
-}
-
 void WeekPicker::OnRowChanged(int row)
 {
     if (row < 0)

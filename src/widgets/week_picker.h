@@ -53,8 +53,6 @@ public:
     void Start();
     // The week shown now; 0 before Start.
     int ShownWeek() const { return shownWeek_; }
-    // Selects week (1-based) as if the user had chosen it.
-    void SelectWeek(int week);
 
 signals:
     // Before another week is shown; week is the one still shown.

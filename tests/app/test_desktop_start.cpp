@@ -1,6 +1,7 @@
 // The main window as a new organiser meets it: the first run without a
 // season, files that are no season or cannot be written, the status bar,
 // the division headings and helmets, and a season file changed on disk.
+#include "built_in_league.h"
 #include "dialog_helpers.h"
 #include "file_bytes.h"
 #include "helmet.h"

@@ -1,4 +1,5 @@
 #include "about_box.h"
+#include "built_in_league.h"
 #include "helmet.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace kestrel;
+using namespace kestrel::test;
 using kestrel::test::ScriptedPlatform;
 
 namespace kestrel::test {
@@ -186,7 +188,7 @@ void TestMainWindow::loadSeason_reportsEachStep()
     f.start(QStringLiteral("[TEAM]\nLocation14=Oakland\n"));
     QStringList steps;
     QStringList locationsWhenScheduleLoads;
-    f.window->LoadSeason([&](const QString& text) {
+    f.window->LoadSeason(false, true, [&](const QString& text) {
         steps << text;
         if (text == QStringLiteral("Loading Schedule..."))
             locationsWhenScheduleLoads << f.label(14)->text(); // teams are shown before the weeks load

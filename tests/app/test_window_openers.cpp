@@ -1,5 +1,6 @@
 // The player list, team details, options and season selection as the
 // main window's menus open them.
+#include "built_in_league.h"
 #include "file_bytes.h"
 #include "main_window_kit.h"
 #include "window_test_kit.h"

@@ -1,4 +1,5 @@
 // The picks dialog's decisions without its widgets.
+#include "built_in_league.h"
 #include "picks.h"
 #include "spread_text.h"
 #include "teams.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace kestrel::test {
 
@@ -177,7 +179,7 @@ void TestPicksRules::records_data()
     QTest::addColumn<QString>("confidenceRecord");
 
     QTest::newRow("nothing entered is the default")
-        << "000000000000000" << 0 << QList<int>{} << DefaultPickRecord() << DefaultConfidenceRecord();
+        << "000000000000000" << 0 << QList<int>{} << DefaultPickRecord(MaxGames) << DefaultConfidenceRecord(MaxGames);
     QTest::newRow("codes, a one-digit guess, letters")
         << "120000000000000" << 7 << QList<int>{9, 10, 11, 15, 35} << "12000000000000007" << "9ABFZ1111111111";
     QTest::newRow("36 and beyond") << "222222222222221" << 99 << QList<int>{36, 37, 0} << "22222222222222199"
@@ -199,8 +201,8 @@ void TestPicksRules::records()
     ConfidenceRow c{};
     for (int g = FirstGame; g <= MaxGames; ++g)
         c[g] = static_cast<std::int16_t>(g - 1 < confidence.size() ? confidence[g - 1] : 1);
-    QCOMPARE(EncodePickRecord(p), pickRecord);
-    QCOMPARE(EncodeConfidenceRecord(c), confidenceRecord);
+    QCOMPARE(EncodePickRecord(p, MaxGames), pickRecord);
+    QCOMPARE(EncodeConfidenceRecord(c, MaxGames), confidenceRecord);
 }
 
 void TestPicksRules::changedRecords()
@@ -220,20 +222,20 @@ void TestPicksRules::changedRecords()
     s.Picks[1][2][2] = 2;
     s.Picks[1][2][TieBreakIndex] = 7;
     const Season opening = s;
-    QVERIFY(ChangedRecords({1, 2, 3}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence).empty());
+    QVERIFY(ChangedRecords({1, 2, 3}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence, MaxGames).empty());
 
     // Player 1 changes week 2; player 3 is not listed and changes too.
     s.Picks[1][2][3] = 1;
     s.Picks[3][1][1] = 2;
     std::vector<FieldChange> writes =
-        ChangedRecords({1, 2}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence);
+        ChangedRecords({1, 2}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence, MaxGames);
     QCOMPARE(writes.size(), std::size_t(1));
     QCOMPARE(writes[0].section, QString("PLAYER1"));
     QCOMPARE(writes[0].key, QString("Week2"));
     QCOMPARE(*writes[0].mine, QString("12100000000000007"));
 
     s.Confidence[2][2][15] = 2;
-    writes = ChangedRecords({1, 2}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence);
+    writes = ChangedRecords({1, 2}, s.MaxWeeks, opening.Picks, opening.Confidence, s.Picks, s.Confidence, MaxGames);
     QCOMPARE(writes.size(), std::size_t(2));
     QCOMPARE(writes[1].section, QString("PLAYER2"));
     QCOMPARE(writes[1].key, QString("Conf2"));
@@ -305,7 +307,7 @@ void TestPicksRules::notEntered()
         confidenceRow[g] = static_cast<std::int16_t>(g <= 4 ? c[g] : 1);
     }
     pickRow[TieBreakIndex] = static_cast<std::int16_t>(guess);
-    QCOMPARE(ConfidenceNotEntered(pickRow, confidenceRow, ShownOf(MaxGames, {4})), notEntered);
+    QCOMPARE(ConfidenceNotEntered(pickRow, confidenceRow, ShownOf(MaxGames, {4}), MaxGames), notEntered);
 }
 
 } // namespace kestrel::test

@@ -1,4 +1,5 @@
 // The Enter Picks dialog, driven through its widgets on a small season.
+#include "built_in_league.h"
 #include "picks_dialog.h"
 
 #include "dialog_test_kit.h"
@@ -23,6 +24,7 @@
 #include <utility>
 
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace kestrel::test {
 

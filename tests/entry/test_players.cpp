@@ -1,4 +1,5 @@
 // The player list's numbering and the edits its save makes.
+#include "built_in_league.h"
 #include "players.h"
 
 #include "season_keys.h"
@@ -6,6 +7,7 @@
 #include <QTest>
 
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The Enter Player Details dialog, driven through its widgets on a small season.
+#include "built_in_league.h"
 #include "players_dialog.h"
 
 #include "dialog_test_kit.h"

@@ -1,4 +1,5 @@
 // The Enter Schedule dialog, driven through its widgets on a small season.
+#include "built_in_league.h"
 #include "schedule_dialog.h"
 
 #include "week_entry_fixture.h"

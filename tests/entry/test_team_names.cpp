@@ -1,4 +1,5 @@
 // The team details' list, shortening and the edits its save makes.
+#include "built_in_league.h"
 #include "team_names.h"
 
 #include "teams.h"
@@ -6,6 +7,7 @@
 #include <QTest>
 
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace {
 
@@ -149,7 +151,7 @@ void TestTeamNames::save()
     Team(edited, 1)->location = location;
     Team(edited, 1)->shortName = PadShortName(shortName);
     // Team 2 holds a key equal to the built-in value; nobody edited it, so it stays.
-    QCOMPARE(Texts(PlanTeamSave(opened, edited, stored, false)), edits);
+    QCOMPARE(Texts(PlanTeamSave(opened, edited, stored, false, BuiltInLeague())), edits);
 }
 
 void TestTeamNames::defaults_removesEveryKeyOfTeamsInUse()
@@ -157,7 +159,7 @@ void TestTeamNames::defaults_removesEveryKeyOfTeamsInUse()
     std::vector<StoredTeam> stored;
     const std::vector<TeamEntry> opened =
         Entries("Location1=Phoenix\nShortName1=Pho\nLocation16=<NotUsed>\nShortName16=XX\nShortName30=Pan\n", stored);
-    QCOMPARE(Texts(PlanTeamSave(opened, opened, stored, true)),
+    QCOMPARE(Texts(PlanTeamSave(opened, opened, stored, true, BuiltInLeague())),
              (QStringList{"TEAM/Location1-", "TEAM/ShortName1-", "TEAM/ShortName30-"}));
 }
 

@@ -1,4 +1,5 @@
 // The rules of the schedule, spread and results dialogs without their widgets.
+#include "built_in_league.h"
 #include "results.h"
 #include "schedule.h"
 #include "spread.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace {
 
@@ -53,23 +55,23 @@ void TestWeekEntry::records()
     SlotRow teams{};
     teams[0] = 7;
     teams[1] = 12;
-    QCOMPARE(EncodeScheduleRecord(teams), QStringLiteral("0712") + Zeros(56));
+    QCOMPARE(EncodeScheduleRecord(teams, MaxGames), QStringLiteral("0712") + Zeros(56));
 
     SlotRow scores{};
     scores[0] = 24;
     scores[1] = 21;
-    QCOMPARE(EncodeResultsRecord(scores), QStringLiteral("2421") + Zeros(56));
+    QCOMPARE(EncodeResultsRecord(scores, MaxGames), QStringLiteral("2421") + Zeros(56));
     GameFlags overtime{};
     overtime[1] = true;
-    QCOMPARE(EncodeOvertimeRecord(overtime), QStringLiteral("1") + Zeros(14));
+    QCOMPARE(EncodeOvertimeRecord(overtime, MaxGames), QStringLiteral("1") + Zeros(14));
     overtime[1] = false;
     overtime[MaxGames] = true;
-    QCOMPARE(EncodeOvertimeRecord(overtime), Zeros(14) + QStringLiteral("1"));
+    QCOMPARE(EncodeOvertimeRecord(overtime, MaxGames), Zeros(14) + QStringLiteral("1"));
 
     SlotRow spread{};
     spread[1] = 35;
     spread[29] = 995;
-    QCOMPARE(EncodeSpreadRecord(spread), QStringLiteral("000035") + Zeros(81) + QStringLiteral("995"));
+    QCOMPARE(EncodeSpreadRecord(spread, MaxGames), QStringLiteral("000035") + Zeros(81) + QStringLiteral("995"));
 
     QCOMPARE(DigitField(5, 3), QString("005"));
     QCOMPARE(DigitField(-1, 2), QString("-01"));
@@ -85,12 +87,12 @@ void TestWeekEntry::changedWeeks()
     before[2][1] = 12;
     before[4][3] = 9;
     std::vector<SlotRow> after = before;
-    QVERIFY(ChangedScheduleRecords(maxWeeks, before, after).empty());
+    QVERIFY(ChangedScheduleRecords(maxWeeks, before, after, MaxGames).empty());
 
     after[1][5] = 3;  // a new week
     after[4][3] = 0;  // a week cleared
     after[2][0] = 8;  // a week changed
-    const std::vector<FieldChange> edits = ChangedScheduleRecords(maxWeeks, before, after);
+    const std::vector<FieldChange> edits = ChangedScheduleRecords(maxWeeks, before, after, MaxGames);
     QCOMPARE(edits.size(), std::size_t(3));
     QCOMPARE(edits[0].section, QString("SCHEDULES"));
     QCOMPARE(edits[0].key, QString("Week1"));
@@ -103,8 +105,8 @@ void TestWeekEntry::changedWeeks()
 
     // Weeks beyond maxWeeks are left alone.
     after[5][0] = 1;
-    QCOMPARE(ChangedScheduleRecords(4, before, after).size(), std::size_t(3));
-    QCOMPARE(ChangedScheduleRecords(5, before, after).size(), std::size_t(4));
+    QCOMPARE(ChangedScheduleRecords(4, before, after, MaxGames).size(), std::size_t(3));
+    QCOMPARE(ChangedScheduleRecords(5, before, after, MaxGames).size(), std::size_t(4));
 }
 
 void TestWeekEntry::overtimeWeeks()
@@ -118,7 +120,7 @@ void TestWeekEntry::overtimeWeeks()
     newScores[2][1] = 21;
     newOvertime[2][1] = true;
     const std::vector<FieldChange> edits =
-        ChangedResultsRecords(maxWeeks, scores, newScores, overtime, newOvertime);
+        ChangedResultsRecords(maxWeeks, scores, newScores, overtime, newOvertime, MaxGames);
     QCOMPARE(edits.size(), std::size_t(2));
     QCOMPARE(edits[0].section, QString("RESULTS"));
     QCOMPARE(edits[0].key, QString("Week2"));
@@ -129,7 +131,7 @@ void TestWeekEntry::overtimeWeeks()
 
     // Everything back to nothing removes both keys.
     const std::vector<FieldChange> cleared =
-        ChangedResultsRecords(maxWeeks, newScores, scores, newOvertime, overtime);
+        ChangedResultsRecords(maxWeeks, newScores, scores, newOvertime, overtime, MaxGames);
     QCOMPARE(cleared.size(), std::size_t(2));
     QVERIFY(!cleared[0].mine && !cleared[1].mine);
 }
@@ -286,7 +288,7 @@ void TestWeekEntry::warnings()
     SlotRow row{};
     for (int i = 0; i < teams.size(); ++i)
         row[i] = static_cast<std::int16_t>(teams[i]);
-    const auto w = ScheduleWarnings(row);
+    const auto w = ScheduleWarnings(row, MaxGames);
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(w[i], expected[i]);
     for (int i = static_cast<int>(expected.size()); i < SlotCount; ++i)

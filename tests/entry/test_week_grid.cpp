@@ -1,4 +1,5 @@
 // The week grid's rules without its table: cells, pasted blocks, row checks.
+#include "built_in_league.h"
 #include "week_grid.h"
 
 #include "picks.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace kestrel::test {
 

@@ -3,6 +3,7 @@
 // A small season and the controls the schedule, spread and results dialog
 // tests share.
 
+#include "built_in_league.h"
 #include "dialog_test_kit.h"
 #include "window_test_kit.h"
 

@@ -1,4 +1,5 @@
 // Division tables: the records, the tie-break chain, the exchange order, the lines.
+#include "built_in_league.h"
 #include "league_builder.h"
 
 #include "division_tables.h"
@@ -88,10 +89,11 @@ private slots:
 
 void TestDivisionTables::captions()
 {
-    QCOMPARE(DivisionCaption(0), QString("AFC East       W  L  T   F   A  Pct%     vs.Conference       vs.Division"));
-    QCOMPARE(DivisionCaption(4), QString("NFC Central    W  L  T   F   A  Pct%     vs.Conference       vs.Division"));
-    for (int d = FirstDivision; d <= LastDivision; ++d)
-        QCOMPARE(DivisionCaption(d).size(), 72);
+    const Season s;
+    QCOMPARE(DivisionCaption(s, 0), QString("AFC East       W  L  T   F   A  Pct%     vs.Conference       vs.Division"));
+    QCOMPARE(DivisionCaption(s, 4), QString("NFC Central    W  L  T   F   A  Pct%     vs.Conference       vs.Division"));
+    for (int d = FirstDivision; d <= 5; ++d)
+        QCOMPARE(DivisionCaption(s, d).size(), 72);
 }
 
 void TestDivisionTables::tableLineExample()

@@ -1,4 +1,5 @@
 // League statistics: the eleven categories, their orderings, the filter and the lines.
+#include "built_in_league.h"
 #include "league_builder.h"
 
 #include "league_stats.h"

@@ -129,9 +129,9 @@ void TestPlayoffSeeds::realSeason()
     QCOMPARE(static_cast<int>(published.divisions.size()), s.League.DivisionCount);
 
     const ClubStandings table(s, s.LastRegularWeek);
-    for (const auto& [code, published] : published.records) {
+    for (const auto& [code, record] : published.records) {
         const TeamRecord& r = table.Record(Codes()[code]);
-        QCOMPARE((std::array<int, 5>{r.W, r.L, r.T, r.F, r.A}), published);
+        QCOMPARE((std::array<int, 5>{r.W, r.L, r.T, r.F, r.A}), record);
     }
     for (int d = FirstDivision; d <= s.League.LastDivision; ++d) {
         QStringList order;

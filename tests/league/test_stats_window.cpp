@@ -53,7 +53,7 @@ private:
     // Chooses a category with the keyboard, as a user can.
     void chooseCategory(frmStats& w, int category);
 
-    WindowLinks links_{{}, ModalLink<frmTeamStats>()};
+    WindowLinks links_{{}, ModalLink<frmTeamStats>(), {}};
 };
 
 std::unique_ptr<frmStats> TestStatsWindow::open()

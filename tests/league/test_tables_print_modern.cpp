@@ -46,9 +46,9 @@ private slots:
         qsizetype at = 0;
         for (const char* name : {"AFC East", "AFC North", "AFC South", "AFC West", "NFC East", "NFC North", "NFC South",
                                  "NFC West"}) {
-            const qsizetype next = text.indexOf(QLatin1String(name), at);
-            QVERIFY2(next >= 0, name);
-            at = next;
+            const qsizetype found = text.indexOf(QLatin1String(name), at);
+            QVERIFY2(found >= 0, name);
+            at = found;
         }
         for (const char* team : {"Baltimore", "Houston", "LA Chargers", "Las Vegas", "Tennessee", "LA Rams"})
             QVERIFY2(text.contains(QLatin1String(team)), team);

@@ -1,4 +1,5 @@
 // The NFL Tables window, driven through its widgets on the 1995 season.
+#include "built_in_league.h"
 #include "cli_document.h"
 #include "league_window_support.h"
 
@@ -38,7 +39,7 @@ private slots:
 private:
     std::unique_ptr<frmTables> open();
 
-    WindowLinks links_{{}, ModalLink<frmTeamStats>()};
+    WindowLinks links_{{}, ModalLink<frmTeamStats>(), {}};
 };
 
 std::unique_ptr<frmTables> TestTablesWindow::open()

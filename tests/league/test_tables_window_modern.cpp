@@ -61,7 +61,7 @@ private:
         return show<frmTables>(links_);
     }
 
-    WindowLinks links_{{}, ModalLink<frmTeamStats>()};
+    WindowLinks links_{{}, ModalLink<frmTeamStats>(), {}};
 };
 
 void TestTablesWindowModern::playoffPictureBesideTheDivisions()

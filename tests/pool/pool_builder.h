@@ -1,5 +1,6 @@
 #pragma once
 
+#include "built_in_league.h"
 #include "standings.h"
 
 #include <QString>

@@ -1,4 +1,5 @@
 // Net results: who won against the spread and who won the game, and the printout.
+#include "built_in_league.h"
 #include "net_results.h"
 #include "net_results_report.h"
 #include "report_output.h"
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace {
 

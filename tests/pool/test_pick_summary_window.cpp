@@ -61,7 +61,7 @@ private:
     void load(const QByteArray& from = {}, const QByteArray& to = {});
     std::unique_ptr<frmPickSummary> open();
 
-    WindowLinks links_{ModalLink<frmPicks>(), {}};
+    WindowLinks links_{ModalLink<frmPicks>(), {}, {}};
 };
 
 void TestPickSummaryWindow::load(const QByteArray& from, const QByteArray& to)

@@ -1,3 +1,4 @@
+#include "built_in_league.h"
 #include "pool_builder.h"
 
 #include "loaders.h"
@@ -12,6 +13,7 @@
 #include <limits>
 
 using namespace kestrel;
+using namespace kestrel::test;
 using kestrel::test::PoolBuilder;
 
 using PlayerList = std::vector<PlayerStanding>;

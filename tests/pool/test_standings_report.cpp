@@ -1,3 +1,4 @@
+#include "built_in_league.h"
 #include "pool_builder.h"
 
 #include "fake_clipboard.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace kestrel;
+using namespace kestrel::test;
 using kestrel::test::PdfLayoutText;
 using kestrel::test::PdfPageCount;
 using kestrel::test::PoolBuilder;
@@ -125,7 +127,7 @@ void TestStandingsReport::frameCaption()
     QFETCH(int, week);
     QFETCH(int, lastRegularWeek);
     QTEST(PossibilitiesFrameCaption(week, lastRegularWeek), "caption");
-    QTEST(PostseasonAvailable(week), "postseason");
+    QTEST(PostseasonAvailable(week, 17), "postseason");
 }
 
 void TestStandingsReport::possibilityLine_data()

@@ -117,7 +117,7 @@ private:
     void loadFixture() { load(ReadText(Fixture).toUtf8()); }
     std::unique_ptr<frmStandings> open();
 
-    WindowLinks links_{ModalLink<frmPicks>(), {}};
+    WindowLinks links_{ModalLink<frmPicks>(), {}, {}};
 };
 
 void TestStandingsWindow::load(const QByteArray& text)

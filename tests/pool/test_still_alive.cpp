@@ -1,6 +1,7 @@
 // Who can still win: the walk over every outcome against a plain enumeration
 // that plays each scenario into the scores and grades it with the standings.
 
+#include "built_in_league.h"
 #include "pool_builder.h"
 
 #include "report_output.h"
@@ -14,6 +15,7 @@
 #include <random>
 
 using namespace kestrel;
+using namespace kestrel::test;
 using kestrel::test::PoolBuilder;
 
 namespace {

@@ -1,4 +1,5 @@
 #include "app_state.h"
+#include "built_in_league.h"
 #include "loaders.h"
 #include "season_files.h"
 #include "season_keys.h"
@@ -11,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <type_traits>
+
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace kestrel::test {
 
@@ -52,6 +56,9 @@ QList<int> confOf(const ConfidenceRow& r)
 }
 
 QList<int> repeat(int v, int n) { return QList<int>(n, v); }
+
+// Code that is given no league cannot make one up.
+static_assert(!std::is_default_constructible_v<LeagueSize>);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Indexes outside the season's fixed tables. A release build answers them
 // with each accessor's safe result; a debug build (where asserts are on)
 // stops the program instead, which the test sees from a child process.
+#include "built_in_league.h"
 #include "season.h"
 #include "spread_text.h"
 #include "teams.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace kestrel;
+using namespace kestrel::test;
 
 namespace kestrel::test {
 namespace {
@@ -25,9 +27,9 @@ QString Ask(const QString& which, int a, int b)
             s.Spread[w][slot] = 35;
         }
     if (which == QLatin1String("BuiltInLocation"))
-        return QString::fromLatin1(BuiltInLocation(a));
+        return QString::fromLatin1(BuiltInLocation(BuiltInLeague(), a));
     if (which == QLatin1String("BuiltInShortName"))
-        return QString::fromLatin1(BuiltInShortName(a));
+        return QString::fromLatin1(BuiltInShortName(BuiltInLeague(), a));
     if (which == QLatin1String("SpreadText"))
         return SpreadText(s, a, b);
     if (which == QLatin1String("IsPlayed"))
