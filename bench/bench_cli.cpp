@@ -9,11 +9,11 @@
 //   taskset -c 2 bench_cli [path/to/kestrel-cli] [rounds]
 
 #include "bench_timing.h"
-#include "ini_file.h"
-#include "loaders.h"
-#include "season_keys.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
+#include "season/season_keys.h"
 #include "season_maker.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 
 #include <ini.h>
 

@@ -6,7 +6,7 @@
 //   bench_import [runs]
 
 #include "bench_timing.h"
-#include "season_import.h"
+#include "import/season_import.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -6,11 +6,11 @@
 // shows how the cost grows with the number of weeks.
 
 #include "bench_timing.h"
-#include "division_tables.h"
-#include "league_stats.h"
-#include "playoff_seeds.h"
+#include "league/division_tables.h"
+#include "league/league_stats.h"
+#include "league/playoff_seeds.h"
 #include "season_maker.h"
-#include "team_stats.h"
+#include "league/team_stats.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,8 +4,8 @@
 //   bench_load [runs]
 
 #include "bench_timing.h"
-#include "ini_file.h"
-#include "loaders.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
 #include "season_maker.h"
 
 #include <ini.h>

@@ -3,7 +3,7 @@
 // pool. Prints the median of many runs and the ratio of the two.
 
 #include "bench_timing.h"
-#include "pick_summary.h"
+#include "pool/pick_summary.h"
 #include "season_maker.h"
 
 #include <cstddef>

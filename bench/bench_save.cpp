@@ -4,10 +4,10 @@
 // a kestrel-cli run does. Prints the median of the runs of each.
 //   bench_save [runs] [path of kestrel-cli]
 
-#include "ini_file.h"
-#include "loaders.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
 #include "season_maker.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 
 #include <QElapsedTimer>
 #include <QFile>

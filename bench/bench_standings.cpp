@@ -4,7 +4,7 @@
 
 #include "bench_timing.h"
 #include "season_maker.h"
-#include "standings.h"
+#include "pool/standings.h"
 
 #include <cstddef>
 

@@ -6,8 +6,8 @@
 //   xvfb-run -a taskset -c 2 bench_startup [path/to/kestrel] [rounds]
 
 #include "bench_timing.h"
-#include "ini_file.h"
-#include "loaders.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
 #include "season_maker.h"
 
 #include <QApplication>

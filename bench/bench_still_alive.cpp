@@ -11,7 +11,7 @@
 
 #include "bench_timing.h"
 #include "season_maker.h"
-#include "still_alive.h"
+#include "pool/still_alive.h"
 
 #include <sys/resource.h>
 

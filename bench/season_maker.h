@@ -3,10 +3,10 @@
 // Random but well-formed seasons for the benchmarks: in memory, as the
 // engines get them from a loaded file, or as the text of a season file.
 
-#include "constants.h"
-#include "loaders.h"
-#include "season.h"
-#include "teams.h"
+#include "season/constants.h"
+#include "season/loaders.h"
+#include "season/season.h"
+#include "season/teams.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "ini_file.h"
-#include "loaders.h"
-#include "season_keys.h"
-#include "settings_access.h"
-#include "standings.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
+#include "pool/standings.h"
 
 #include <algorithm>
 #include <cstddef>

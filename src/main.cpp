@@ -1,11 +1,11 @@
-#include "about_box.h"
-#include "app_state.h"
-#include "constants.h"
-#include "main_window.h"
-#include "program_files.h"
-#include "qt_platform.h"
-#include "window_openers.h"
-#include "window_setup.h"
+#include "app/about_box.h"
+#include "season/app_state.h"
+#include "season/constants.h"
+#include "app/main_window.h"
+#include "storage/program_files.h"
+#include "widgets/qt_platform.h"
+#include "app/window_openers.h"
+#include "widgets/window_setup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

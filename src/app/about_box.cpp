@@ -1,8 +1,8 @@
-#include "about_box.h"
+#include "app/about_box.h"
 
-#include "constants.h"
-#include "dialog_helpers.h"
-#include "helmet.h"
+#include "season/constants.h"
+#include "widgets/dialog_helpers.h"
+#include "widgets/helmet.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

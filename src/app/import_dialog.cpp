@@ -1,8 +1,8 @@
-#include "import_dialog.h"
+#include "app/import_dialog.h"
 
-#include "dialog_helpers.h"
-#include "loaders.h"
-#include "view_kit.h"
+#include "widgets/dialog_helpers.h"
+#include "season/loaders.h"
+#include "widgets/view_kit.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

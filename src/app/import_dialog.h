@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "season_import.h"
-#include "window_links.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "import/season_import.h"
+#include "widgets/window_links.h"
 
 #include <QDialog>
 

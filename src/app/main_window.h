@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "window_links.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "widgets/window_links.h"
 
 #include <QMainWindow>
 

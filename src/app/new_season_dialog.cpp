@@ -1,8 +1,8 @@
-#include "new_season_dialog.h"
+#include "app/new_season_dialog.h"
 
-#include "dialog_helpers.h"
-#include "program_files.h"
-#include "view_kit.h"
+#include "widgets/dialog_helpers.h"
+#include "storage/program_files.h"
+#include "widgets/view_kit.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "open_season_dialog.h"
+#include "app/open_season_dialog.h"
 
-#include "dialog_helpers.h"
-#include "view_kit.h"
+#include "widgets/dialog_helpers.h"
+#include "widgets/view_kit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "season_list.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "season/season_list.h"
 
 #include <QDialog>
 

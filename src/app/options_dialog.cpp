@@ -1,8 +1,8 @@
-#include "options_dialog.h"
+#include "app/options_dialog.h"
 
-#include "dialog_helpers.h"
-#include "season_keys.h"
-#include "view_kit.h"
+#include "widgets/dialog_helpers.h"
+#include "season/season_keys.h"
+#include "widgets/view_kit.h"
 
 #include <QCheckBox>
 

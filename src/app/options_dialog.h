@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "option_values.h"
-#include "platform.h"
+#include "season/app_state.h"
+#include "season/option_values.h"
+#include "widgets/platform.h"
 
 #include <QDialog>
 

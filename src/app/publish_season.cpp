@@ -1,10 +1,10 @@
-#include "publish_season.h"
+#include "app/publish_season.h"
 
-#include "constants.h"
-#include "dialog_helpers.h"
-#include "season_keys.h"
-#include "season_site.h"
-#include "site_folder.h"
+#include "season/constants.h"
+#include "widgets/dialog_helpers.h"
+#include "season/season_keys.h"
+#include "site/season_site.h"
+#include "print/site_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

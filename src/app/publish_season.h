@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
 
 namespace kestrel {
 

@@ -1,7 +1,7 @@
-#include "welcome_dialog.h"
+#include "app/welcome_dialog.h"
 
-#include "dialog_helpers.h"
-#include "window_setup.h"
+#include "widgets/dialog_helpers.h"
+#include "widgets/window_setup.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "command_line.h"
-#include "ini_file.h"
-#include "message_sink.h"
-#include "season.h"
-#include "standings.h"
+#include "cli/command_line.h"
+#include "storage/ini_file.h"
+#include "season/message_sink.h"
+#include "season/season.h"
+#include "pool/standings.h"
 
 #include <QString>
 #include <QStringList>

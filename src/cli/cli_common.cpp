@@ -1,8 +1,8 @@
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "loaders.h"
-#include "season_files.h"
-#include "season_keys.h"
+#include "season/loaders.h"
+#include "season/season_files.h"
+#include "season/season_keys.h"
 
 #include <QByteArray>
 #include <QFile>

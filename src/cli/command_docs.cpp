@@ -1,7 +1,7 @@
-#include "command_docs.h"
+#include "cli/command_docs.h"
 
-#include "command_line.h"
-#include "command_table.h"
+#include "cli/command_line.h"
+#include "cli/command_table.h"
 
 #include <QStringList>
 

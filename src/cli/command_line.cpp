@@ -1,10 +1,10 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "backups.h"
-#include "constants.h"
-#include "season_files.h"
+#include "storage/backups.h"
+#include "season/constants.h"
+#include "season/season_files.h"
 
 #include <QDir>
 #include <QFileInfo>

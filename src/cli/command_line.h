@@ -3,7 +3,7 @@
 // The command line read against the command table: the options of the
 // command, its positional arguments, and the help that the table prints.
 
-#include "command_table.h"
+#include "cli/command_table.h"
 
 #include <QString>
 #include <QStringList>

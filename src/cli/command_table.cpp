@@ -1,11 +1,11 @@
-#include "command_table.h"
+#include "cli/command_table.h"
 
-#include "cli.h"
-#include "history_command.h"
-#include "league_commands.h"
-#include "report_commands.h"
-#include "standings_command.h"
-#include "still_alive_command.h"
+#include "cli/cli.h"
+#include "cli/history_command.h"
+#include "cli/league_commands.h"
+#include "cli/report_commands.h"
+#include "cli/standings_command.h"
+#include "cli/still_alive_command.h"
 
 namespace kestrel::cli {
 

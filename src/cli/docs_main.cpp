@@ -3,7 +3,7 @@
 //   kestrel-cli-docs man TEMPLATE OUT
 //   kestrel-cli-docs bash-completion OUT
 
-#include "command_docs.h"
+#include "cli/command_docs.h"
 
 #include <QCoreApplication>
 #include <QFile>

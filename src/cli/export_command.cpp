@@ -1,11 +1,11 @@
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "app_state.h"
-#include "loaders.h"
-#include "teams.h"
-#include "season_files.h"
-#include "season_keys.h"
-#include "settings_access.h"
+#include "season/app_state.h"
+#include "season/loaders.h"
+#include "season/teams.h"
+#include "season/season_files.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
-#include "history_command.h"
+#include "cli/history_command.h"
 
-#include "pool_history_report.h"
-#include "report_commands.h"
-#include "report_output.h"
-#include "season_files.h"
-#include "settings_access.h"
+#include "pool/pool_history_report.h"
+#include "cli/report_commands.h"
+#include "print/report_output.h"
+#include "season/season_files.h"
+#include "season/settings_access.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 // kestrel-cli import: one year of a games table into a season file.
 
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "season_import.h"
+#include "import/season_import.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "settings_access.h"
+#include "season/settings_access.h"
 
 #include <QFileInfo>
 

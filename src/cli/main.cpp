@@ -1,7 +1,7 @@
 // kestrel-cli: the season file, its reports and its settings from a shell.
 // The commands and their options are in command_table.cpp.
 
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "report_commands.h"
+#include "cli/report_commands.h"
 
-#include "net_results_report.h"
-#include "standings_report.h"
+#include "pool/net_results_report.h"
+#include "pool/standings_report.h"
 
 #include <QDateTime>
 

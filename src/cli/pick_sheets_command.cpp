@@ -1,6 +1,6 @@
-#include "report_commands.h"
+#include "cli/report_commands.h"
 
-#include "pick_sheets.h"
+#include "print/pick_sheets.h"
 
 namespace kestrel::cli {
 

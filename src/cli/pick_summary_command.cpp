@@ -1,7 +1,7 @@
-#include "report_commands.h"
+#include "cli/report_commands.h"
 
-#include "pick_summary_report.h"
-#include "season_keys.h"
+#include "pool/pick_summary_report.h"
+#include "season/season_keys.h"
 
 #include <QDateTime>
 

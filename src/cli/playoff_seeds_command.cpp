@@ -1,8 +1,8 @@
-#include "league_commands.h"
+#include "cli/league_commands.h"
 
-#include "playoff_report.h"
-#include "report_commands.h"
-#include "report_output.h"
+#include "league/playoff_report.h"
+#include "cli/report_commands.h"
+#include "print/report_output.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
-#include "report_commands.h"
+#include "cli/report_commands.h"
 
-#include "app_state.h"
-#include "season_keys.h"
-#include "season_site.h"
-#include "site_folder.h"
+#include "season/app_state.h"
+#include "season/season_keys.h"
+#include "site/season_site.h"
+#include "print/site_folder.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
-#include "report_commands.h"
+#include "cli/report_commands.h"
 
-#include "report_output.h"
-#include "season_keys.h"
+#include "print/report_output.h"
+#include "season/season_keys.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cli.h"
-#include "ini_file.h"
-#include "report_forms.h"
-#include "season.h"
-#include "standings.h"
+#include "cli/cli.h"
+#include "storage/ini_file.h"
+#include "print/report_forms.h"
+#include "season/season.h"
+#include "pool/standings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "standings_command.h"
+#include "cli/standings_command.h"
 
-#include "report_commands.h"
-#include "report_output.h"
-#include "settings_access.h"
-#include "standings_report.h"
+#include "cli/report_commands.h"
+#include "print/report_output.h"
+#include "season/settings_access.h"
+#include "pool/standings_report.h"
 
 #include <QDateTime>
 

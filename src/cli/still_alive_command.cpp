@@ -1,9 +1,9 @@
-#include "still_alive_command.h"
+#include "cli/still_alive_command.h"
 
-#include "report_commands.h"
-#include "settings_access.h"
-#include "standings_report.h"
-#include "still_alive_report.h"
+#include "cli/report_commands.h"
+#include "season/settings_access.h"
+#include "pool/standings_report.h"
+#include "pool/still_alive_report.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
-#include "league_commands.h"
+#include "cli/league_commands.h"
 
-#include "report_commands.h"
-#include "report_output.h"
-#include "team_stats_report.h"
-#include "teams.h"
+#include "cli/report_commands.h"
+#include "print/report_output.h"
+#include "league/team_stats_report.h"
+#include "season/teams.h"
 
 namespace kestrel::cli {
 

@@ -1,7 +1,7 @@
-#include "entry_rows.h"
+#include "entry/entry_rows.h"
 
-#include "dialog_helpers.h"
-#include "week_picker.h"
+#include "widgets/dialog_helpers.h"
+#include "widgets/week_picker.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -6,10 +6,10 @@
 // right, the text of a box selected when the box is entered, and Enter
 // pressing OK, which stores the shown week before it saves.
 
-#include "app_state.h"
-#include "constants.h"
-#include "merged_save.h"
-#include "platform.h"
+#include "season/app_state.h"
+#include "season/constants.h"
+#include "season/merged_save.h"
+#include "widgets/platform.h"
 
 #include <QDialog>
 #include <QObject>

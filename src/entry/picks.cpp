@@ -1,9 +1,9 @@
-#include "picks.h"
+#include "entry/picks.h"
 
-#include "loaders.h"
-#include "settings_access.h"
-#include "spread_text.h"
-#include "teams.h"
+#include "season/loaders.h"
+#include "season/settings_access.h"
+#include "season/spread_text.h"
+#include "season/teams.h"
 
 #include <algorithm>
 

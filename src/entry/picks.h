@@ -4,9 +4,9 @@
 // option captions and shown games, the confidence verdicts, the fills of
 // the confidence buttons, and which pick records a save has to write.
 
-#include "merged_save.h"
-#include "season.h"
-#include "season_keys.h"
+#include "season/merged_save.h"
+#include "season/season.h"
+#include "season/season_keys.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "picks_dialog.h"
+#include "entry/picks_dialog.h"
 
-#include "constants.h"
-#include "dialog_helpers.h"
-#include "ini_file.h"
-#include "players.h"
-#include "settings_access.h"
-#include "spread_text.h"
-#include "week_picker.h"
+#include "season/constants.h"
+#include "widgets/dialog_helpers.h"
+#include "storage/ini_file.h"
+#include "entry/players.h"
+#include "season/settings_access.h"
+#include "season/spread_text.h"
+#include "widgets/week_picker.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "picks.h"
-#include "platform.h"
+#include "season/app_state.h"
+#include "entry/picks.h"
+#include "widgets/platform.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "players.h"
+#include "entry/players.h"
 
-#include "season_keys.h"
-#include "settings_access.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // What the player list decides, kept apart from its widgets: the numbers
 // handed to new players, the order of the list, and what a save writes.
 
-#include "merged_save.h"
-#include "season.h"
+#include "season/merged_save.h"
+#include "season/season.h"
 
 #include <QString>
 

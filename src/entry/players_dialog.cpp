@@ -1,9 +1,9 @@
-#include "players_dialog.h"
+#include "entry/players_dialog.h"
 
-#include "dialog_helpers.h"
-#include "loaders.h"
-#include "season_keys.h"
-#include "view_kit.h"
+#include "widgets/dialog_helpers.h"
+#include "season/loaders.h"
+#include "season/season_keys.h"
+#include "widgets/view_kit.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "players.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "entry/players.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "results.h"
+#include "entry/results.h"
 
 namespace kestrel {
 

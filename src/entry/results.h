@@ -3,8 +3,8 @@
 // What the results dialog decides, kept apart from its widgets: the week's
 // score and overtime records and which of them a save writes.
 
-#include "season.h"
-#include "week_records.h"
+#include "season/season.h"
+#include "entry/week_records.h"
 
 #include <QString>
 

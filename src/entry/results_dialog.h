@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry_rows.h"
-#include "results.h"
+#include "entry/entry_rows.h"
+#include "entry/results.h"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "schedule.h"
+#include "entry/schedule.h"
 
-#include "teams.h"
+#include "season/teams.h"
 
 #include <QStringList>
 

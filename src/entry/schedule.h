@@ -4,8 +4,8 @@
 // a slot's list offers, the week record, and the marks for a week that
 // looks wrong (the organiser may still save it).
 
-#include "season.h"
-#include "week_records.h"
+#include "season/season.h"
+#include "entry/week_records.h"
 
 #include <QString>
 

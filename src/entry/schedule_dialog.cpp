@@ -1,8 +1,8 @@
-#include "schedule_dialog.h"
+#include "entry/schedule_dialog.h"
 
-#include "dialog_helpers.h"
-#include "entry_rows.h"
-#include "week_picker.h"
+#include "widgets/dialog_helpers.h"
+#include "entry/entry_rows.h"
+#include "widgets/week_picker.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

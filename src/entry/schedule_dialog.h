@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry_rows.h"
-#include "schedule.h"
+#include "entry/entry_rows.h"
+#include "entry/schedule.h"
 
 #include <array>
 #include <vector>

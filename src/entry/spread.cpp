@@ -1,6 +1,6 @@
-#include "spread.h"
+#include "entry/spread.h"
 
-#include "season_keys.h"
+#include "season/season_keys.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 // spread box is corrected as the user types, what a box's text is worth,
 // how a value is shown, and the week record.
 
-#include "season.h"
-#include "week_records.h"
+#include "season/season.h"
+#include "entry/week_records.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "spread_dialog.h"
+#include "entry/spread_dialog.h"
 
-#include "dialog_helpers.h"
-#include "entry_rows.h"
-#include "season_keys.h"
-#include "week_picker.h"
+#include "widgets/dialog_helpers.h"
+#include "entry/entry_rows.h"
+#include "season/season_keys.h"
+#include "widgets/week_picker.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry_rows.h"
-#include "spread.h"
+#include "entry/entry_rows.h"
+#include "entry/spread.h"
 
 #include <array>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "team_names.h"
+#include "entry/team_names.h"
 
-#include "constants.h"
-#include "season_keys.h"
-#include "teams.h"
+#include "season/constants.h"
+#include "season/season_keys.h"
+#include "season/teams.h"
 
 #include <algorithm>
 

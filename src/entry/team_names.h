@@ -3,9 +3,9 @@
 // What the team details dialog decides, kept apart from its widgets: the
 // teams listed, the shortening of long answers, and what a save writes.
 
-#include "merged_save.h"
-#include "ini_file.h"
-#include "season.h"
+#include "season/merged_save.h"
+#include "storage/ini_file.h"
+#include "season/season.h"
 
 #include <QString>
 

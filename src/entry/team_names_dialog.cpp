@@ -1,8 +1,8 @@
-#include "team_names_dialog.h"
+#include "entry/team_names_dialog.h"
 
-#include "dialog_helpers.h"
-#include "teams.h"
-#include "view_kit.h"
+#include "widgets/dialog_helpers.h"
+#include "season/teams.h"
+#include "widgets/view_kit.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

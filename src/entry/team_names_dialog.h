@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "team_names.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "entry/team_names.h"
 
 #include <QDialog>
 

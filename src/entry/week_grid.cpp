@@ -1,6 +1,6 @@
-#include "week_grid.h"
+#include "entry/week_grid.h"
 
-#include "picks.h"
+#include "entry/picks.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // shows, what a typed cell means, how a block pasted from a spreadsheet
 // lands on the season's players, and whether a row keeps the picks rules.
 
-#include "season.h"
+#include "season/season.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "week_grid_dialog.h"
+#include "entry/week_grid_dialog.h"
 
-#include "dialog_helpers.h"
-#include "ini_file.h"
-#include "season_keys.h"
-#include "settings_access.h"
+#include "widgets/dialog_helpers.h"
+#include "storage/ini_file.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

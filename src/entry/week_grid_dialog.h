@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_state.h"
-#include "picks.h"
-#include "platform.h"
-#include "week_grid.h"
+#include "season/app_state.h"
+#include "entry/picks.h"
+#include "widgets/platform.h"
+#include "entry/week_grid.h"
 
 #include <QDialog>
 

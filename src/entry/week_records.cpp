@@ -1,8 +1,8 @@
-#include "week_records.h"
+#include "entry/week_records.h"
 
-#include "picks.h"
-#include "season_keys.h"
-#include "teams.h"
+#include "entry/picks.h"
+#include "season/season_keys.h"
+#include "season/teams.h"
 
 namespace kestrel {
 

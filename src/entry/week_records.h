@@ -5,9 +5,9 @@
 // zeros being no record at all, and the changes a save merges into the
 // file: the weeks the user changed, field by field.
 
-#include "merged_save.h"
-#include "season.h"
-#include "season_keys.h"
+#include "season/merged_save.h"
+#include "season/season.h"
+#include "season/season_keys.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "season_import.h"
+#include "import/season_import.h"
 
-#include "loaders.h"
-#include "season_keys.h"
-#include "merged_save.h"
-#include "settings_access.h"
+#include "season/loaders.h"
+#include "season/season_keys.h"
+#include "season/merged_save.h"
+#include "season/settings_access.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 // import changes in the file. No widgets: the command line and the desktop
 // dialog both call it.
 
-#include "ini_file.h"
-#include "season.h"
+#include "storage/ini_file.h"
+#include "season/season.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "division_ranking.h"
+#include "league/division_ranking.h"
 
-#include "teams.h"
+#include "season/teams.h"
 
 #include <algorithm>
 #include <functional>

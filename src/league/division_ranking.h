@@ -4,8 +4,8 @@
 // steps that order a division, and the wild-card steps the playoff seeds
 // use. The 30-team league keeps its own chain (RanksAboveInDivision).
 
-#include "season.h"
-#include "team_records.h"
+#include "season/season.h"
+#include "league/team_records.h"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "division_tables.h"
+#include "league/division_tables.h"
 
-#include "division_ranking.h"
-#include "teams.h"
+#include "league/division_ranking.h"
+#include "season/teams.h"
 
 #include <algorithm>
 

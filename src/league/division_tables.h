@@ -1,8 +1,8 @@
 #pragma once
 
-#include "division_ranking.h"
-#include "message_sink.h"
-#include "team_records.h"
+#include "league/division_ranking.h"
+#include "season/message_sink.h"
+#include "league/team_records.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "division_tables.h"
-#include "playoff_report.h"
+#include "league/division_tables.h"
+#include "league/playoff_report.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,9 +1,9 @@
-#include "league_forms.h"
+#include "league/league_forms.h"
 
-#include "division_tables_report.h"
-#include "league_stats_report.h"
-#include "playoff_report.h"
-#include "team_stats_report.h"
+#include "league/division_tables_report.h"
+#include "league/league_stats_report.h"
+#include "league/playoff_report.h"
+#include "league/team_stats_report.h"
 
 namespace kestrel {
 

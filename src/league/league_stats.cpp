@@ -1,6 +1,6 @@
-#include "league_stats.h"
+#include "league/league_stats.h"
 
-#include "teams.h"
+#include "season/teams.h"
 
 namespace kestrel {
 

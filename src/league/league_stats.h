@@ -1,7 +1,7 @@
 #pragma once
 
-#include "message_sink.h"
-#include "team_records.h"
+#include "season/message_sink.h"
+#include "league/team_records.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "league_stats_report.h"
-#include "league_forms.h"
+#include "league/league_stats_report.h"
+#include "league/league_forms.h"
 
-#include "report_date.h"
-#include "report_output.h"
+#include "print/report_date.h"
+#include "print/report_output.h"
 
 namespace kestrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "league_stats.h"
+#include "league/league_stats.h"
 
 #include <QDateTime>
 #include <QLocale>

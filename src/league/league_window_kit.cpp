@@ -1,4 +1,4 @@
-#include "league_window_kit.h"
+#include "league/league_window_kit.h"
 
 #include <QListWidget>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "team_records.h"
-#include "view_kit.h"
-#include "window_links.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "league/team_records.h"
+#include "widgets/view_kit.h"
+#include "widgets/window_links.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "playoff_report.h"
+#include "league/playoff_report.h"
 
-#include "league_forms.h"
+#include "league/league_forms.h"
 
-#include "report_date.h"
-#include "report_output.h"
+#include "print/report_date.h"
+#include "print/report_output.h"
 
 namespace kestrel {
 

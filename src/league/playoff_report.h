@@ -3,8 +3,8 @@
 // The playoff picture as a document: the NFL Tables window's list, its
 // printed page after the divisions and kestrel-cli playoff-seeds.
 
-#include "playoff_seeds.h"
-#include "team_records.h"
+#include "league/playoff_seeds.h"
+#include "league/team_records.h"
 
 #include <QDateTime>
 #include <QLocale>

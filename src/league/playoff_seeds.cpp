@@ -1,4 +1,4 @@
-#include "playoff_seeds.h"
+#include "league/playoff_seeds.h"
 
 #include <algorithm>
 

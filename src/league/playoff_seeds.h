@@ -3,9 +3,9 @@
 // The playoff picture of a 32-team season: each conference's seeds at a
 // week, by the league's seeding and wild-card steps.
 
-#include "division_ranking.h"
-#include "season.h"
-#include "team_records.h"
+#include "league/division_ranking.h"
+#include "season/season.h"
+#include "league/team_records.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "stats_window.h"
+#include "league/stats_window.h"
 
-#include "dialog_helpers.h"
-#include "message_sink.h"
-#include "league_stats_report.h"
-#include "league_window_kit.h"
-#include "print_panel.h"
-#include "report_job.h"
-#include "week_picker.h"
+#include "widgets/dialog_helpers.h"
+#include "season/message_sink.h"
+#include "league/league_stats_report.h"
+#include "league/league_window_kit.h"
+#include "widgets/print_panel.h"
+#include "widgets/report_job.h"
+#include "widgets/week_picker.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

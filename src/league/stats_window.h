@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_state.h"
-#include "league_stats.h"
-#include "league_stats_report.h"
-#include "platform.h"
-#include "window_links.h"
+#include "season/app_state.h"
+#include "league/league_stats.h"
+#include "league/league_stats_report.h"
+#include "widgets/platform.h"
+#include "widgets/window_links.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "tables_window.h"
+#include "league/tables_window.h"
 
-#include "dialog_helpers.h"
-#include "division_tables_report.h"
-#include "league_window_kit.h"
-#include "playoff_report.h"
-#include "print_panel.h"
-#include "report_job.h"
-#include "week_picker.h"
+#include "widgets/dialog_helpers.h"
+#include "league/division_tables_report.h"
+#include "league/league_window_kit.h"
+#include "league/playoff_report.h"
+#include "widgets/print_panel.h"
+#include "widgets/report_job.h"
+#include "widgets/week_picker.h"
 
 #include <QButtonGroup>
 #include <QEvent>

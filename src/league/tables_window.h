@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_state.h"
-#include "division_tables.h"
-#include "platform.h"
-#include "window_links.h"
+#include "season/app_state.h"
+#include "league/division_tables.h"
+#include "widgets/platform.h"
+#include "widgets/window_links.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "team_records.h"
+#include "league/team_records.h"
 
 #include <cmath>
 

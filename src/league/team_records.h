@@ -1,7 +1,7 @@
 #pragma once
 
-#include "season.h"
-#include "teams.h"
+#include "season/season.h"
+#include "season/teams.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "team_stats.h"
+#include "league/team_stats.h"
 
 namespace kestrel {
 

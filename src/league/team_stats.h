@@ -1,6 +1,6 @@
 #pragma once
 
-#include "team_records.h"
+#include "league/team_records.h"
 
 #include <QString>
 

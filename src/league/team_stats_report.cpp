@@ -1,7 +1,7 @@
-#include "team_stats_report.h"
-#include "league_forms.h"
+#include "league/team_stats_report.h"
+#include "league/league_forms.h"
 
-#include "report_output.h"
+#include "print/report_output.h"
 
 namespace kestrel {
 

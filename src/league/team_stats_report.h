@@ -1,6 +1,6 @@
 #pragma once
 
-#include "team_stats.h"
+#include "league/team_stats.h"
 
 #include <QString>
 

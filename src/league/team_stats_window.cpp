@@ -1,13 +1,13 @@
-#include "team_stats_window.h"
+#include "league/team_stats_window.h"
 
-#include "dialog_helpers.h"
-#include "message_sink.h"
-#include "helmet.h"
-#include "league_window_kit.h"
-#include "print_panel.h"
-#include "report_job.h"
-#include "team_stats_report.h"
-#include "teams.h"
+#include "widgets/dialog_helpers.h"
+#include "season/message_sink.h"
+#include "widgets/helmet.h"
+#include "league/league_window_kit.h"
+#include "widgets/print_panel.h"
+#include "widgets/report_job.h"
+#include "league/team_stats_report.h"
+#include "season/teams.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "team_stats_report.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "league/team_stats_report.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "net_results.h"
+#include "pool/net_results.h"
 
-#include "spread_text.h"
-#include "teams.h"
+#include "season/spread_text.h"
+#include "season/teams.h"
 
 namespace kestrel {
 

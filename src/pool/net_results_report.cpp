@@ -1,7 +1,7 @@
-#include "net_results_report.h"
-#include "pool_forms.h"
+#include "pool/net_results_report.h"
+#include "pool/pool_forms.h"
 
-#include "report_output.h"
+#include "print/report_output.h"
 
 namespace kestrel {
 

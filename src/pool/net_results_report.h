@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net_results.h"
+#include "pool/net_results.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "net_results_window.h"
+#include "pool/net_results_window.h"
 
-#include "dialog_helpers.h"
-#include "net_results_report.h"
-#include "print_panel.h"
-#include "report_job.h"
-#include "standings_report.h"
-#include "view_kit.h"
-#include "week_picker.h"
+#include "widgets/dialog_helpers.h"
+#include "pool/net_results_report.h"
+#include "widgets/print_panel.h"
+#include "widgets/report_job.h"
+#include "pool/standings_report.h"
+#include "widgets/view_kit.h"
+#include "widgets/week_picker.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "net_results.h"
-#include "platform.h"
+#include "season/app_state.h"
+#include "pool/net_results.h"
+#include "widgets/platform.h"
 
 #include <QDialog>
 

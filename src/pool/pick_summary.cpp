@@ -1,4 +1,4 @@
-#include "pick_summary.h"
+#include "pool/pick_summary.h"
 
 #include <algorithm>
 

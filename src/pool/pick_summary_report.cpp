@@ -1,9 +1,9 @@
-#include "pick_summary_report.h"
-#include "pool_forms.h"
+#include "pool/pick_summary_report.h"
+#include "pool/pool_forms.h"
 
-#include "report_output.h"
-#include "report_page.h"
-#include "standings_report.h"
+#include "print/report_output.h"
+#include "pool/report_page.h"
+#include "pool/standings_report.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pick_summary.h"
+#include "pool/pick_summary.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,13 +1,13 @@
-#include "pick_summary_window.h"
+#include "pool/pick_summary_window.h"
 
-#include "dialog_helpers.h"
-#include "message_sink.h"
-#include "pick_summary_report.h"
-#include "print_panel.h"
-#include "report_job.h"
-#include "standings_report.h"
-#include "view_kit.h"
-#include "week_picker.h"
+#include "widgets/dialog_helpers.h"
+#include "season/message_sink.h"
+#include "pool/pick_summary_report.h"
+#include "widgets/print_panel.h"
+#include "widgets/report_job.h"
+#include "pool/standings_report.h"
+#include "widgets/view_kit.h"
+#include "widgets/week_picker.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_state.h"
-#include "pick_summary.h"
-#include "platform.h"
-#include "season_keys.h"
-#include "window_links.h"
+#include "season/app_state.h"
+#include "pool/pick_summary.h"
+#include "widgets/platform.h"
+#include "season/season_keys.h"
+#include "widgets/window_links.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "pool_forms.h"
+#include "pool/pool_forms.h"
 
-#include "net_results.h"
-#include "pick_summary_report.h"
-#include "pool_history_report.h"
-#include "standings_report.h"
-#include "still_alive_report.h"
+#include "pool/net_results.h"
+#include "pool/pick_summary_report.h"
+#include "pool/pool_history_report.h"
+#include "pool/standings_report.h"
+#include "pool/still_alive_report.h"
 
 namespace kestrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report_forms.h"
+#include "print/report_forms.h"
 
 namespace kestrel {
 

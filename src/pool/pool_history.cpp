@@ -1,10 +1,10 @@
-#include "pool_history.h"
+#include "pool/pool_history.h"
 
-#include "loaders.h"
-#include "message_sink.h"
-#include "season_health.h"
-#include "season_keys.h"
-#include "season_list.h"
+#include "season/loaders.h"
+#include "season/message_sink.h"
+#include "storage/season_health.h"
+#include "season/season_keys.h"
+#include "season/season_list.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 // the archived KES<year>.INI files, ranked as the standings rank them to date
 // at the end of the regular season, and the players across those seasons.
 
-#include "ini_file.h"
-#include "season.h"
-#include "standings.h"
+#include "storage/ini_file.h"
+#include "season/season.h"
+#include "pool/standings.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "pool_history_report.h"
+#include "pool/pool_history_report.h"
 
-#include "pool_forms.h"
-#include "report_date.h"
-#include "report_output.h"
-#include "report_page.h"
+#include "pool/pool_forms.h"
+#include "print/report_date.h"
+#include "print/report_output.h"
+#include "pool/report_page.h"
 
 namespace kestrel {
 

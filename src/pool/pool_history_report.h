@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pool_history.h"
+#include "pool/pool_history.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,10 +1,10 @@
-#include "pool_history_window.h"
+#include "pool/pool_history_window.h"
 
-#include "dialog_helpers.h"
-#include "pool_history_report.h"
-#include "print_panel.h"
-#include "report_job.h"
-#include "view_kit.h"
+#include "widgets/dialog_helpers.h"
+#include "pool/pool_history_report.h"
+#include "widgets/print_panel.h"
+#include "widgets/report_job.h"
+#include "widgets/view_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "pool_history.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "pool/pool_history.h"
 
 #include <QDialog>
 

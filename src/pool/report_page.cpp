@@ -1,6 +1,6 @@
-#include "report_page.h"
+#include "pool/report_page.h"
 
-#include "report_output.h"
+#include "print/report_output.h"
 
 namespace kestrel {
 

@@ -1,6 +1,6 @@
-#include "standings.h"
+#include "pool/standings.h"
 
-#include "settings_access.h"
+#include "season/settings_access.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ini_file.h"
-#include "season.h"
-#include "season_keys.h"
+#include "storage/ini_file.h"
+#include "season/season.h"
+#include "season/season_keys.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "standings_report.h"
-#include "pool_forms.h"
+#include "pool/standings_report.h"
+#include "pool/pool_forms.h"
 
-#include "report_date.h"
-#include "report_output.h"
-#include "report_page.h"
-#include "teams.h"
+#include "print/report_date.h"
+#include "print/report_output.h"
+#include "pool/report_page.h"
+#include "season/teams.h"
 
 namespace kestrel {
 

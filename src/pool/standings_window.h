@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "standings.h"
-#include "standings_report.h"
-#include "window_links.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "pool/standings.h"
+#include "pool/standings_report.h"
+#include "widgets/window_links.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "still_alive.h"
+#include "pool/still_alive.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standings.h"
+#include "pool/standings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "still_alive.h"
+#include "pool/still_alive.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,13 +1,13 @@
-#include "still_alive_window.h"
+#include "pool/still_alive_window.h"
 
-#include "dialog_helpers.h"
-#include "message_sink.h"
-#include "print_panel.h"
-#include "report_job.h"
-#include "settings_access.h"
-#include "standings_report.h"
-#include "still_alive_report.h"
-#include "view_kit.h"
+#include "widgets/dialog_helpers.h"
+#include "season/message_sink.h"
+#include "widgets/print_panel.h"
+#include "widgets/report_job.h"
+#include "season/settings_access.h"
+#include "pool/standings_report.h"
+#include "pool/still_alive_report.h"
+#include "widgets/view_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

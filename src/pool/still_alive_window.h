@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "standings.h"
-#include "still_alive.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "pool/standings.h"
+#include "pool/still_alive.h"
 
 #include <QDialog>
 

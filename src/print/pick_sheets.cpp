@@ -1,10 +1,10 @@
-#include "pick_sheets.h"
+#include "print/pick_sheets.h"
 
-#include "report_output.h"
-#include "season_keys.h"
-#include "settings_access.h"
-#include "spread_text.h"
-#include "teams.h"
+#include "print/report_output.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
+#include "season/spread_text.h"
+#include "season/teams.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "report_date.h"
+#include "print/report_date.h"
 
 namespace kestrel {
 

@@ -1,6 +1,6 @@
-#include "report_forms.h"
+#include "print/report_forms.h"
 
-#include "spread_text.h"
+#include "season/spread_text.h"
 
 namespace kestrel {
 

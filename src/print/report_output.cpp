@@ -1,6 +1,6 @@
-#include "report_output.h"
+#include "print/report_output.h"
 
-#include "spread_text.h"
+#include "season/spread_text.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

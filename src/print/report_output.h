@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "clipboard_access.h"
-#include "report_forms.h"
+#include "season/app_state.h"
+#include "print/clipboard_access.h"
+#include "print/report_forms.h"
 
 #include <QFont>
 #include <QPageLayout>

@@ -1,4 +1,4 @@
-#include "site_folder.h"
+#include "print/site_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app_state.h"
+#include "season/app_state.h"
 
-#include "season_keys.h"
-#include "settings_access.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
 
 #include <QFileInfo>
 

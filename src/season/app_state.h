@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ini_file.h"
-#include "season.h"
+#include "storage/ini_file.h"
+#include "season/season.h"
 
 #include <QString>
 

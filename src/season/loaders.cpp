@@ -1,9 +1,9 @@
-#include "loaders.h"
+#include "season/loaders.h"
 
-#include "season_keys.h"
-#include "settings_access.h"
-#include "season_keys.h"
-#include "teams.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
+#include "season/season_keys.h"
+#include "season/teams.h"
 
 #include <algorithm>
 #include <charconv>

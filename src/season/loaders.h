@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ini_file.h"
-#include "message_sink.h"
-#include "season.h"
+#include "storage/ini_file.h"
+#include "season/message_sink.h"
+#include "season/season.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "merged_save.h"
+#include "season/merged_save.h"
 
 #include <QDir>
 #include <QFileInfo>

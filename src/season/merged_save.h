@@ -6,7 +6,7 @@
 // is kept. A field changed on both sides is never decided here: the save
 // stops and names it, and the caller asks.
 
-#include "ini_file.h"
+#include "storage/ini_file.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "season/number_text.h"
 
 #include <algorithm>
 #include <limits>

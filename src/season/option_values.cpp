@@ -1,7 +1,7 @@
-#include "option_values.h"
+#include "season/option_values.h"
 
-#include "season_keys.h"
-#include "settings_access.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
 
 #include <algorithm>
 

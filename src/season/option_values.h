@@ -3,8 +3,8 @@
 // The pool rules the Options dialog edits, without widgets: the values it
 // shows, the keys a save writes and the values it hands to the season.
 
-#include "ini_file.h"
-#include "season.h"
+#include "storage/ini_file.h"
+#include "season/season.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "season.h"
+#include "season/season.h"
 
-#include "checked_index.h"
+#include "season/checked_index.h"
 
 #include <QLocale>
 

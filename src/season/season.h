@@ -1,6 +1,6 @@
 #pragma once
 
-#include "constants.h"
+#include "season/constants.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "season_files.h"
+#include "season/season_files.h"
 
-#include "constants.h"
-#include "program_files.h"
-#include "season_keys.h"
-#include "settings_access.h"
+#include "season/constants.h"
+#include "storage/program_files.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
 
 #include <QDir>
 #include <QFileInfo>

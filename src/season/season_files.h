@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_sink.h"
+#include "season/message_sink.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "season_keys.h"
+#include "season/season_keys.h"
 
-#include "settings_access.h"
+#include "season/settings_access.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // The names of the season file's sections and keys and the values of its
 // option keys, written once for every reader and writer.
 
-#include "ini_file.h"
-#include "season.h"
+#include "storage/ini_file.h"
+#include "season/season.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "season_list.h"
+#include "season/season_list.h"
 
-#include "season_files.h"
-#include "settings_access.h"
+#include "season/season_files.h"
+#include "season/settings_access.h"
 
 #include <QDir>
 #include <QFileInfo>

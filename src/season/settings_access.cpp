@@ -1,6 +1,6 @@
-#include "settings_access.h"
+#include "season/settings_access.h"
 
-#include "number_text.h"
+#include "season/number_text.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "spread_text.h"
+#include "season/spread_text.h"
 
-#include "checked_index.h"
+#include "season/checked_index.h"
 
 namespace kestrel {
 

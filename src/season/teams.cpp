@@ -1,7 +1,7 @@
-#include "teams.h"
+#include "season/teams.h"
 
-#include "checked_index.h"
-#include "settings_access.h"
+#include "season/checked_index.h"
+#include "season/settings_access.h"
 
 #include <QByteArray>
 

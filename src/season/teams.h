@@ -1,8 +1,8 @@
 #pragma once
 
-#include "message_sink.h"
-#include "season.h"
-#include "ini_file.h"
+#include "season/message_sink.h"
+#include "season/season.h"
+#include "storage/ini_file.h"
 
 namespace kestrel {
 

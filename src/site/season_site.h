@@ -1,8 +1,8 @@
 #pragma once
 
-#include "season.h"
-#include "season_keys.h"
-#include "site_folder.h"
+#include "season/season.h"
+#include "season/season_keys.h"
+#include "print/site_folder.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ini_cache.h"
+#include "storage/ini_cache.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini_file.h"
+#include "storage/ini_file.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ini_encoding.h"
+#include "storage/ini_encoding.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "storage/ini_file.h"
 
 #include <QDir>
 #include <QFile>

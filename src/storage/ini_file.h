@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini_encoding.h"
+#include "storage/ini_encoding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -183,5 +183,5 @@ private:
 } // namespace kestrel
 
 // The rest of the service, for the many callers that include this header alone.
-#include "ini_cache.h"
-#include "season_save.h"
+#include "storage/ini_cache.h"
+#include "storage/season_save.h"

@@ -1,6 +1,6 @@
-#include "program_files.h"
+#include "storage/program_files.h"
 
-#include "ini_file.h"
+#include "storage/ini_file.h"
 
 #include <QDir>
 #include <QFile>

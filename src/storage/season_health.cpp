@@ -1,4 +1,4 @@
-#include "season_health.h"
+#include "storage/season_health.h"
 
 #include <QDir>
 #include <QFile>

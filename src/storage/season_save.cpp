@@ -1,7 +1,7 @@
-#include "season_save.h"
+#include "storage/season_save.h"
 
-#include "backups.h"
-#include "ini_cache.h"
+#include "storage/backups.h"
+#include "storage/ini_cache.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "dialog_helpers.h"
+#include "widgets/dialog_helpers.h"
 
-#include "constants.h"
-#include "number_text.h"
-#include "season_files.h"
-#include "window_setup.h"
+#include "season/constants.h"
+#include "season/number_text.h"
+#include "season/season_files.h"
+#include "widgets/window_setup.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "merged_save.h"
-#include "platform.h"
+#include "season/app_state.h"
+#include "season/merged_save.h"
+#include "widgets/platform.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "helmet.h"
+#include "widgets/helmet.h"
 
-#include "constants.h"
-#include "teams.h"
+#include "season/constants.h"
+#include "season/teams.h"
 
 #include <QPainter>
 #include <QPainterPath>

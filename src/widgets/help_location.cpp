@@ -1,4 +1,4 @@
-#include "help_location.h"
+#include "widgets/help_location.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "widgets/platform.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "help_window.h"
+#include "widgets/help_window.h"
 
-#include "constants.h"
-#include "help_location.h"
+#include "season/constants.h"
+#include "widgets/help_location.h"
 
 #include <QProcess>
 #include <QShortcut>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "message_sink.h"
-#include "clipboard_access.h"
+#include "season/message_sink.h"
+#include "print/clipboard_access.h"
 
 #include <QDateTime>
 #include <QPageLayout>

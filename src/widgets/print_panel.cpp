@@ -1,12 +1,12 @@
-#include "print_panel.h"
+#include "widgets/print_panel.h"
 
-#include "constants.h"
-#include "dialog_helpers.h"
-#include "pick_sheets.h"
-#include "report_output.h"
-#include "season_keys.h"
-#include "settings_access.h"
-#include "week_picker.h"
+#include "season/constants.h"
+#include "widgets/dialog_helpers.h"
+#include "print/pick_sheets.h"
+#include "print/report_output.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
+#include "widgets/week_picker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

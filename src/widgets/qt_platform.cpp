@@ -1,8 +1,8 @@
-#include "qt_platform.h"
+#include "widgets/qt_platform.h"
 
-#include "constants.h"
-#include "help_location.h"
-#include "help_window.h"
+#include "season/constants.h"
+#include "widgets/help_location.h"
+#include "widgets/help_window.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "report_job.h"
+#include "widgets/report_job.h"
 
-#include "print_panel.h"
+#include "widgets/print_panel.h"
 
 namespace kestrel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "platform.h"
-#include "report_output.h"
+#include "season/app_state.h"
+#include "widgets/platform.h"
+#include "print/report_output.h"
 
 #include <QString>
 

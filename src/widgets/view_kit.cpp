@@ -1,7 +1,7 @@
-#include "view_kit.h"
+#include "widgets/view_kit.h"
 
-#include "report_output.h"
-#include "window_setup.h"
+#include "print/report_output.h"
+#include "widgets/window_setup.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
-#include "week_picker.h"
+#include "widgets/week_picker.h"
 
-#include "dialog_helpers.h"
+#include "widgets/dialog_helpers.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "window_setup.h"
+#include "widgets/window_setup.h"
 
-#include "platform.h"
+#include "widgets/platform.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -3,10 +3,10 @@
 // The main window as the program starts it, for the tests that go through
 // its menus.
 
-#include "app_state.h"
-#include "main_window.h"
-#include "platform.h"
-#include "window_openers.h"
+#include "season/app_state.h"
+#include "app/main_window.h"
+#include "widgets/platform.h"
+#include "app/window_openers.h"
 
 #include <memory>
 

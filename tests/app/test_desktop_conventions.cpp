@@ -4,12 +4,12 @@
 // seasons, New Season of either league, and a season file named on the
 // command line.
 #include "file_bytes.h"
-#include "import_dialog.h"
+#include "app/import_dialog.h"
 #include "main_window_kit.h"
-#include "new_season_dialog.h"
+#include "app/new_season_dialog.h"
 #include "scripted_platform.h"
-#include "settings_access.h"
-#include "window_setup.h"
+#include "season/settings_access.h"
+#include "widgets/window_setup.h"
 #include "window_test_kit.h"
 
 #include <QAbstractButton>

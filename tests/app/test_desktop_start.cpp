@@ -2,15 +2,15 @@
 // season, files that are no season or cannot be written, the status bar,
 // the division headings and helmets, and a season file changed on disk.
 #include "built_in_league.h"
-#include "dialog_helpers.h"
+#include "widgets/dialog_helpers.h"
 #include "file_bytes.h"
-#include "helmet.h"
-#include "main_window.h"
+#include "widgets/helmet.h"
+#include "app/main_window.h"
 #include "scripted_platform.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 #include "widget_lookup.h"
 #include "window_test_kit.h"
-#include "ini_file.h"
+#include "storage/ini_file.h"
 
 #include <QApplication>
 #include <QDir>

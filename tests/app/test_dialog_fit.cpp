@@ -1,8 +1,8 @@
 // Options and Team Details on a 1024 x 700 screen at scale 2 (512 x 350
 // points): each dialog stays on the screen with OK and Cancel in view, and
 // what does not fit scrolls.
-#include "options_dialog.h"
-#include "team_names_dialog.h"
+#include "app/options_dialog.h"
+#include "entry/team_names_dialog.h"
 
 #include "dialog_test_kit.h"
 #include "window_test_kit.h"

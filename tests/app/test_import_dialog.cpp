@@ -1,8 +1,8 @@
 // File > Import Season: the table chosen, the year typed, the preview, OK.
-#include "import_dialog.h"
+#include "app/import_dialog.h"
 
 #include "file_bytes.h"
-#include "loaders.h"
+#include "season/loaders.h"
 #include "scripted_platform.h"
 #include "window_test_kit.h"
 

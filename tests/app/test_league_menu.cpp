@@ -1,6 +1,6 @@
 // The View menu's league windows and the helmets' way into team statistics,
 // through the main window with every window registered.
-#include "helmet.h"
+#include "widgets/helmet.h"
 #include "main_window_kit.h"
 #include "scripted_platform.h"
 #include "widget_lookup.h"

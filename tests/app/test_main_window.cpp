@@ -1,14 +1,14 @@
-#include "about_box.h"
+#include "app/about_box.h"
 #include "built_in_league.h"
-#include "helmet.h"
+#include "widgets/helmet.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
-#include "main_window.h"
+#include "app/main_window.h"
 #include "scripted_platform.h"
 #include "window_test_kit.h"
 #include "widget_lookup.h"
-#include "season_files.h"
-#include "settings_access.h"
+#include "season/season_files.h"
+#include "season/settings_access.h"
 
 #include <QAction>
 #include <QApplication>

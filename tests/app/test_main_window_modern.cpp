@@ -1,7 +1,7 @@
 // The main window on a season of the 32-team league: eight division columns
 // of four helmets, the window widened until every column fits.
-#include "helmet.h"
-#include "main_window.h"
+#include "widgets/helmet.h"
+#include "app/main_window.h"
 #include "scripted_platform.h"
 #include "widget_lookup.h"
 

@@ -1,5 +1,5 @@
 // The Options dialog, driven through its widgets.
-#include "options_dialog.h"
+#include "app/options_dialog.h"
 
 #include "dialog_test_kit.h"
 #include "file_size_limit.h"

@@ -1,9 +1,9 @@
 // File > Print Pick Sheets on the 1995 season: the print dialog in its
 // pick-sheet mode, then the sheets on the clipboard.
 #include "main_window_kit.h"
-#include "pick_sheets.h"
+#include "print/pick_sheets.h"
 #include "scripted_platform.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 #include "season_window_kit.h"
 
 #include <QAction>

@@ -2,14 +2,14 @@
 // points), the 32-team season: each view stays on the screen with its
 // buttons wholly in view, and its lists show. Built as well for a
 // 1600 x 1000 screen at scale 1, where every view keeps its own layout.
-#include "net_results_window.h"
-#include "pick_summary_window.h"
-#include "pool_history_window.h"
-#include "standings_window.h"
-#include "stats_window.h"
-#include "still_alive_window.h"
-#include "tables_window.h"
-#include "team_stats_window.h"
+#include "pool/net_results_window.h"
+#include "pool/pick_summary_window.h"
+#include "pool/pool_history_window.h"
+#include "pool/standings_window.h"
+#include "league/stats_window.h"
+#include "pool/still_alive_window.h"
+#include "league/tables_window.h"
+#include "league/team_stats_window.h"
 
 #include "dialog_test_kit.h"
 #include "window_test_kit.h"

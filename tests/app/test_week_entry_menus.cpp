@@ -4,7 +4,7 @@
 
 #include "file_bytes.h"
 #include "scripted_platform.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 #include "window_test_kit.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "file_bytes.h"
 #include "main_window_kit.h"
 #include "window_test_kit.h"
-#include "open_season_dialog.h"
+#include "app/open_season_dialog.h"
 #include "scripted_platform.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 
 #include <QAction>
 #include <QApplication>

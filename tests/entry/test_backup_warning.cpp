@@ -3,7 +3,7 @@
 // the season lock is free for every other writer.
 // A program of its own: the warning is given once per run.
 
-#include "results_dialog.h"
+#include "entry/results_dialog.h"
 #include "week_entry_fixture.h"
 
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The week entry dialogs on a small screen: a 1024 x 700 screen at scale 2
 // leaves 512 x 350 points, too few for sixteen game rows. Each dialog
 // stays on the screen with OK in view, and the last game is reached by Tab.
-#include "results_dialog.h"
-#include "schedule_dialog.h"
-#include "spread_dialog.h"
+#include "entry/results_dialog.h"
+#include "entry/schedule_dialog.h"
+#include "entry/spread_dialog.h"
 
 #include "week_entry_fixture.h"
 

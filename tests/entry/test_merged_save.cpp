@@ -3,11 +3,11 @@
 // changed on both sides is asked about, and a vanished file is never
 // replaced by one window's records.
 
-#include "merged_save.h"
-#include "picks_dialog.h"
-#include "players_dialog.h"
-#include "results_dialog.h"
-#include "spread_dialog.h"
+#include "season/merged_save.h"
+#include "entry/picks_dialog.h"
+#include "entry/players_dialog.h"
+#include "entry/results_dialog.h"
+#include "entry/spread_dialog.h"
 #include "week_entry_fixture.h"
 
 #include <QAbstractButton>

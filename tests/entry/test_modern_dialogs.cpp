@@ -1,8 +1,8 @@
 // The entry dialogs on a season of the 32-team league: sixteen game rows,
 // the sixteenth apart, and saves that write records 16 games wide.
-#include "picks_dialog.h"
-#include "results_dialog.h"
-#include "schedule_dialog.h"
+#include "entry/picks_dialog.h"
+#include "entry/results_dialog.h"
+#include "entry/schedule_dialog.h"
 
 #include "week_entry_fixture.h"
 

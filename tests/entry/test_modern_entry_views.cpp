@@ -1,7 +1,7 @@
 // Spread entry and the team names on a season of the 32-team league (weeks 1
 // and 2 of 2024): sixteen games of spreads, thirty-two teams.
-#include "spread_dialog.h"
-#include "team_names_dialog.h"
+#include "entry/spread_dialog.h"
+#include "entry/team_names_dialog.h"
 
 #include "week_entry_fixture.h"
 

@@ -1,13 +1,13 @@
 // A season of the modern 32-team league ([GENERAL] Teams=32): its dimensions,
 // teams and divisions, and the records it reads and writes, 16 games wide.
 
-#include "loaders.h"
-#include "picks.h"
-#include "results.h"
-#include "schedule.h"
-#include "spread.h"
-#include "spread_text.h"
-#include "teams.h"
+#include "season/loaders.h"
+#include "entry/picks.h"
+#include "entry/results.h"
+#include "entry/schedule.h"
+#include "entry/spread.h"
+#include "season/spread_text.h"
+#include "season/teams.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The picks dialog's decisions without its widgets.
 #include "built_in_league.h"
-#include "picks.h"
-#include "spread_text.h"
-#include "teams.h"
+#include "entry/picks.h"
+#include "season/spread_text.h"
+#include "season/teams.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The Enter Picks dialog, driven through its widgets on a small season.
 #include "built_in_league.h"
-#include "picks_dialog.h"
+#include "entry/picks_dialog.h"
 
 #include "dialog_test_kit.h"
-#include "spread_text.h"
+#include "season/spread_text.h"
 #include "window_test_kit.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The player list's numbering and the edits its save makes.
 #include "built_in_league.h"
-#include "players.h"
+#include "entry/players.h"
 
-#include "season_keys.h"
+#include "season/season_keys.h"
 
 #include <QTest>
 

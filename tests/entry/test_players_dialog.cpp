@@ -1,10 +1,10 @@
 // The Enter Player Details dialog, driven through its widgets on a small season.
 #include "built_in_league.h"
-#include "players_dialog.h"
+#include "entry/players_dialog.h"
 
 #include "dialog_test_kit.h"
 #include "file_size_limit.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 #include "window_test_kit.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The Enter Results dialog, driven through its widgets on a small season.
 #include "built_in_league.h"
-#include "results_dialog.h"
+#include "entry/results_dialog.h"
 
 #include "week_entry_fixture.h"
 

@@ -1,6 +1,6 @@
 // The Enter Schedule dialog, driven through its widgets on a small season.
 #include "built_in_league.h"
-#include "schedule_dialog.h"
+#include "entry/schedule_dialog.h"
 
 #include "week_entry_fixture.h"
 

@@ -1,6 +1,6 @@
 // The Enter Point Spread dialog, driven through its widgets on a small season.
 #include "built_in_league.h"
-#include "spread_dialog.h"
+#include "entry/spread_dialog.h"
 
 #include "week_entry_fixture.h"
 

@@ -1,8 +1,8 @@
 // The team details' list, shortening and the edits its save makes.
 #include "built_in_league.h"
-#include "team_names.h"
+#include "entry/team_names.h"
 
-#include "teams.h"
+#include "season/teams.h"
 
 #include <QTest>
 

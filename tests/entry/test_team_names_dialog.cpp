@@ -1,9 +1,9 @@
 // The Edit Team Details dialog, driven through its widgets.
-#include "team_names_dialog.h"
+#include "entry/team_names_dialog.h"
 
 #include "dialog_test_kit.h"
 #include "file_size_limit.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 #include "window_test_kit.h"
 
 #include <QDir>

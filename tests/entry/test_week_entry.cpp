@@ -1,10 +1,10 @@
 // The rules of the schedule, spread and results dialogs without their widgets.
 #include "built_in_league.h"
-#include "results.h"
-#include "schedule.h"
-#include "spread.h"
-#include "teams.h"
-#include "week_records.h"
+#include "entry/results.h"
+#include "entry/schedule.h"
+#include "entry/spread.h"
+#include "season/teams.h"
+#include "entry/week_records.h"
 
 #include "file_bytes.h"
 

@@ -1,9 +1,9 @@
 // The week grid's rules without its table: cells, pasted blocks, row checks.
 #include "built_in_league.h"
-#include "week_grid.h"
+#include "entry/week_grid.h"
 
-#include "picks.h"
-#include "teams.h"
+#include "entry/picks.h"
+#include "season/teams.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // Picks of the Week, driven through its table on a small season.
-#include "week_grid_dialog.h"
+#include "entry/week_grid_dialog.h"
 
 #include "dialog_test_kit.h"
 #include "window_test_kit.h"

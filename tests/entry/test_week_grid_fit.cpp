@@ -1,6 +1,6 @@
 // Picks of the Week on a wide screen: a week of sixteen games opens with
 // every column in view, the reasons' column too.
-#include "week_grid_dialog.h"
+#include "entry/week_grid_dialog.h"
 
 #include "dialog_test_kit.h"
 #include "window_test_kit.h"

@@ -1,5 +1,5 @@
 // Reading a games table and what importing one of its years changes in a season file.
-#include "season_import.h"
+#include "import/season_import.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // default season, the sample, the desktop files and the man page land where
 // a Debian desktop looks for them, and the installed programs find their files.
 #include "file_bytes.h"
-#include "program_files.h"
+#include "storage/program_files.h"
 
 #include <QDir>
 #include <QDirIterator>

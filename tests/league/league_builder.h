@@ -1,8 +1,8 @@
 #pragma once
 
 #include "built_in_league.h"
-#include "season.h"
-#include "teams.h"
+#include "season/season.h"
+#include "season/teams.h"
 
 #include <QHash>
 #include <QString>

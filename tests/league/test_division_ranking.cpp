@@ -1,8 +1,8 @@
 // The 32-team league's ranking of clubs level on percentage: small seasons
 // built so that one step decides and the step after it would decide the
 // other way, and a real season against the league's published standings.
-#include "division_ranking.h"
-#include "division_tables.h"
+#include "league/division_ranking.h"
+#include "league/division_tables.h"
 #include "league_builder.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "built_in_league.h"
 #include "league_builder.h"
 
-#include "division_tables.h"
+#include "league/division_tables.h"
 
 #include <QtTest>
 

@@ -2,11 +2,11 @@
 #include "league_builder.h"
 
 #include "fake_clipboard.h"
-#include "division_tables_report.h"
-#include "league_stats_report.h"
+#include "league/division_tables_report.h"
+#include "league/league_stats_report.h"
 #include "pdf_tools.h"
-#include "report_output.h"
-#include "team_stats_report.h"
+#include "print/report_output.h"
+#include "league/team_stats_report.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "built_in_league.h"
 #include "league_builder.h"
 
-#include "league_stats.h"
+#include "league/league_stats.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 // documents kestrel-cli writes for the same choices, as checked in.
 #include "cli_document.h"
 #include "league_window_support.h"
-#include "report_date.h"
-#include "stats_window.h"
-#include "team_stats_window.h"
+#include "print/report_date.h"
+#include "league/stats_window.h"
+#include "league/team_stats_window.h"
 
 #include <QComboBox>
 #include <QListWidget>

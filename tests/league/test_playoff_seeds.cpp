@@ -1,11 +1,11 @@
 // The playoff picture of a 32-team season: real seasons from the public games
 // table against the league's published final standings, the number of seeds
 // a season keeps, and the postseason weeks.
-#include "division_ranking.h"
+#include "league/division_ranking.h"
 #include "league_builder.h"
-#include "loaders.h"
-#include "playoff_seeds.h"
-#include "season_import.h"
+#include "season/loaders.h"
+#include "league/playoff_seeds.h"
+#include "import/season_import.h"
 
 #include <QFile>
 #include <QTemporaryDir>

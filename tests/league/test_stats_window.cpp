@@ -2,11 +2,11 @@
 #include "cli_document.h"
 #include "league_window_support.h"
 
-#include "league_stats.h"
-#include "report_date.h"
-#include "report_output.h"
-#include "stats_window.h"
-#include "team_stats_window.h"
+#include "league/league_stats.h"
+#include "print/report_date.h"
+#include "print/report_output.h"
+#include "league/stats_window.h"
+#include "league/team_stats_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The division tables of a 32-team season printed: all eight divisions of
 // four on one page, in division order, none left out; the playoff picture on
 // the page after.
-#include "division_tables_report.h"
-#include "loaders.h"
+#include "league/division_tables_report.h"
+#include "season/loaders.h"
 #include "pdf_tools.h"
-#include "report_output.h"
+#include "print/report_output.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

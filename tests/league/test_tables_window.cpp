@@ -3,11 +3,11 @@
 #include "cli_document.h"
 #include "league_window_support.h"
 
-#include "division_tables.h"
-#include "report_date.h"
-#include "report_output.h"
-#include "tables_window.h"
-#include "team_stats_window.h"
+#include "league/division_tables.h"
+#include "print/report_date.h"
+#include "print/report_output.h"
+#include "league/tables_window.h"
+#include "league/team_stats_window.h"
 
 #include <QComboBox>
 #include <QGroupBox>

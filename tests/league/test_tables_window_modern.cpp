@@ -3,10 +3,10 @@
 // writes.
 #include "league_window_support.h"
 
-#include "playoff_report.h"
-#include "report_date.h"
-#include "tables_window.h"
-#include "team_stats_window.h"
+#include "league/playoff_report.h"
+#include "print/report_date.h"
+#include "league/tables_window.h"
+#include "league/team_stats_window.h"
 
 #include <QComboBox>
 #include <QGroupBox>

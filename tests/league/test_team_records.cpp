@@ -1,8 +1,8 @@
 // Game outcomes, team records and percentages shared by the league views.
 #include "league_builder.h"
 
-#include "standings.h"
-#include "team_records.h"
+#include "pool/standings.h"
+#include "league/team_records.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // A team's season week by week.
 #include "league_builder.h"
 
-#include "team_stats.h"
+#include "league/team_stats.h"
 
 #include <QtTest>
 

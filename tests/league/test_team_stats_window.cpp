@@ -2,9 +2,9 @@
 #include "cli_document.h"
 #include "league_window_support.h"
 
-#include "helmet.h"
-#include "team_stats.h"
-#include "team_stats_window.h"
+#include "widgets/helmet.h"
+#include "league/team_stats.h"
+#include "league/team_stats_window.h"
 
 #include <QComboBox>
 #include <QGroupBox>

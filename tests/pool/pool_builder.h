@@ -1,7 +1,7 @@
 #pragma once
 
 #include "built_in_league.h"
-#include "standings.h"
+#include "pool/standings.h"
 
 #include <QString>
 

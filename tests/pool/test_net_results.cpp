@@ -1,8 +1,8 @@
 // Net results: who won against the spread and who won the game, and the printout.
 #include "built_in_league.h"
-#include "net_results.h"
-#include "net_results_report.h"
-#include "report_output.h"
+#include "pool/net_results.h"
+#include "pool/net_results_report.h"
+#include "print/report_output.h"
 
 #include <QProcess>
 #include <QRegularExpression>

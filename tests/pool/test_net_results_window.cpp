@@ -1,7 +1,7 @@
 // The Net Results window, driven through its widgets on the 1995 season.
 #include "cli_document.h"
-#include "net_results_window.h"
-#include "standings_report.h"
+#include "pool/net_results_window.h"
+#include "pool/standings_report.h"
 #include "season_window_kit.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The pick matrix: header rows, cells, counts and the printed document.
-#include "pick_summary.h"
-#include "pick_summary_report.h"
+#include "pool/pick_summary.h"
+#include "pool/pick_summary_report.h"
 #include "pool_builder.h"
-#include "report_output.h"
-#include "standings_report.h"
+#include "print/report_output.h"
+#include "pool/standings_report.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The Pick Summary window, driven through its widgets on the 1995 season.
 #include "cli_document.h"
-#include "pick_summary.h"
-#include "pick_summary_window.h"
-#include "picks_dialog.h"
-#include "season_keys.h"
-#include "standings_report.h"
+#include "pool/pick_summary.h"
+#include "pool/pick_summary_window.h"
+#include "entry/picks_dialog.h"
+#include "season/season_keys.h"
+#include "pool/standings_report.h"
 #include "season_window_kit.h"
 
 #include <QCheckBox>

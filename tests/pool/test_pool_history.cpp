@@ -1,12 +1,12 @@
 // The pool's history: every season of the folder ranked as its standings to
 // date at the end of the regular season rank it, and the players across them.
 #include "file_bytes.h"
-#include "ini_file.h"
-#include "loaders.h"
-#include "pool_history.h"
-#include "pool_history_report.h"
-#include "season_keys.h"
-#include "standings_report.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
+#include "pool/pool_history.h"
+#include "pool/pool_history_report.h"
+#include "season/season_keys.h"
+#include "pool/standings_report.h"
 
 #include <QDir>
 #include <QTemporaryDir>

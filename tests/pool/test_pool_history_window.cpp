@@ -1,9 +1,9 @@
 // The Pool History window on a folder of seasons, driven through its widgets;
 // its Print and kestrel-cli history give the same document.
 #include "file_bytes.h"
-#include "pool_history_window.h"
+#include "pool/pool_history_window.h"
 #include "season_window_kit.h"
-#include "standings_report.h"
+#include "pool/standings_report.h"
 
 #include <QDir>
 #include <QGroupBox>

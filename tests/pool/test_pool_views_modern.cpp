@@ -2,11 +2,11 @@
 // each opens on sixteen games and prints the document kestrel-cli writes for
 // the same choices, as checked in.
 #include "cli_document.h"
-#include "net_results_window.h"
-#include "pick_summary_window.h"
+#include "pool/net_results_window.h"
+#include "pool/pick_summary_window.h"
 #include "season_window_kit.h"
-#include "standings_report.h"
-#include "standings_window.h"
+#include "pool/standings_report.h"
+#include "pool/standings_window.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 #include "built_in_league.h"
 #include "pool_builder.h"
 
-#include "loaders.h"
-#include "settings_access.h"
-#include "standings.h"
+#include "season/loaders.h"
+#include "season/settings_access.h"
+#include "pool/standings.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

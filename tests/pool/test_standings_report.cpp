@@ -2,11 +2,11 @@
 #include "pool_builder.h"
 
 #include "fake_clipboard.h"
-#include "loaders.h"
+#include "season/loaders.h"
 #include "pdf_tools.h"
-#include "report_output.h"
-#include "settings_access.h"
-#include "standings_report.h"
+#include "print/report_output.h"
+#include "season/settings_access.h"
+#include "pool/standings_report.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,12 +1,12 @@
 // The Pool Standings window, driven through its widgets on the small 1999 pool.
 #include "cli_document.h"
 #include "season_window_kit.h"
-#include "picks_dialog.h"
-#include "report_output.h"
+#include "entry/picks_dialog.h"
+#include "print/report_output.h"
 #include "widget_lookup.h"
-#include "settings_access.h"
-#include "standings_report.h"
-#include "standings_window.h"
+#include "season/settings_access.h"
+#include "pool/standings_report.h"
+#include "pool/standings_window.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "built_in_league.h"
 #include "pool_builder.h"
 
-#include "report_output.h"
-#include "still_alive.h"
-#include "still_alive_report.h"
+#include "print/report_output.h"
+#include "pool/still_alive.h"
+#include "pool/still_alive_report.h"
 
 #include <QBuffer>
 #include <QtTest>

@@ -2,10 +2,10 @@
 // driven through its widgets.
 #include "file_bytes.h"
 #include "season_window_kit.h"
-#include "settings_access.h"
-#include "standings_report.h"
-#include "standings_window.h"
-#include "still_alive_window.h"
+#include "season/settings_access.h"
+#include "pool/standings_report.h"
+#include "pool/standings_window.h"
+#include "pool/still_alive_window.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report_output.h"
+#include "print/report_output.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,7 +1,7 @@
 // Pick sheets: the note wrapping, the tear-off strip, and whole sheets as text.
-#include "ini_file.h"
-#include "pick_sheets.h"
-#include "report_output.h"
+#include "storage/ini_file.h"
+#include "print/pick_sheets.h"
+#include "print/report_output.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

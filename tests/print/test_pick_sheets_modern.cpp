@@ -1,9 +1,9 @@
 // Pick sheets of a 32-team week: sixteen games (and the tear-off strip of all
 // sixteen) on one printed page.
-#include "loaders.h"
+#include "season/loaders.h"
 #include "pdf_tools.h"
-#include "pick_sheets.h"
-#include "report_output.h"
+#include "print/pick_sheets.h"
+#include "print/report_output.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -3,11 +3,11 @@
 // prepares the queue itself with scripts/cups-test-setup.sh and makes it the
 // default printer of this process only (LPDEST); the machine's default
 // printer is left as it was.
-#include "ini_file.h"
-#include "loaders.h"
-#include "pick_sheets.h"
-#include "print_panel.h"
-#include "report_output.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
+#include "print/pick_sheets.h"
+#include "widgets/print_panel.h"
+#include "print/report_output.h"
 #include "scripted_platform.h"
 #include "window_test_kit.h"
 

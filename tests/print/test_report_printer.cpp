@@ -1,6 +1,6 @@
 // The printer code, writing through Qt's own PDF output and read back with
 // poppler's tools.
-#include "report_output.h"
+#include "print/report_output.h"
 #include "pdf_tools.h"
 #include "report_script.h"
 

@@ -1,6 +1,6 @@
 // The clipboard document and the plain-text document of the command line.
 #include "fake_clipboard.h"
-#include "report_output.h"
+#include "print/report_output.h"
 #include "report_script.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // The one reader of number texts, through both of its readings: the value a
 // digit field holds and the whole magnitude a number box shows.
-#include "number_text.h"
-#include "settings_access.h"
+#include "season/number_text.h"
+#include "season/settings_access.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The values the Options dialog shows and the keys its save writes.
-#include "option_values.h"
+#include "season/option_values.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The seasons the season selection lists and the line it selects.
-#include "season_list.h"
+#include "season/season_list.h"
 
 #include <QTest>
 

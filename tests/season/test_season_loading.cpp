@@ -1,11 +1,11 @@
-#include "app_state.h"
+#include "season/app_state.h"
 #include "built_in_league.h"
-#include "loaders.h"
-#include "season_files.h"
-#include "season_keys.h"
-#include "settings_access.h"
-#include "spread_text.h"
-#include "teams.h"
+#include "season/loaders.h"
+#include "season/season_files.h"
+#include "season/season_keys.h"
+#include "season/settings_access.h"
+#include "season/spread_text.h"
+#include "season/teams.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // with each accessor's safe result; a debug build (where asserts are on)
 // stops the program instead, which the test sees from a child process.
 #include "built_in_league.h"
-#include "season.h"
-#include "spread_text.h"
-#include "teams.h"
+#include "season/season.h"
+#include "season/spread_text.h"
+#include "season/teams.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "backups.h"
+#include "storage/backups.h"
 #include "file_bytes.h"
 
 #include <QDir>

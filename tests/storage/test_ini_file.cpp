@@ -1,7 +1,7 @@
 #include "file_bytes.h"
 #include "file_size_limit.h"
-#include "ini_file.h"
-#include "settings_access.h"
+#include "storage/ini_file.h"
+#include "season/settings_access.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // written back with the value it has, through one batch and through the
 // document's own edits, leaves the file exactly as it was.
 #include "file_bytes.h"
-#include "ini_file.h"
+#include "storage/ini_file.h"
 
 #include <QTemporaryDir>
 #include <QTest>

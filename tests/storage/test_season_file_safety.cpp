@@ -3,10 +3,10 @@
 // ever written over, every failure carries its reason, and saves from two
 // processes do not lose each other's keys.
 
-#include "backups.h"
+#include "storage/backups.h"
 #include "file_bytes.h"
-#include "ini_file.h"
-#include "settings_access.h"
+#include "storage/ini_file.h"
+#include "season/settings_access.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,13 +4,13 @@
 // the program loads it, the dialog shown on it, and the messages every
 // editing dialog gives.
 
-#include "app_state.h"
+#include "season/app_state.h"
 #include "file_bytes.h"
-#include "ini_file.h"
-#include "loaders.h"
-#include "platform.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
+#include "widgets/platform.h"
 #include "scripted_platform.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 // A clipboard of the tests' own, for the report code that copies to it.
 
-#include "clipboard_access.h"
+#include "print/clipboard_access.h"
 
 #include <QString>
 

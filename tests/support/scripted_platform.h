@@ -5,8 +5,8 @@
 // the clipboard in memory; gives a set printer name, a set time and a
 // repeatable random sequence. Header-only so every test target can use it.
 
-#include "constants.h"
-#include "platform.h"
+#include "season/constants.h"
+#include "widgets/platform.h"
 
 #include <QDateTime>
 #include <QString>

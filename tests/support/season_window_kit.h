@@ -4,10 +4,10 @@
 // own, loaded through the file cache as the program loads it, the window
 // shown on it, the platform left idle, and printing through the print dialog.
 
-#include "app_state.h"
+#include "season/app_state.h"
 #include "file_bytes.h"
-#include "ini_file.h"
-#include "loaders.h"
+#include "storage/ini_file.h"
+#include "season/loaders.h"
 #include "scripted_platform.h"
 #include "window_test_kit.h"
 

@@ -1,7 +1,7 @@
 // The help window over the real user guide and over a small guide with a broken link.
 #include "file_bytes.h"
-#include "help_window.h"
-#include "qt_platform.h"
+#include "widgets/help_window.h"
+#include "widgets/qt_platform.h"
 #include "scripted_platform.h"
 #include "window_test_kit.h"
 

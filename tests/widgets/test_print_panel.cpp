@@ -1,10 +1,10 @@
 // The print dialog and PrinterReady, driven through their widgets.
-#include "print_panel.h"
-#include "report_job.h"
-#include "report_output.h"
+#include "widgets/print_panel.h"
+#include "widgets/report_job.h"
+#include "print/report_output.h"
 #include "scripted_platform.h"
 #include "file_bytes.h"
-#include "settings_access.h"
+#include "season/settings_access.h"
 #include "window_test_kit.h"
 
 #include <QCheckBox>

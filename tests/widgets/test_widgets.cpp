@@ -1,9 +1,9 @@
-#include "dialog_helpers.h"
-#include "helmet.h"
-#include "help_location.h"
-#include "qt_platform.h"
+#include "widgets/dialog_helpers.h"
+#include "widgets/helmet.h"
+#include "widgets/help_location.h"
+#include "widgets/qt_platform.h"
 #include "scripted_platform.h"
-#include "week_picker.h"
+#include "widgets/week_picker.h"
 #include "widget_lookup.h"
 
 #include <QApplication>
