@@ -983,14 +983,14 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
                     uncertain.push_back(static_cast<int>(q));
             // The uncertain opponents' margins, game by game, outcome by outcome.
             margin.resize(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i)
-                margin[i] = base_[uncertain[i]] - base_[p];
+            for (int u = 0; u < n; ++u)
+                margin[u] = base_[uncertain[u]] - base_[p];
             d.resize(static_cast<std::size_t>(slotStart_[walked]) * n);
             for (int slot = 0; slot < slotStart_[walked]; ++slot) {
                 const std::int32_t* row = contrib_.data() + static_cast<std::size_t>(slot) * members;
                 std::int32_t* out = d.data() + static_cast<std::size_t>(slot) * n;
-                for (int i = 0; i < n; ++i)
-                    out[i] = row[uncertain[i]] - row[p];
+                for (int u = 0; u < n; ++u)
+                    out[u] = row[uncertain[u]] - row[p];
             }
             games.clear();
             for (int j = 0; j < walked; ++j)

@@ -25,7 +25,7 @@ namespace kestrel::test {
 // function (and anything that would use the missing control) at once, and
 // the test program's main goes on with the functions after it.
 struct LookupFailed : std::exception {
-    explicit LookupFailed(QByteArray function) : function(std::move(function)) {}
+    explicit LookupFailed(QByteArray failedFunction) : function(std::move(failedFunction)) {}
     const char* what() const noexcept override { return "a control the test drives is missing"; }
     QByteArray function; // the test function it failed
 };
