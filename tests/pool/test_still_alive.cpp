@@ -576,9 +576,10 @@ void TestStillAlive::boundsHoldWithoutSearch()
                                 .arg(e.Best)
                                 .arg(e.Worst);
         QCOMPARE(g.Player, e.Player);
+        // Undecided claims no status: with no work allowed even a clinched
+        // player may be left to its ranges, which must still hold.
         if (g.Status == StillAliveStatus::Undecided) {
             ++undecided;
-            QVERIFY2(e.Status == StillAliveStatus::Alive || e.Status == StillAliveStatus::Out, qPrintable(who));
         } else {
             QVERIFY2(g.Status == e.Status, qPrintable(who));
         }
