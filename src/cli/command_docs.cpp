@@ -28,7 +28,7 @@ QString Sentence(const QString& text)
     return s.endsWith(QLatin1Char('.')) ? s : s + QLatin1Char('.');
 }
 
-QString OptionSynopsis(const OptionSpec& o)
+QString OptionSynopsis(const OptionEntry& o)
 {
     QString s = QLatin1Char('*') + o.name + QLatin1Char('*');
     if (!o.value.isEmpty())
@@ -37,10 +37,10 @@ QString OptionSynopsis(const OptionSpec& o)
     return s;
 }
 
-QString CommandSynopsis(const CommandSpec& c)
+QString CommandSynopsis(const CommandEntry& c)
 {
     QString s = QLatin1Char('*') + c.name + QLatin1Char('*');
-    for (const OptionSpec& o : c.options)
+    for (const OptionEntry& o : c.options)
         s += o.required ? QLatin1Char(' ') + OptionSynopsis(o) : QStringLiteral(" [") + OptionSynopsis(o) + QLatin1Char(']');
     for (const QString& a : c.argumentNames())
         s += QLatin1Char(' ') + (a.startsWith(QLatin1Char('[')) ? QStringLiteral("[_") + a.mid(1).chopped(1) + QStringLiteral("_]")
@@ -48,10 +48,10 @@ QString CommandSynopsis(const CommandSpec& c)
     return s;
 }
 
-QString ExitList(const std::vector<ExitSpec>& exits)
+QString ExitList(const std::vector<ExitEntry>& exits)
 {
     QStringList parts;
-    for (const ExitSpec& e : exits)
+    for (const ExitEntry& e : exits)
         parts << QStringLiteral("*%1* %2").arg(e.status).arg(Escaped(e.meaning));
     return parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
@@ -59,7 +59,7 @@ QString ExitList(const std::vector<ExitSpec>& exits)
 QString GlobalOptionsSection()
 {
     QString s;
-    for (const OptionSpec& o : GlobalOptions())
+    for (const OptionEntry& o : GlobalOptions())
         s += OptionSynopsis(o) + QStringLiteral("\n\t") + Sentence(o.help) + QStringLiteral("\n\n");
     return s;
 }
@@ -67,9 +67,9 @@ QString GlobalOptionsSection()
 QString CommandsSection()
 {
     QString s;
-    for (const CommandSpec& c : Commands()) {
+    for (const CommandEntry& c : Commands()) {
         s += CommandSynopsis(c) + QStringLiteral("\n\t") + c.description + QStringLiteral("\n\n");
-        for (const OptionSpec& o : c.options)
+        for (const OptionEntry& o : c.options)
             s += QLatin1Char('\t') + OptionSynopsis(o) + QStringLiteral("\n\t\t") + Sentence(o.help) + QStringLiteral("\n\n");
         s += QStringLiteral("\tExit status: ") + ExitList(c.exits) + QStringLiteral("\n\n");
     }
@@ -79,15 +79,15 @@ QString CommandsSection()
 QString ExitSection()
 {
     QString s;
-    for (const ExitSpec& e : CommonExits())
+    for (const ExitEntry& e : CommonExits())
         s += QStringLiteral("*%1*\n\t").arg(e.status) + Sentence(e.meaning) + QStringLiteral("\n\n");
     return s + QStringLiteral("Each command's own statuses are listed with it under *COMMANDS*.\n\n");
 }
 
-QString PlaceSection(const std::vector<PlaceSpec>& places, bool files)
+QString PlaceSection(const std::vector<PlaceEntry>& places, bool files)
 {
     QString s;
-    for (const PlaceSpec& p : places)
+    for (const PlaceEntry& p : places)
         s += (files ? QLatin1Char('_') + Escaped(p.name) + QLatin1Char('_') : QLatin1Char('*') + p.name + QLatin1Char('*'))
             + QStringLiteral("\n\t") + Escaped(p.meaning) + QStringLiteral("\n\n");
     return s;
@@ -100,10 +100,10 @@ QString Words(const QStringList& words)
 
 // The case arm that completes the value after one of options, and the
 // options themselves.
-QString ValueArms(const std::vector<OptionSpec>& options, const QString& indent)
+QString ValueArms(const std::vector<OptionEntry>& options, const QString& indent)
 {
     QString s;
-    for (const OptionSpec& o : options) {
+    for (const OptionEntry& o : options) {
         if (o.value.isEmpty())
             continue;
         s += indent + o.name + QStringLiteral(") ");
@@ -119,10 +119,10 @@ QString ValueArms(const std::vector<OptionSpec>& options, const QString& indent)
     return s;
 }
 
-QStringList OptionNames(const std::vector<OptionSpec>& options)
+QStringList OptionNames(const std::vector<OptionEntry>& options)
 {
     QStringList names;
-    for (const OptionSpec& o : options)
+    for (const OptionEntry& o : options)
         names << o.name;
     return names;
 }
@@ -144,7 +144,7 @@ QString BashCompletion()
 {
     QStringList firstWords;
     std::set<QString> groups;
-    for (const CommandSpec& c : Commands()) {
+    for (const CommandEntry& c : Commands()) {
         const QString first = c.name.section(QLatin1Char(' '), 0, 0);
         if (!firstWords.contains(first))
             firstWords << first;
@@ -193,7 +193,7 @@ QString BashCompletion()
         .arg(QStringLiteral("$1"));
     // %1 above stands for the compgen action; the rest is filled in below.
     QString globalsWithValue;
-    for (const OptionSpec& o : GlobalOptions())
+    for (const OptionEntry& o : GlobalOptions())
         if (!o.value.isEmpty())
             globalsWithValue += QStringLiteral("            %1) (( i += 2 )) ;;\n").arg(o.name);
     s = s.arg(globalsWithValue, ValueArms(GlobalOptions(), QStringLiteral("            ")), Words(OptionNames(GlobalOptions())),
@@ -201,7 +201,7 @@ QString BashCompletion()
 
     for (const QString& group : groups) {
         QStringList verbs;
-        for (const CommandSpec* v : GroupVerbs(group))
+        for (const CommandEntry* v : GroupVerbs(group))
             verbs << v->name.section(QLatin1Char(' '), 1);
         s += QStringLiteral("    if [[ $cmd == %1 ]]; then\n"
                             "        if (( i >= COMP_CWORD )); then\n"
@@ -213,7 +213,7 @@ QString BashCompletion()
                  .arg(group, Words(verbs));
     }
     s += QStringLiteral("    case $cmd in\n");
-    for (const CommandSpec& c : Commands()) {
+    for (const CommandEntry& c : Commands()) {
         QStringList names = OptionNames(c.options);
         names << HelpOption().name;
         s += QStringLiteral("        \"%1\")\n").arg(c.name);

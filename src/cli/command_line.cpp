@@ -28,12 +28,12 @@ namespace {
 
 const QString Program = QStringLiteral("kestrel-cli");
 
-QString ValueText(const OptionSpec& o)
+QString ValueText(const OptionEntry& o)
 {
     return o.choices.isEmpty() ? o.value : o.choices.join(QLatin1Char('|'));
 }
 
-QString OptionWithValue(const OptionSpec& o)
+QString OptionWithValue(const OptionEntry& o)
 {
     return o.value.isEmpty() ? o.name : o.name + QLatin1Char(' ') + ValueText(o);
 }
@@ -78,10 +78,10 @@ QString Columns(const std::vector<std::pair<QString, QString>>& rows)
     return text;
 }
 
-QString ExitLines(const std::vector<ExitSpec>& exits)
+QString ExitLines(const std::vector<ExitEntry>& exits)
 {
     std::vector<std::pair<QString, QString>> rows;
-    for (const ExitSpec& e : exits)
+    for (const ExitEntry& e : exits)
         rows.emplace_back(QString::number(e.status), e.meaning);
     return Columns(rows);
 }
@@ -113,7 +113,7 @@ enum class Parsed { Run, Help, Refused };
 // Reads the words after the command word into inv.
 Parsed ParseCommand(const QStringList& words, Invocation& inv)
 {
-    const CommandSpec& c = inv.command();
+    const CommandEntry& c = inv.command();
     bool optionsEnded = false;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& w = words[i];
@@ -131,7 +131,7 @@ Parsed ParseCommand(const QStringList& words, Invocation& inv)
             return Parsed::Help;
         const qsizetype eq = w.indexOf(QLatin1Char('='));
         const QString name = w.startsWith(QLatin1String("--")) && eq > 0 ? w.left(eq) : w;
-        const OptionSpec* o = c.option(name);
+        const OptionEntry* o = c.option(name);
         if (!o) {
             RefuseLine(c.name, QStringLiteral("unknown option %1").arg(name), UsageLine(c));
             return Parsed::Refused;
@@ -218,21 +218,21 @@ Context MakeContext(const std::optional<QString>& season, const std::optional<QS
 
 } // namespace
 
-QString UsageLine(const CommandSpec& c)
+QString UsageLine(const CommandEntry& c)
 {
     QString line = Program + (c.globalSeason ? QStringLiteral(" [--season PATH | --season-dir DIR] ") : QStringLiteral(" "))
         + c.name;
-    for (const OptionSpec& o : c.options)
+    for (const OptionEntry& o : c.options)
         line += o.required ? QLatin1Char(' ') + OptionWithValue(o) : QStringLiteral(" [") + OptionWithValue(o) + QLatin1Char(']');
     if (!c.arguments.isEmpty())
         line += QLatin1Char(' ') + c.arguments;
     return line;
 }
 
-QString CommandHelp(const CommandSpec& c)
+QString CommandHelp(const CommandEntry& c)
 {
     std::vector<std::pair<QString, QString>> rows;
-    for (const OptionSpec& o : c.options)
+    for (const OptionEntry& o : c.options)
         rows.emplace_back(OptionWithValue(o), o.help);
     rows.emplace_back(QStringLiteral("-h, ") + HelpOption().name, HelpOption().help);
     return QStringLiteral("usage: ") + UsageLine(c) + QStringLiteral("\n\n") + c.summary + QStringLiteral(".\n")
@@ -248,7 +248,7 @@ QString GroupUsage(const QString& group)
 QString GroupHelp(const QString& group)
 {
     std::vector<std::pair<QString, QString>> rows;
-    for (const CommandSpec* c : GroupVerbs(group))
+    for (const CommandEntry* c : GroupVerbs(group))
         rows.emplace_back(c->name + QLatin1Char(' ') + c->arguments, c->summary);
     return QStringLiteral("usage: ") + GroupUsage(group) + QStringLiteral("\n\nverbs:\n") + Columns(rows) + QStringLiteral("\n\"%1 %2 VERB --help\" tells a verb's options.\n").arg(Program, group);
 }
@@ -264,10 +264,10 @@ QString ProgramUsage()
 QString ProgramHelp()
 {
     std::vector<std::pair<QString, QString>> options;
-    for (const OptionSpec& o : GlobalOptions())
+    for (const OptionEntry& o : GlobalOptions())
         options.emplace_back(OptionWithValue(o), o.help);
     std::vector<std::pair<QString, QString>> commands;
-    for (const CommandSpec& c : Commands())
+    for (const CommandEntry& c : Commands())
         commands.emplace_back(c.name, c.summary);
     return ProgramUsage()
         + QStringLiteral("\n\nReads, changes and reports on the season files of Kestrel, an office NFL\n"
@@ -283,7 +283,7 @@ int RunHelpCommand(const Invocation& inv, const Context&)
         PrintOut(ProgramHelp());
         return ExitOk;
     }
-    if (const CommandSpec* c = FindCommand(name)) {
+    if (const CommandEntry* c = FindCommand(name)) {
         PrintOut(CommandHelp(*c));
         return ExitOk;
     }
@@ -346,15 +346,15 @@ int RunCommandLine(QStringList args, const QString& programDir)
             return RefuseLine({}, QStringLiteral("unknown %1 command %2").arg(name, verb), GroupUsage(name));
         name += QLatin1Char(' ') + verb;
     }
-    const CommandSpec* spec = FindCommand(name);
-    if (!spec) {
+    const CommandEntry* command = FindCommand(name);
+    if (!command) {
         PrintError(QStringLiteral("%1: unknown command %2\n").arg(Program, name) + ProgramUsage());
         return ExitUsage;
     }
-    Invocation inv(*spec);
+    Invocation inv(*command);
     switch (ParseCommand(args, inv)) {
     case Parsed::Help:
-        PrintOut(CommandHelp(*spec));
+        PrintOut(CommandHelp(*command));
         return FinishOutput(ExitOk);
     case Parsed::Refused:
         return ExitUsage;
@@ -364,15 +364,15 @@ int RunCommandLine(QStringList args, const QString& programDir)
     const Context ctx = MakeContext(season, seasonDir, programDir);
     if (const std::optional<QString> output = inv.Option(QStringLiteral("--output")); output && *output != QLatin1String("-")) {
         if (output->isEmpty())
-            return RefuseLine(spec->name, QStringLiteral("--output needs a file name"), UsageLine(*spec));
+            return RefuseLine(command->name, QStringLiteral("--output needs a file name"), UsageLine(*command));
         // A report written over the season it reads would lose the season.
         const QFileInfo out(*output), in(ctx.seasonFile);
         if (out.absoluteFilePath() == in.absoluteFilePath()
             || (out.exists() && in.exists() && out.canonicalFilePath() == in.canonicalFilePath()))
-            return RefuseLine(spec->name, QStringLiteral("--output %1 is the season file").arg(*output), {});
+            return RefuseLine(command->name, QStringLiteral("--output %1 is the season file").arg(*output), {});
         SetOutputFile(*output);
     }
-    return FinishOutput(spec->run(inv, ctx));
+    return FinishOutput(command->run(inv, ctx));
 }
 
 } // namespace kestrel::cli

@@ -17,9 +17,9 @@ namespace kestrel::cli {
 // command's entry in the table.
 class Invocation {
 public:
-    explicit Invocation(const CommandSpec& command) : command_(&command) {}
+    explicit Invocation(const CommandEntry& command) : command_(&command) {}
 
-    const CommandSpec& command() const { return *command_; }
+    const CommandEntry& command() const { return *command_; }
     // The value of "--name"; nullopt when it was not given.
     std::optional<QString> Option(const QString& name) const;
     // Whether the flag "--name" was given.
@@ -33,15 +33,15 @@ public:
     void addArgument(const QString& a) { arguments_.append(a); }
 
 private:
-    const CommandSpec* command_;
+    const CommandEntry* command_;
     std::map<QString, QString> values_;
     QStringList arguments_;
 };
 
 // "kestrel-cli [--season PATH] standings --week N [--period ...]".
-QString UsageLine(const CommandSpec& c);
+QString UsageLine(const CommandEntry& c);
 // What --help of a command prints.
-QString CommandHelp(const CommandSpec& c);
+QString CommandHelp(const CommandEntry& c);
 // "kestrel-cli [--season PATH | --season-dir DIR] ini VERB ARGS".
 QString GroupUsage(const QString& group);
 // What --help of a group of verbs ("ini") prints.

@@ -18,76 +18,76 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-OptionSpec Flag(const char* name, const char* help)
+OptionEntry Flag(const char* name, const char* help)
 {
     return {S(name), {}, S(help), {}, Complete::Nothing, false};
 }
 
-OptionSpec Value(const char* name, const char* value, const char* help, Complete complete = Complete::Nothing,
+OptionEntry Value(const char* name, const char* value, const char* help, Complete complete = Complete::Nothing,
                  bool required = false)
 {
     return {S(name), S(value), S(help), {}, complete, required};
 }
 
-OptionSpec Choice(const char* name, const char* value, const char* help, const QStringList& choices)
+OptionEntry Choice(const char* name, const char* value, const char* help, const QStringList& choices)
 {
     return {S(name), S(value), S(help), choices, Complete::Choices, false};
 }
 
-OptionSpec Week(const char* help = "the week of the report")
+OptionEntry Week(const char* help = "the week of the report")
 {
     return Value("--week", "N", help, Complete::Nothing, true);
 }
 
-OptionSpec Period()
+OptionEntry Period()
 {
     return Choice("--period", "PERIOD", "the week alone, the season to date, or the postseason (one-week when not given)",
                   {S("one-week"), S("to-date"), S("postseason")});
 }
 
-OptionSpec Output()
+OptionEntry Output()
 {
     return Value("--output", "FILE", "write to FILE, replaced whole once all is written; - is standard output",
                  Complete::File);
 }
 
 // One option for every report: the forms a report can take.
-OptionSpec Format()
+OptionEntry Format()
 {
     return Choice("--format", "FORMAT",
                   "text (the clipboard document, when not given), pdf (the printed pages), html (one page) or csv",
                   {S("text"), S("pdf"), S("html"), S("csv")});
 }
 
-std::vector<ExitSpec> ReportExits()
+std::vector<ExitEntry> ReportExits()
 {
     return {{ExitOk, S("the document was written")},
             {ExitFailed, S("the season file could not be read, or the document could not be written")},
             {ExitUsage, S("bad arguments, no season file, or a week or choice the window would not offer")}};
 }
 
-std::vector<ExitSpec> ReadExits()
+std::vector<ExitEntry> ReadExits()
 {
     return {{ExitOk, S("the value was printed")},
             {ExitFailed, S("there is no season file, it cannot be read, or the value could not be written out")},
             {ExitUsage, S("bad arguments")}};
 }
 
-std::vector<ExitSpec> WriteExits()
+std::vector<ExitEntry> WriteExits()
 {
     return {{ExitOk, S("the file holds the change (or held it already)")},
             {ExitFailed, S("there is no season file and --create was not given, or the file could not be read or written")},
             {ExitUsage, S("bad arguments")}};
 }
 
-OptionSpec Create()
+OptionEntry Create()
 {
     return Flag("--create", "make the season file when there is none");
 }
 
-std::vector<CommandSpec> MakeTable()
+std::vector<CommandEntry> MakeTable()
 {
-    std::vector<CommandSpec> t;
+    std::vector<CommandEntry> t;
     t.push_back({S("help"), S("[COMMAND]"), 0, 2, -1, S("List the commands, or tell one command's options"),
                  S("Without a command, lists the commands with what each does; with one (*ini set* is one), prints "
                    "what its *--help* prints."),
@@ -95,7 +95,7 @@ std::vector<CommandSpec> MakeTable()
                  {{ExitOk, S("the help was printed")}, {ExitUsage, S("no such command")}},
                  RunHelpCommand, false});
 
-    const OptionSpec defaultText = Value("--default", "D", "what to print when the key is not there (empty when not given)");
+    const OptionEntry defaultText = Value("--default", "D", "what to print when the key is not there (empty when not given)");
     t.push_back({S("ini get"), S("SECTION KEY"), 2, 2, -1, S("Print a value as the program reads it"),
                  S("Prints the value of _KEY_ in _SECTION_ as the program reads it: names without regard to case, "
                    "the first of duplicates, the value trimmed and unquoted."),
@@ -181,7 +181,7 @@ std::vector<CommandSpec> MakeTable()
                  {Value("--team", "ID", "the team's number in the season file", Complete::Nothing, true),
                   Format(), Output()},
                  ReportExits(), RunTeamStatsCommand});
-    const std::vector<ExitSpec> aliveExits = ReportExits();
+    const std::vector<ExitEntry> aliveExits = ReportExits();
     t.push_back({S("still-alive"), {}, 0, 0, -1, S("Print who can still win the pool"),
                  S("Who can still finish first over every outcome of the week's unplayed games: one tab-separated "
                    "line per player with the number, the name, the status (clinched, alive, out or undecided) and "
@@ -255,23 +255,23 @@ std::vector<CommandSpec> MakeTable()
 
 } // namespace
 
-const OptionSpec* CommandSpec::option(const QString& optionName) const
+const OptionEntry* CommandEntry::option(const QString& optionName) const
 {
-    for (const OptionSpec& o : options)
+    for (const OptionEntry& o : options)
         if (o.name == optionName)
             return &o;
     return nullptr;
 }
 
-const std::vector<CommandSpec>& Commands()
+const std::vector<CommandEntry>& Commands()
 {
-    static const std::vector<CommandSpec> table = MakeTable();
+    static const std::vector<CommandEntry> table = MakeTable();
     return table;
 }
 
-const CommandSpec* FindCommand(const QString& name)
+const CommandEntry* FindCommand(const QString& name)
 {
-    for (const CommandSpec& c : Commands())
+    for (const CommandEntry& c : Commands())
         if (c.name == name)
             return &c;
     return nullptr;
@@ -282,19 +282,19 @@ bool IsCommandGroup(const QString& name)
     return !GroupVerbs(name).empty();
 }
 
-std::vector<const CommandSpec*> GroupVerbs(const QString& group)
+std::vector<const CommandEntry*> GroupVerbs(const QString& group)
 {
-    std::vector<const CommandSpec*> verbs;
+    std::vector<const CommandEntry*> verbs;
     const QString prefix = group + QLatin1Char(' ');
-    for (const CommandSpec& c : Commands())
+    for (const CommandEntry& c : Commands())
         if (c.name.startsWith(prefix))
             verbs.push_back(&c);
     return verbs;
 }
 
-const std::vector<OptionSpec>& GlobalOptions()
+const std::vector<OptionEntry>& GlobalOptions()
 {
-    static const std::vector<OptionSpec> options = {
+    static const std::vector<OptionEntry> options = {
         Value("--season", "PATH", "use the season file at PATH; it is the current season when its name is KESTREL.INI",
               Complete::File),
         Value("--season-dir", "DIR", "use the KESTREL.INI in DIR", Complete::Folder),
@@ -304,15 +304,15 @@ const std::vector<OptionSpec>& GlobalOptions()
     return options;
 }
 
-const OptionSpec& HelpOption()
+const OptionEntry& HelpOption()
 {
-    static const OptionSpec help = Flag("--help", "print this help and exit");
+    static const OptionEntry help = Flag("--help", "print this help and exit");
     return help;
 }
 
-const std::vector<ExitSpec>& CommonExits()
+const std::vector<ExitEntry>& CommonExits()
 {
-    static const std::vector<ExitSpec> exits = {
+    static const std::vector<ExitEntry> exits = {
         {ExitOk, S("success")},
         {ExitFailed, S("the operation failed: the season file could not be read or written, or the output could not "
                        "be written; the reason is on standard error")},
@@ -323,9 +323,9 @@ const std::vector<ExitSpec>& CommonExits()
     return exits;
 }
 
-const std::vector<PlaceSpec>& Files()
+const std::vector<PlaceEntry>& Files()
 {
-    static const std::vector<PlaceSpec> files = {
+    static const std::vector<PlaceEntry> files = {
         {S("KESTREL.INI"), S("The current season. Archived seasons lie beside it as KES*.INI, for example KES1995.INI.")},
         {S("$XDG_DATA_HOME/kestrel/KESTREL.INI"),
          S("Where the current season is looked for when there is none beside the program; an INIPath key in it may "
@@ -342,9 +342,9 @@ const std::vector<PlaceSpec>& Files()
     return files;
 }
 
-const std::vector<PlaceSpec>& Environment()
+const std::vector<PlaceEntry>& Environment()
 {
-    static const std::vector<PlaceSpec> env = {
+    static const std::vector<PlaceEntry> env = {
         {S("XDG_DATA_HOME"), S("The user's data folder, ~/.local/share when not set: the current season lives in its "
                                "kestrel folder unless one lies beside the program.")},
         {S("XDG_STATE_HOME"), S("The user's state folder, ~/.local/state when not set: the backups of seasons.")},

@@ -92,8 +92,8 @@ std::optional<ReportFormat> ReportCommand::Format()
 {
     const QString name = Option(QStringLiteral("--format")).value_or(QStringLiteral("text"));
     const std::optional<ReportFormat> format = ReportFormatNamed(name);
-    const OptionSpec* spec = args_.command().option(QStringLiteral("--format"));
-    if (!format || (spec && !spec->choices.contains(name))) {
+    const OptionEntry* option = args_.command().option(QStringLiteral("--format"));
+    if (!format || (option && !option->choices.contains(name))) {
         status_ = Usage(QStringLiteral("unknown format \"%1\"").arg(name));
         return std::nullopt;
     }
