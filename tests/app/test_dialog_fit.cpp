@@ -4,13 +4,13 @@
 #include "app/options_dialog.h"
 #include "entry/team_names_dialog.h"
 
+#include "screen_fit_kit.h"
 #include "dialog_test_kit.h"
 #include "window_test_kit.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -21,27 +21,7 @@ using namespace kestrel::test;
 
 namespace {
 
-using MakeDialog = std::function<std::unique_ptr<QDialog>(AppState&, Platform&, QWidget*)>;
 
-template <class Dialog>
-MakeDialog Make()
-{
-    return [](AppState& s, Platform& p, QWidget* parent) { return std::make_unique<Dialog>(s, p, parent); };
-}
-
-// Whether the whole of w is inside every widget that holds it, up to its window.
-bool WhollyShown(QWidget& w)
-{
-    if (!w.isVisible())
-        return false;
-    for (QWidget* holder = w.parentWidget(); holder; holder = holder->parentWidget()) {
-        if (!holder->rect().contains(QRect(w.mapTo(holder, QPoint(0, 0)), w.size())))
-            return false;
-        if (holder->isWindow())
-            break;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -92,24 +72,9 @@ private slots:
     }
 };
 
-// The small screen is set up before the application starts.
 int main(int argc, char** argv)
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 700,)"
-                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-               < 0
-        || !file.flush())
-        return 2;
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    TestDialogFit test;
-    return QTest::qExec(&test, argc, argv);
+    return kestrel::test::RunOnScreen<TestDialogFit>(argc, argv, 1024, 700, 2);
 }
 
 #include "test_dialog_fit.moc"

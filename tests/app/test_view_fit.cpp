@@ -11,6 +11,7 @@
 #include "league/tables_window.h"
 #include "league/team_stats_window.h"
 
+#include "screen_fit_kit.h"
 #include "dialog_test_kit.h"
 #include "window_test_kit.h"
 
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -35,10 +35,8 @@ constexpr int ScreenWidth = 1600, ScreenHeight = 1000, Scale = 1;
 constexpr int ScreenWidth = 1024, ScreenHeight = 700, Scale = 2;
 #endif
 
-using MakeView = std::function<std::unique_ptr<QDialog>(AppState&, Platform&, QWidget*)>;
-
 template <class View>
-MakeView Make()
+MakeDialog MakeView()
 {
     if constexpr (std::is_constructible_v<View, AppState&, Platform&, const WindowLinks&, QWidget*>)
         return [](AppState& s, Platform& p, QWidget* parent) { return std::make_unique<View>(s, p, WindowLinks{}, parent); };
@@ -46,26 +44,13 @@ MakeView Make()
         return [](AppState& s, Platform& p, QWidget* parent) { return std::make_unique<View>(s, p, parent); };
 }
 
-MakeView StillAlive()
+MakeDialog StillAlive()
 {
     return [](AppState& s, Platform& p, QWidget* parent) {
         return std::make_unique<frmStillAlive>(s, p, 1, StandingsPeriod::OneWeek, parent);
     };
 }
 
-// Whether the whole of w is inside every widget that holds it, up to its window.
-bool WhollyShown(QWidget& w)
-{
-    if (!w.isVisible())
-        return false;
-    for (QWidget* holder = w.parentWidget(); holder; holder = holder->parentWidget()) {
-        if (!holder->rect().contains(QRect(w.mapTo(holder, QPoint(0, 0)), w.size())))
-            return false;
-        if (holder->isWindow())
-            break;
-    }
-    return true;
-}
 
 QString Describe(const QRect& r)
 {
@@ -86,30 +71,30 @@ private slots:
 
     void fitsScreen_data()
     {
-        QTest::addColumn<MakeView>("make");
+        QTest::addColumn<MakeDialog>("make");
         QTest::addColumn<QStringList>("buttons"); // and a week picker among them
         QTest::addColumn<QStringList>("lists");
         QTest::addColumn<QString>("option"); // clicked after opening: the view changes its face
         const QStringList printOk{"cmdPrint", "cmdOk"};
-        QTest::newRow("standings") << Make<frmStandings>() << QStringList{"cmdPrint", "cmdStillAlive", "cmdOk"}
+        QTest::newRow("standings") << MakeView<frmStandings>() << QStringList{"cmdPrint", "cmdStillAlive", "cmdOk"}
                                    << QStringList{"lbxStandings"} << "opt3dWeekType_1";
-        QTest::newRow("pick summary") << Make<frmPickSummary>() << printOk << QStringList{"lbxPicks"}
+        QTest::newRow("pick summary") << MakeView<frmPickSummary>() << printOk << QStringList{"lbxPicks"}
                                       << "opt3dPickType_1";
-        QTest::newRow("net results") << Make<frmViewResults>() << QStringList{"lbxWeek", "cmdPrint", "cmdOK"} << QStringList{}
+        QTest::newRow("net results") << MakeView<frmViewResults>() << QStringList{"lbxWeek", "cmdPrint", "cmdOK"} << QStringList{}
                                      << "";
         QTest::newRow("who can still win") << StillAlive() << printOk << QStringList{"lbxStillAlive"} << "";
-        QTest::newRow("pool history") << Make<frmPoolHistory>() << printOk
+        QTest::newRow("pool history") << MakeView<frmPoolHistory>() << printOk
                                       << QStringList{"lbxSeasons", "lbxPlayers"} << "";
-        QTest::newRow("tables") << Make<frmTables>() << printOk
+        QTest::newRow("tables") << MakeView<frmTables>() << printOk
                                 << QStringList{"lbxDivision_3", "lbxPlayoff_0"} << "opt3dDivType_1";
-        QTest::newRow("league statistics") << Make<frmStats>() << printOk << QStringList{"lbxStats"}
+        QTest::newRow("league statistics") << MakeView<frmStats>() << printOk << QStringList{"lbxStats"}
                                            << "opt3dDivType_1";
-        QTest::newRow("team statistics") << Make<frmTeamStats>() << printOk << QStringList{"lbxTeamStats"} << "";
+        QTest::newRow("team statistics") << MakeView<frmTeamStats>() << printOk << QStringList{"lbxTeamStats"} << "";
     }
 
     void fitsScreen()
     {
-        QFETCH(MakeView, make);
+        QFETCH(MakeDialog, make);
         QFETCH(QStringList, buttons);
         QFETCH(QStringList, lists);
         QFETCH(QString, option);
@@ -152,27 +137,9 @@ private slots:
     }
 };
 
-// The screen is set up before the application starts.
 int main(int argc, char** argv)
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                                     R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                          .arg(ScreenWidth)
-                          .arg(ScreenHeight)
-                          .toUtf8())
-               < 0
-        || !file.flush())
-        return 2;
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale));
-    TestApplication app(argc, argv);
-    TestViewFit test;
-    return RunWindowTest(test, app.arguments());
+    return kestrel::test::RunOnScreen<TestViewFit>(argc, argv, ScreenWidth, ScreenHeight, Scale);
 }
 
 #include "test_view_fit.moc"

@@ -5,6 +5,7 @@
 #include "entry/schedule_dialog.h"
 #include "entry/spread_dialog.h"
 
+#include "screen_fit_kit.h"
 #include "week_entry_fixture.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -22,28 +22,7 @@ using namespace kestrel::test;
 
 namespace {
 
-using MakeDialog = std::function<std::unique_ptr<QDialog>(AppState&, Platform&, QWidget*)>;
 
-template <class Dialog>
-MakeDialog Make()
-{
-    return [](AppState& s, Platform& p, QWidget* parent) { return std::make_unique<Dialog>(s, p, parent); };
-}
-
-// Whether the whole of w is inside the part of the dialog that shows: inside
-// every widget that holds it (a scroll area's viewport clips its rows).
-bool WhollyShown(QWidget& w)
-{
-    if (!w.isVisible())
-        return false;
-    for (QWidget* holder = w.parentWidget(); holder; holder = holder->parentWidget()) {
-        if (!holder->rect().contains(QRect(w.mapTo(holder, QPoint(0, 0)), w.size())))
-            return false;
-        if (holder->isWindow())
-            break;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -106,24 +85,9 @@ private:
     SeasonFolder f_;
 };
 
-// The small screen is set up before the application starts.
 int main(int argc, char** argv)
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 700,)"
-                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-               < 0
-        || !file.flush())
-        return 2;
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    qputenv("QT_SCALE_FACTOR", "2");
-    kestrel::test::TestApplication app(argc, argv);
-    TestEntryFit test;
-    return kestrel::test::RunWindowTest(test, app.arguments());
+    return kestrel::test::RunOnScreen<TestEntryFit>(argc, argv, 1024, 700, 2);
 }
 
 #include "test_entry_fit.moc"

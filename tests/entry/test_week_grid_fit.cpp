@@ -2,6 +2,7 @@
 // every column in view, the reasons' column too.
 #include "entry/week_grid_dialog.h"
 
+#include "screen_fit_kit.h"
 #include "dialog_test_kit.h"
 #include "window_test_kit.h"
 
@@ -11,7 +12,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kestrel;
@@ -49,23 +49,9 @@ private slots:
     }
 };
 
-// The wide screen is set up before the application starts.
 int main(int argc, char** argv)
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
-                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-               < 0
-        || !file.flush())
-        return 2;
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    QApplication app(argc, argv);
-    TestWeekGridFit test;
-    return QTest::qExec(&test, argc, argv);
+    return kestrel::test::RunOnScreen<TestWeekGridFit>(argc, argv, 1600, 1000, 1);
 }
 
 #include "test_week_grid_fit.moc"
