@@ -16,7 +16,7 @@
 #include <memory>
 
 namespace kestrel {
-class AppState;
+struct AppState;
 class Platform;
 } // namespace kestrel
 
