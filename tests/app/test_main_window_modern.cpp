@@ -15,21 +15,38 @@
 using namespace kestrel;
 using kestrel::test::ScriptedPlatform;
 
+namespace {
+
+// The main window on a copy of the 32-team fixture season.
+struct ModernWindow {
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    AppState state;
+    frmKestrel window{state, platform};
+
+    bool start()
+    {
+        const QString file = dir.filePath(QStringLiteral("KESTREL.INI"));
+        if (!QFile::copy(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI"), file))
+            return false;
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        window.Startup(dir.path(), dir.path());
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+} // namespace
+
 class TestMainWindowModern : public QObject {
     Q_OBJECT
 
 private slots:
     void eightColumnsOfFour()
     {
-        QTemporaryDir dir;
-        QVERIFY(QFile::copy(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI"), dir.filePath("KESTREL.INI")));
-        QFile::setPermissions(dir.filePath("KESTREL.INI"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ScriptedPlatform platform;
-        AppState state;
-        frmKestrel window(state, platform);
-        window.Startup(dir.path(), dir.path());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ModernWindow m;
+        QVERIFY(m.start());
+        frmKestrel& window = m.window;
         QCoreApplication::processEvents();
 
         const QStringList names{"AFC East", "AFC North", "AFC South", "AFC West",
@@ -69,15 +86,9 @@ private slots:
     // shows the AFC's four divisions above the NFC's, every label whole.
     void narrowWindowStacksTheConferences()
     {
-        QTemporaryDir dir;
-        QVERIFY(QFile::copy(QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI"), dir.filePath("KESTREL.INI")));
-        QFile::setPermissions(dir.filePath("KESTREL.INI"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ScriptedPlatform platform;
-        AppState state;
-        frmKestrel window(state, platform);
-        window.Startup(dir.path(), dir.path());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ModernWindow m;
+        QVERIFY(m.start());
+        frmKestrel& window = m.window;
         auto* label1 = kestrel::test::child<QLabel>(window, QStringLiteral("lblHelmet_1"));
         window.resize(label1->width() * 5, 700);
         QTRY_COMPARE(window.width(), label1->width() * 5);
