@@ -17,13 +17,6 @@ std::vector<FormColumn> Columns(std::initializer_list<std::pair<const char*, boo
     return out;
 }
 
-QString Place(QString cell)
-{
-    if (cell.endsWith(QLatin1Char(')')))
-        cell.chop(1);
-    return cell;
-}
-
 // The caption of a division or conference carries the column header after
 // the name.
 QString CaptionName(const QString& caption, int width)
@@ -101,7 +94,7 @@ ReportForms StatsForms(const StatsReport& report)
     const std::vector<int> starts = count ? std::vector<int>{0, 4, 17} : std::vector<int>{0, 4, 17, 20, 23, 26, 30, 34};
     for (const QString& line : report.Lines) {
         QStringList cells = CutLine(line, starts);
-        cells[0] = Place(cells[0]);
+        cells[0] = PlaceValue(cells[0]);
         block.Rows.push_back(cells);
     }
     f.Blocks.push_back(std::move(block));

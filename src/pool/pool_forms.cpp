@@ -20,14 +20,6 @@ std::vector<FormColumn> Columns(std::initializer_list<const char*> text, std::in
     return columns;
 }
 
-// "12)" is the place 12.
-QString Place(QString cell)
-{
-    if (cell.endsWith(QLatin1Char(')')))
-        cell.chop(1);
-    return cell;
-}
-
 // The line of a player's picks: the name, then a slot of four characters a game.
 constexpr int PickSlotsFrom = 21;
 constexpr int PickSlotWidth = 4;
@@ -61,7 +53,7 @@ ReportForms StandingsForms(const StandingsReport& report)
             continue;
         }
         QStringList cells = CutLine(line, starts);
-        cells[0] = Place(cells[0]);
+        cells[0] = PlaceValue(cells[0]);
         block.Rows.push_back(cells);
     }
     f.Blocks.push_back(std::move(block));

@@ -65,15 +65,6 @@ void Place(QString& line, const HistoryColumn& column, const QString& text, int 
         line += cut + QString(column.Width - cut.size(), u' ');
 }
 
-QString RightTrimmed(QString text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == u' ')
-        --n;
-    text.truncate(n);
-    return text;
-}
-
 QString Layout(const HistoryTable& table, const HistoryRow& row)
 {
     const std::vector<HistoryColumn>& columns = table.Columns;

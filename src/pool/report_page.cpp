@@ -22,6 +22,15 @@ void PrintPageHeading(ReportOutput& out, const QString& title, const QString& we
     out.SetFontSize(fontSize);
 }
 
+QString RightTrimmed(QString text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    text.truncate(n);
+    return text;
+}
+
 void PrintHeadedLines(ReportOutput& out, const QString& header, const std::vector<QString>& lines)
 {
     out.PrintLine(ListColumn, header);

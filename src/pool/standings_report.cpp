@@ -8,19 +8,6 @@
 
 namespace kestrel {
 
-namespace {
-
-QString RightTrimmed(QString text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == u' ')
-        --n;
-    text.truncate(n);
-    return text;
-}
-
-} // namespace
-
 QString StandingsTitle(const QString& seasonName)
 {
     return QLatin1String(StandingsCaption) + QStringLiteral(" - ") + seasonName;

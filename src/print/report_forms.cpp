@@ -72,6 +72,13 @@ QStringList CutLine(const QString& line, const std::vector<int>& starts)
     return cells;
 }
 
+QString PlaceValue(QString cell)
+{
+    if (cell.endsWith(QLatin1Char(')')))
+        cell.chop(1);
+    return cell;
+}
+
 QString PlainValue(const QString& cell)
 {
     return HalvesToDecimal(cell).trimmed();

@@ -47,6 +47,9 @@ QStringList CutLine(const QString& line, const std::vector<int>& starts);
 // The value of a cell as the forms show it: halves as ".5".
 QString PlainValue(const QString& cell);
 
+// A place as the forms show it: "12)" is 12.
+QString PlaceValue(QString cell);
+
 // One self-contained page: no script, no outside style sheet or font; every
 // value escaped.
 QString ReportHtml(const ReportForms& forms);
