@@ -1,4 +1,5 @@
 #include "storage/ini_file.h"
+#include "storage/ini_file_map.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,7 +228,7 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 // The index points into the document's own buffer, so a copy builds its own.
 IniFile::IniFile(const IniFile& other)
     : path_(other.path_), data_(other.data_), state_(other.state_), loadError_(other.loadError_),
-      modified_(other.modified_), skipPrefix_(other.skipPrefix_)
+      modified_(other.modified_), mapping_(other.mapping_), skipPrefix_(other.skipPrefix_)
 {
     parse();
 }
@@ -240,6 +241,7 @@ IniFile& IniFile::operator=(const IniFile& other)
         state_ = other.state_;
         loadError_ = other.loadError_;
         modified_ = other.modified_;
+        mapping_ = other.mapping_;
         skipPrefix_ = other.skipPrefix_;
         parse();
     }
@@ -287,6 +289,7 @@ IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skip
         doc.state_ = LoadState::Unreadable;
         doc.loadError_ = std::move(why);
         doc.data_.clear();
+        doc.mapping_.reset();
         doc.parse();
         return doc;
     };
@@ -311,6 +314,23 @@ IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skip
         return refuse(QStringLiteral("%1 is not a regular file").arg(native(path)));
     if (st.st_size > MaxFileSize)
         return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
+
+    // A document that is only read takes the file's pages as they are,
+    // unless the file has grown since its size was taken.
+    if (!doc.skipPrefix_.empty() && st.st_size > 0) {
+        if (auto mapping = FileMapping::map(fd, static_cast<std::size_t>(st.st_size))) {
+            char probe;
+            if (::pread(fd, &probe, 1, st.st_size) == 0) {
+                doc.data_ = QByteArray::fromRawData(mapping->data(), static_cast<qsizetype>(mapping->size()));
+                doc.mapping_ = std::move(mapping);
+                if (const QString kind = wideTextKind(doc.data_.left(4)); !kind.isEmpty())
+                    return refuse(QStringLiteral("%1 is %2 text; save it as UTF-8").arg(native(path), kind));
+                doc.state_ = LoadState::Read;
+                doc.parse();
+                return doc;
+            }
+        }
+    }
 
     // One buffer of the file's size; the end of the file is probed with a
     // small one, so a file read whole is never copied into a larger buffer.
@@ -662,6 +682,11 @@ void IniFile::forEachEntry(int handle,
     }
 }
 
+bool IniFile::cutWhileRead() const
+{
+    return mapping_ && mapping_->cutShort();
+}
+
 QString IniFile::sectionName(int handle) const
 {
     if (handle <= 0 || handle >= static_cast<int>(sections_.size()))
@@ -742,6 +767,7 @@ void IniFile::reencodeAsUtf8Bom()
 void IniFile::rebuild(QByteArray newData)
 {
     data_ = std::move(newData);
+    mapping_.reset();
     modified_ = true;
     parse();
 }
