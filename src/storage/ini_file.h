@@ -89,7 +89,9 @@ public:
     LoadState loadState() const { return state_; }
     // Why the file was not read, in words fit to show ("cannot read FILE: reason"); empty otherwise.
     const QString& loadError() const { return loadError_; }
-    Encoding encoding() const { return encoding_; }
+    // For a document read for reading only, found when first needed (it takes
+    // a pass over the whole file); text that is ASCII reads alike in every encoding.
+    Encoding encoding() const;
     const QByteArray& bytes() const { return data_; }
     // Whether another program cut the mapped file short in place while this
     // document read it: the bytes it lost read as NULs.
@@ -179,6 +181,7 @@ private:
     std::vector<Section> sections_;
     std::vector<Entry> entries_;
     Encoding encoding_ = Encoding::Utf8;
+    bool encodingPending_ = false; // encoding_ not found yet: see encoding()
     LoadState state_ = LoadState::Missing;
     QString loadError_;
     bool modified_ = false;

@@ -341,6 +341,9 @@ private slots:
             << QByteArray("[PLAYER1]\r\nA=1\r\n[S]\r\n[player1]\r\nA=2\r\nB=3\r\n") << "PLAYER1" << "B" << "-";
         QTest::newRow("a player's key in Windows-1252")
             << QByteArray("[PLAYER1]\r\nName=Zo\xeb\r\n") << "PLAYER1" << "Name" << QString::fromUtf8("Zo\xc3\xab");
+        QTest::newRow("a league value in the encoding a player's byte decides")
+            << QByteArray("[GENERAL]\r\nT=Caf\xc3\xa9\r\n[PLAYER1]\r\nName=Zo\xeb\r\n") << "GENERAL" << "T"
+            << QString::fromUtf8("Caf\xc3\x83\xc2\xa9");
         QTest::newRow("a name with more than digits") << players << "PLAYER2x" << "Name" << "x";
         QTest::newRow("a bracket inside a player's line")
             << QByteArray("[PLAYER1]\r\nName=x [S]\r\nK=[T]\r\n[S]\r\nK=1\r\n") << "S" << "K" << "1";
@@ -365,6 +368,7 @@ private slots:
         QVERIFY(doc.existed());
         QVERIFY(doc.readOnly());
         QCOMPARE(doc.value(section, key).value_or(QStringLiteral("-")), expected);
+        QCOMPARE(doc.encoding(), IniFile::load(file()).encoding());
         // A copy reads the same way.
         const IniFile copy(doc);
         QCOMPARE(copy.value(section, key).value_or(QStringLiteral("-")), expected);
