@@ -92,6 +92,8 @@ public:
     // For a document read for reading only, found when first needed (it takes
     // a pass over the whole file); text that is ASCII reads alike in every encoding.
     Encoding encoding() const;
+    // The file's bytes. A document read for reading only may hold them in a
+    // mapping of the file: a copy of them is good only while the document (or a copy of it) lives.
     const QByteArray& bytes() const { return data_; }
     // Whether another program cut the mapped file short in place while this
     // document read it: the bytes it lost read as NULs.
