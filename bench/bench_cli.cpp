@@ -6,7 +6,8 @@
 //   - the time of the league reports at 10,000 players against 100.
 // Every file is loaded first to check that it holds the players it claims.
 // Runs take turns (paired), and the medians count. Pin it to one core:
-//   taskset -c 2 bench_cli [path/to/kestrel-cli] [rounds]
+//   taskset -c 2 bench_cli [path/to/kestrel-cli] [rounds] [folder]
+// With a folder the seasons are written there and kept, for a profiler.
 
 #include "bench_timing.h"
 #include "storage/ini_file.h"
@@ -118,14 +119,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no kestrel-cli at %s\n", cli.c_str());
         return 1;
     }
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QDir dir(argc > 3 ? QString::fromLocal8Bit(argv[3]) : temporary.path());
+    if (!temporary.isValid() || !dir.exists()) {
+        std::fprintf(stderr, "no folder to write the seasons in\n");
+        return 1;
+    }
     std::vector<Case> cases;
     for (int players : {100, 1000, 10000, 30000}) {
         const QString path = dir.filePath(QStringLiteral("KES%1.INI").arg(players));
         QFile f(path);
         const QByteArray content = makeSeason(players, BuiltInLeague().DefaultMaxWeeks);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
+        }
         f.close();
         cases.push_back({players, path, static_cast<double>(content.size()) / (1024.0 * 1024.0)});
         if (!holdsWhatItClaims(cases.back())) {

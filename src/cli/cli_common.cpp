@@ -3,6 +3,7 @@
 #include "season/loaders.h"
 #include "season/season_files.h"
 #include "season/season_keys.h"
+#include "storage/ini_file_map.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -118,6 +119,12 @@ void PrintOut(const QString& text)
 
 int FinishOutput(int status)
 {
+    // What was read of a season that another program cut short meanwhile is not the season.
+    if (status == ExitOk && AnyFileMappingCutShort()) {
+        PrintError(QStringLiteral("kestrel-cli: another program cut the season file short while it was being read; "
+                                  "run the command again"));
+        status = ExitFailed;
+    }
     if (!outputPath.isEmpty()) {
         // An unfinished or refused document never replaces the file.
         if (status != ExitOk) {

@@ -62,7 +62,9 @@ std::string_view recordOf(std::optional<std::string_view> v, TextEncoding encodi
 std::string_view record(const IniFile& doc, int section, std::string_view key, std::string& scratch,
                         bool confidence = false)
 {
-    return recordOf(doc.rawValueFolded(section, key), doc.encoding(), scratch, confidence);
+    const auto v = doc.rawValueFolded(section, key);
+    // Only a record with more than ASCII needs the file's encoding, which may take a pass over the whole file.
+    return recordOf(v, v && !asciiOnly(*v) ? doc.encoding() : TextEncoding::Utf8, scratch, confidence);
 }
 
 // The week w of a key "week" + w or "conf" + w as the record keys are

@@ -1,4 +1,5 @@
 #include "storage/ini_file.h"
+#include "storage/ini_file_map.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace kestrel {
 
@@ -105,6 +107,22 @@ void splitEntry(const char* d, int a, int b, int& keyStart, int& keyLength, int&
         valueStart = va;
         valueLength = b - va;
     }
+}
+
+// Whether a section of this name is one a read-only document does not
+// index: the (folded) prefix followed by digits alone.
+bool isSkippedName(std::string_view prefix, const char* name, int length)
+{
+    const auto p = static_cast<int>(prefix.size());
+    if (p == 0 || length <= p)
+        return false;
+    for (int i = 0; i < p; ++i)
+        if (fold(name[i]) != prefix[static_cast<std::size_t>(i)])
+            return false;
+    for (int i = p; i < length; ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
 }
 
 } // namespace
@@ -219,6 +237,12 @@ struct IniLookup {
         int entry = -1; // -1 = empty slot
     };
     std::vector<KeySlot> keys;
+    // The names of the sections a document read for reading only does not
+    // index, made when one of them is first asked for: a league report never is.
+    std::once_flag skippedOnce;
+    std::optional<IniIndex> skipped;
+    std::once_flag encodingOnce;
+    TextEncoding encoding = TextEncoding::Utf8;
     IniLookup(std::size_t names, const char* data) : sections(names, data) {}
 };
 
@@ -227,7 +251,7 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 // The index points into the document's own buffer, so a copy builds its own.
 IniFile::IniFile(const IniFile& other)
     : path_(other.path_), data_(other.data_), state_(other.state_), loadError_(other.loadError_),
-      modified_(other.modified_), skipPrefix_(other.skipPrefix_)
+      modified_(other.modified_), mapping_(other.mapping_), skipPrefix_(other.skipPrefix_)
 {
     parse();
 }
@@ -240,6 +264,7 @@ IniFile& IniFile::operator=(const IniFile& other)
         state_ = other.state_;
         loadError_ = other.loadError_;
         modified_ = other.modified_;
+        mapping_ = other.mapping_;
         skipPrefix_ = other.skipPrefix_;
         parse();
     }
@@ -287,6 +312,7 @@ IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skip
         doc.state_ = LoadState::Unreadable;
         doc.loadError_ = std::move(why);
         doc.data_.clear();
+        doc.mapping_.reset();
         doc.parse();
         return doc;
     };
@@ -311,6 +337,23 @@ IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skip
         return refuse(QStringLiteral("%1 is not a regular file").arg(native(path)));
     if (st.st_size > MaxFileSize)
         return refuse(QStringLiteral("%1 is larger than 1 GB").arg(native(path)));
+
+    // A document that is only read takes the file's pages as they are,
+    // unless the file has grown since its size was taken.
+    if (!doc.skipPrefix_.empty() && st.st_size > 0) {
+        if (auto mapping = FileMapping::map(fd, static_cast<std::size_t>(st.st_size))) {
+            char probe;
+            if (::pread(fd, &probe, 1, st.st_size) == 0) {
+                doc.data_ = QByteArray::fromRawData(mapping->data(), static_cast<qsizetype>(mapping->size()));
+                doc.mapping_ = std::move(mapping);
+                if (const QString kind = wideTextKind(doc.data_.left(4)); !kind.isEmpty())
+                    return refuse(QStringLiteral("%1 is %2 text; save it as UTF-8").arg(native(path), kind));
+                doc.state_ = LoadState::Read;
+                doc.parse();
+                return doc;
+            }
+        }
+    }
 
     // One buffer of the file's size; the end of the file is probed with a
     // small one, so a file read whole is never copied into a larger buffer.
@@ -375,7 +418,10 @@ void IniFile::parse()
 
     const std::string_view all(data_.constData(), static_cast<std::size_t>(data_.size()));
     int pos = 0;
-    encoding_ = DetectEncoding(all);
+    // Whether the file is UTF-8 or Windows-1252 takes a pass over all of it,
+    // which a reader that only looks at a few ASCII sections never needs.
+    encodingPending_ = !skipPrefix_.empty() && all.substr(0, 3) != ByteOrderMark;
+    encoding_ = encodingPending_ ? Encoding::Utf8 : DetectEncoding(all);
     if (encoding_ == Encoding::Utf8Bom)
         pos = 3;
 
@@ -385,8 +431,10 @@ void IniFile::parse()
     // document that indexes only some sections grows as it needs instead).
     if (skipPrefix_.empty())
         entries_.reserve(countLines(d + pos, n - pos));
-    // The section table grows as it needs: most of a large file is players' sections of 1 KB or more.
-    index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(n / 2048 + 8), d);
+    // The name table grows as it needs: most of a large file is players'
+    // sections of 1 KB or more, which a read-only document leaves out.
+    index_ = std::make_shared<IniLookup>(static_cast<std::size_t>(skipPrefix_.empty() ? n / 2048 + 8 : 32), d);
+    sections_.reserve(static_cast<std::size_t>(n / 512 + 16));
 
     // Lines before the first header belong to a section no name can reach.
     sections_.push_back(Section{});
@@ -400,20 +448,6 @@ void IniFile::parse()
             sec.keyOffset = 0;
     };
     bool skipping = false;
-    // Whether a section of this name is one the document does not index:
-    // the prefix followed by digits alone.
-    auto skipped = [&](int start, int length) {
-        const auto prefix = static_cast<int>(skipPrefix_.size());
-        if (prefix == 0 || length <= prefix)
-            return false;
-        for (int i = 0; i < prefix; ++i)
-            if (fold(d[start + i]) != skipPrefix_[static_cast<std::size_t>(i)])
-                return false;
-        for (int i = prefix; i < length; ++i)
-            if (d[start + i] < '0' || d[start + i] > '9')
-                return false;
-        return true;
-    };
 
     while (pos < n) {
         if (skipping) {
@@ -454,8 +488,8 @@ void IniFile::parse()
                 sec.firstEntry = static_cast<int>(entries_.size());
                 sec.bodyStart = line.end + line.endLength;
                 current = static_cast<int>(sections_.size());
-                currentIsFirst = index_->sections.addFirst(-1, na, nb - na, current);
-                skipping = skipped(na, nb - na);
+                skipping = isSkippedName(skipPrefix_, d + na, nb - na);
+                currentIsFirst = !skipping && index_->sections.addFirst(-1, na, nb - na, current);
                 sec.skipped = skipping;
                 sections_.push_back(sec);
             } else if (!skipping) {
@@ -519,7 +553,21 @@ void IniFile::buildKeyTables()
 
 int IniFile::findSection(std::string_view foldedName) const
 {
-    return index_ ? index_->sections.find(-1, foldedName) : -1;
+    if (!index_)
+        return -1;
+    if (!isSkippedName(skipPrefix_, foldedName.data(), static_cast<int>(foldedName.size())))
+        return index_->sections.find(-1, foldedName);
+    IniLookup& lookup = *index_;
+    std::call_once(lookup.skippedOnce, [&] {
+        std::size_t count = 0;
+        for (const Section& sec : sections_)
+            count += sec.skipped ? 1 : 0;
+        lookup.skipped.emplace(count, data_.constData());
+        for (std::size_t i = 0; i < sections_.size(); ++i)
+            if (sections_[i].skipped)
+                lookup.skipped->addFirst(-1, sections_[i].nameStart, sections_[i].nameLength, static_cast<int>(i));
+    });
+    return lookup.skipped->find(-1, foldedName);
 }
 
 int IniFile::findEntry(int section, std::string_view foldedKey) const
@@ -662,6 +710,11 @@ void IniFile::forEachEntry(int handle,
     }
 }
 
+bool IniFile::cutWhileRead() const
+{
+    return mapping_ && mapping_->cutShort();
+}
+
 QString IniFile::sectionName(int handle) const
 {
     if (handle <= 0 || handle >= static_cast<int>(sections_.size()))
@@ -675,19 +728,34 @@ std::optional<std::string_view> IniFile::rawValue(std::string_view section, std:
     return rawValue(sectionHandle(section), key);
 }
 
+IniFile::Encoding IniFile::encoding() const
+{
+    if (!encodingPending_)
+        return encoding_;
+    IniLookup& lookup = *index_;
+    std::call_once(lookup.encodingOnce, [&] {
+        lookup.encoding = DetectEncoding(std::string_view(data_.constData(), static_cast<std::size_t>(data_.size())));
+    });
+    return lookup.encoding;
+}
+
 QByteArray IniFile::encode(QStringView text) const
 {
-    return EncodeText(text, encoding_);
+    if (encodingPending_ && !HasNonAscii(text))
+        return text.toLatin1();
+    return EncodeText(text, encoding());
 }
 
 QString IniFile::decode(std::string_view bytes) const
 {
-    return DecodeText(bytes, encoding_);
+    if (encodingPending_ && IsAscii(bytes))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return DecodeText(bytes, encoding());
 }
 
 bool IniFile::encodable(QStringView text) const
 {
-    return IsEncodable(text, encoding_);
+    return (encodingPending_ && !HasNonAscii(text)) || IsEncodable(text, encoding());
 }
 
 std::optional<QString> IniFile::value(QStringView section, QStringView key) const
@@ -742,6 +810,7 @@ void IniFile::reencodeAsUtf8Bom()
 void IniFile::rebuild(QByteArray newData)
 {
     data_ = std::move(newData);
+    mapping_.reset();
     modified_ = true;
     parse();
 }
@@ -788,9 +857,9 @@ bool IniFile::needsUtf8For(const std::vector<Edit>& edits) const
             continue;
         if (!HasNonAscii(e.section) && !HasNonAscii(e.key) && !HasNonAscii(*e.value))
             continue;
-        if (encoding_ == Encoding::Windows1252 && !(encodable(e.section) && encodable(e.key) && encodable(*e.value)))
+        if (encoding() == Encoding::Windows1252 && !(encodable(e.section) && encodable(e.key) && encodable(*e.value)))
             return true;
-        if (encoding_ == Encoding::Utf8) {
+        if (encoding() == Encoding::Utf8) {
             if (!ascii)
                 ascii = IsAscii(sv(data_));
             if (*ascii)
@@ -836,7 +905,7 @@ IniResult IniFile::rewrite(const std::vector<Edit>& edits, Rewrite& out) const
         return rewriteHere(edits, out);
     // Text this file's encoding cannot hold turns it into UTF-8 with a byte-order mark.
     IniFile wide(*this);
-    if (encoding_ == Encoding::Windows1252)
+    if (encoding() == Encoding::Windows1252)
         wide.reencodeAsUtf8Bom();
     else
         wide.rebuild(QByteArray(ByteOrderMark.data(), 3) + data_);

@@ -19,6 +19,7 @@
 namespace kestrel {
 
 struct IniLookup;
+class FileMapping;
 
 // Outcome of a write or delete; failures carry a reason fit to show the user.
 // A save that succeeded may still carry a warning for the user (its backup
@@ -77,6 +78,8 @@ public:
     // sectionPrefix and a number ("PLAYER12"): a reader that skips them costs
     // nothing for them, and a key in one is found by reading its lines when
     // asked for. Every value reads as from load(); such a document cannot be changed.
+    // The file is mapped rather than read where it can be (io.read serves
+    // only where it cannot); see cutWhileRead.
     static IniFile loadReadOnly(const QString& path, std::string_view sectionPrefix, const IniFileIo& io = {});
     // Parses bytes as the content of a file at path (used by tests and the fuzzer).
     static IniFile fromBytes(const QString& path, QByteArray bytes);
@@ -86,8 +89,15 @@ public:
     LoadState loadState() const { return state_; }
     // Why the file was not read, in words fit to show ("cannot read FILE: reason"); empty otherwise.
     const QString& loadError() const { return loadError_; }
-    Encoding encoding() const { return encoding_; }
+    // For a document read for reading only, found when first needed (it takes
+    // a pass over the whole file); text that is ASCII reads alike in every encoding.
+    Encoding encoding() const;
+    // The file's bytes. A document read for reading only may hold them in a
+    // mapping of the file: a copy of them is good only while the document (or a copy of it) lives.
     const QByteArray& bytes() const { return data_; }
+    // Whether another program cut the mapped file short in place while this
+    // document read it: the bytes it lost read as NULs.
+    bool cutWhileRead() const;
 
     // The value of a key, trimmed and unquoted, cut at a NUL; nullopt when
     // the section, the key or its "=" is missing. Not cut to 255 characters.
@@ -173,10 +183,12 @@ private:
     std::vector<Section> sections_;
     std::vector<Entry> entries_;
     Encoding encoding_ = Encoding::Utf8;
+    bool encodingPending_ = false; // encoding_ not found yet: see encoding()
     LoadState state_ = LoadState::Missing;
     QString loadError_;
     bool modified_ = false;
     std::shared_ptr<IniLookup> index_;
+    std::shared_ptr<const FileMapping> mapping_; // holds data_'s bytes when the file is mapped
     std::string skipPrefix_; // folded; empty: every section is indexed
 };
 

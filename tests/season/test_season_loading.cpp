@@ -218,6 +218,40 @@ private slots:
         }
     }
 
+    // The league's text beyond ASCII reads in the encoding of the whole file,
+    // which a byte in a player's section, never read by the league's reports,
+    // decides. As UTF-8, "\xc3\xa9" is one character and the spread's fields
+    // start one byte later than in Windows-1252, where it is two.
+    void leagueTextInTheFilesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("playerName");
+        QTest::addColumn<int>("spread");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("a player's byte makes it Windows-1252") << QByteArray("Zo\xeb") << 234 << QString::fromUtf8("Caf\xc3\x83\xc2\xa9");
+        QTest::newRow("UTF-8 throughout") << QByteArray("Zo\xc3\xab") << 345 << QString::fromUtf8("Caf\xc3\xa9");
+    }
+    void leagueTextInTheFilesEncoding()
+    {
+        QFETCH(QByteArray, playerName);
+        QFETCH(int, spread);
+        QFETCH(QString, location);
+        const QByteArray content = "[GENERAL]\r\nMaxPlayers=1\r\n[SPREAD]\r\nWeek1=\xc3\xa9" "12345\r\n[TEAM]\r\nLocation1=Caf\xc3\xa9\r\n"
+                                   "[PLAYER1]\r\nName=" + playerName + "\r\n";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+        f.close();
+        for (const bool readOnly : {false, true}) {
+            const IniFile doc = readOnly ? IniFile::loadReadOnly(path, "PLAYER") : IniFile::load(path);
+            RecordingSink sink;
+            Season s;
+            LoadLeagueSeason(s, doc, true, sink);
+            QCOMPARE(int(s.Spread[1][1]), spread);
+            QCOMPARE(s.TeamLocation[1], location);
+        }
+    }
+
     void missingSlotsFromLastRecordRead()
     {
         // Players are read in number order, weeks within a player in week order.

@@ -1,6 +1,7 @@
 #include "file_bytes.h"
 #include "file_size_limit.h"
 #include "storage/ini_file.h"
+#include "storage/ini_file_map.h"
 #include "season/settings_access.h"
 
 #include <QDir>
@@ -340,6 +341,9 @@ private slots:
             << QByteArray("[PLAYER1]\r\nA=1\r\n[S]\r\n[player1]\r\nA=2\r\nB=3\r\n") << "PLAYER1" << "B" << "-";
         QTest::newRow("a player's key in Windows-1252")
             << QByteArray("[PLAYER1]\r\nName=Zo\xeb\r\n") << "PLAYER1" << "Name" << QString::fromUtf8("Zo\xc3\xab");
+        QTest::newRow("a league value in the encoding a player's byte decides")
+            << QByteArray("[GENERAL]\r\nT=Caf\xc3\xa9\r\n[PLAYER1]\r\nName=Zo\xeb\r\n") << "GENERAL" << "T"
+            << QString::fromUtf8("Caf\xc3\x83\xc2\xa9");
         QTest::newRow("a name with more than digits") << players << "PLAYER2x" << "Name" << "x";
         QTest::newRow("a bracket inside a player's line")
             << QByteArray("[PLAYER1]\r\nName=x [S]\r\nK=[T]\r\n[S]\r\nK=1\r\n") << "S" << "K" << "1";
@@ -364,9 +368,47 @@ private slots:
         QVERIFY(doc.existed());
         QVERIFY(doc.readOnly());
         QCOMPARE(doc.value(section, key).value_or(QStringLiteral("-")), expected);
+        QCOMPARE(doc.encoding(), IniFile::load(file()).encoding());
         // A copy reads the same way.
         const IniFile copy(doc);
         QCOMPARE(copy.value(section, key).value_or(QStringLiteral("-")), expected);
+    }
+
+    // A document read for reading only maps its file. Another program may cut
+    // the file short in place meanwhile: what is left reads as before, what
+    // was cut off reads as missing, the process lives on, and the document
+    // says it was cut.
+    void readOnlyFileCutShort_data()
+    {
+        QTest::addColumn<qint64>("cutTo");
+        QTest::addColumn<QString>("tail"); // [T] K after the cut
+        QTest::newRow("to nothing") << qint64(0) << "-";
+        QTest::newRow("after its first two pages") << qint64(8192) << "-";
+        QTest::newRow("not at all") << qint64(-1) << "2";
+    }
+    void readOnlyFileCutShort()
+    {
+        QFETCH(qint64, cutTo);
+        QFETCH(QString, tail);
+        QByteArray content = "[S]\r\nK=1\r\n";
+        for (int p = 1; p <= 200; ++p)
+            content += "[PLAYER" + QByteArray::number(p) + "]\r\nName=" + QByteArray(100, 'n') + "\r\n";
+        content += "[T]\r\nK=2\r\n";
+        WriteAll(file(), content);
+        const IniFile doc = IniFile::loadReadOnly(file(), "PLAYER");
+        QCOMPARE(doc.bytes(), content);
+        if (cutTo >= 0)
+            QVERIFY(QFile::resize(file(), cutTo));
+        QCOMPARE(doc.value(u"T", u"K").value_or(QStringLiteral("-")), tail);
+        QCOMPARE(doc.value(u"PLAYER200", u"Name").value_or(QStringLiteral("-")),
+                 cutTo < 0 ? QString(100, u'n') : QStringLiteral("-"));
+        QCOMPARE(doc.cutWhileRead(), cutTo >= 0);
+        if (cutTo > 0) {
+            QCOMPARE(doc.value(u"S", u"K").value_or(QStringLiteral("-")), QStringLiteral("1"));
+            QCOMPARE(doc.value(u"PLAYER1", u"Name").value_or(QStringLiteral("-")), QString(100, u'n'));
+        }
+        if (cutTo >= 0)
+            QVERIFY(AnyFileMappingCutShort());
     }
 
     // Such a document has no index of some sections' lines, so it refuses to be changed.
