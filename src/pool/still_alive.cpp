@@ -623,16 +623,14 @@ __attribute__((target_clones("avx2", "default"))) MarginCounts CountMargins(cons
     return {above, sometimes, never, k, h};
 }
 
-__attribute__((target_clones("avx2", "default"))) void MoveKeys(std::int32_t* key, const std::int32_t* from,
-                                                                const std::int32_t* to, std::size_t members)
-{
-    for (std::size_t m = 0; m < members; ++m)
-        key[m] += to[m] - from[m];
-}
-
 // Opponents a search handles well; against more, a walk over the
 // scenarios, where it fits the work bound, finds the places.
 constexpr int FewOpponents = 256;
+
+// Rough costs, in units of work, of one member in one scenario of a walk
+// and of one opponent on one game in the margins of a player.
+constexpr std::uint64_t WalkUnits = 2;
+constexpr std::uint64_t MarginUnits = 1;
 
 // Keys of a walk are counted in one table of at most this many entries.
 constexpr std::int64_t WalkTableSize = std::int64_t{1} << 20;
@@ -870,6 +868,19 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
     // never starve a status.
     std::uint64_t statusLeft = workLimit_ / 4 * 3, placesLeft = workLimit_ / 4;
 
+    // Where one walk over the scenarios costs less than the margins of every
+    // player over every other, the walk answers everyone.
+    if (walkable && summary_.Scenarios * WalkUnits <= static_cast<std::uint64_t>(walked) * members * MarginUnits) {
+        std::vector<int> everyone(members);
+        for (std::size_t m = 0; m < members; ++m)
+            everyone[m] = static_cast<int>(m);
+        if (!WalkPlaces(everyone, answer, progress)) {
+            result.Cancelled = true;
+            return result;
+        }
+        return Finish(std::move(result), answer);
+    }
+
     // Players whose status takes a search wait for a second pass, and then
     // share the status budget among themselves alone.
     std::vector<std::size_t> hard;
@@ -1065,12 +1076,182 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
     return Finish(std::move(result), answer);
 }
 
+namespace {
+
+// One walk over every scenario of a sum key, for every member: keys are
+// held less the lowest key there can be, so that they index a table of
+// counts directly, and each step of the walk adds one row of differences.
+struct WalkedPlaces {
+    std::vector<std::uint32_t> best, worst; // fewest and most keys above, over the scenarios
+    int soleLeader = -1;                    // the member alone on top in every scenario, or -1
+    bool cancelled = false;
+};
+
+// Multiversioned functions cannot be templates for every compiler: the
+// bodies are, and one of each is built for either width of key.
+template <class Key>
+[[gnu::always_inline]] inline void StepKeysOf(Key* key, const Key* delta, bool back, std::size_t members)
+{
+    if (back) {
+        for (std::size_t m = 0; m < members; ++m)
+            key[m] = static_cast<Key>(key[m] - delta[m]);
+    } else {
+        for (std::size_t m = 0; m < members; ++m)
+            key[m] = static_cast<Key>(key[m] + delta[m]);
+    }
+}
+
+// best and worst: the fewest and most keys above each member so far.
+template <class Key>
+[[gnu::always_inline]] inline void TakePlacesOf(const Key* __restrict key, const std::uint32_t* __restrict above,
+                                                std::uint32_t* __restrict best, std::uint32_t* __restrict worst,
+                                                std::size_t members)
+{
+    for (std::size_t m = 0; m < members; ++m) {
+        const std::uint32_t a = above[key[m]];
+        best[m] = std::min(best[m], a);
+        worst[m] = std::max(worst[m], a);
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void StepKeys(std::uint16_t* key, const std::uint16_t* delta,
+                                                                bool back, std::size_t members)
+{
+    StepKeysOf(key, delta, back, members);
+}
+
+__attribute__((target_clones("avx2", "default"))) void StepKeys(std::uint32_t* key, const std::uint32_t* delta,
+                                                                bool back, std::size_t members)
+{
+    StepKeysOf(key, delta, back, members);
+}
+
+__attribute__((target_clones("avx2", "default"))) void TakePlaces(const std::uint16_t* key,
+                                                                  const std::uint32_t* above, std::uint32_t* best,
+                                                                  std::uint32_t* worst, std::size_t members)
+{
+    TakePlacesOf(key, above, best, worst, members);
+}
+
+__attribute__((target_clones("avx2", "default"))) void TakePlaces(const std::uint32_t* key,
+                                                                  const std::uint32_t* above, std::uint32_t* best,
+                                                                  std::uint32_t* worst, std::size_t members)
+{
+    TakePlacesOf(key, above, best, worst, members);
+}
+
+// start: each member's key in the first scenario; rows: contrib, slot by
+// slot; slotStart: each game's first slot. Keys lie in 0 .. span.
+template <class Key>
+WalkedPlaces WalkKeys(const std::vector<std::int64_t>& start, const std::vector<std::int32_t>& rows,
+                      const std::vector<int>& slotStart, std::int64_t span, std::uint64_t total,
+                      const StillAliveProgress& progress)
+{
+    const std::size_t members = start.size();
+    const int walked = static_cast<int>(slotStart.size()) - 1;
+    WalkedPlaces out;
+    // delta[(slot - game) * members + m]: what a member's key gains as its
+    // game moves from the slot's outcome to the next.
+    std::vector<Key> delta(static_cast<std::size_t>(slotStart[walked] - walked) * members);
+    for (int j = 0; j < walked; ++j)
+        for (int slot = slotStart[j]; slot + 1 < slotStart[j + 1]; ++slot) {
+            const std::int32_t* from = rows.data() + static_cast<std::size_t>(slot) * members;
+            const std::int32_t* to = from + members;
+            Key* d = delta.data() + static_cast<std::size_t>(slot - j) * members;
+            for (std::size_t m = 0; m < members; ++m)
+                d[m] = static_cast<Key>(to[m] - from[m]);
+        }
+    std::vector<Key> key(members);
+    for (std::size_t m = 0; m < members; ++m)
+        key[m] = static_cast<Key>(start[m]);
+    out.best.assign(members, UINT32_MAX);
+    out.worst.assign(members, 0);
+    // above[v]: how many keys are above v.
+    std::vector<std::uint32_t> above(static_cast<std::size_t>(span) + 1);
+    const std::size_t tables = span < 4096 ? 4 : 1;
+    std::vector<std::uint32_t> counts(above.size() * tables);
+    std::vector<int> outcome(static_cast<std::size_t>(walked), 0), direction(static_cast<std::size_t>(walked), 1);
+    int leader = -2; // none seen yet
+    std::uint64_t done = 0;
+    for (;;) {
+        // Counted in several tables where they are small, so that runs of one
+        // key do not wait on each other.
+        std::fill(counts.begin(), counts.end(), 0);
+        if (tables == 4) {
+            std::uint32_t* c = counts.data();
+            std::size_t m = 0;
+            for (; m + 4 <= members; m += 4) {
+                ++c[4 * key[m]];
+                ++c[4 * key[m + 1] + 1];
+                ++c[4 * key[m + 2] + 2];
+                ++c[4 * key[m + 3] + 3];
+            }
+            for (; m < members; ++m)
+                ++c[4 * key[m]];
+        } else {
+            for (std::size_t m = 0; m < members; ++m)
+                ++counts[key[m]];
+        }
+        std::uint32_t count = 0;
+        if (tables == 4) {
+            const std::uint32_t* c = counts.data();
+            for (std::size_t v = above.size(); v-- > 0;) {
+                above[v] = count;
+                count += c[4 * v] + c[4 * v + 1] + c[4 * v + 2] + c[4 * v + 3];
+            }
+        } else {
+            for (std::size_t v = above.size(); v-- > 0;) {
+                above[v] = count;
+                count += counts[v];
+            }
+        }
+        if (leader != -1) {
+            Key topKey = 0;
+            for (const Key k : key)
+                topKey = std::max(topKey, k);
+            const std::uint32_t top = topKey > 0 ? above[topKey - 1u] : static_cast<std::uint32_t>(members);
+            if (top > 1)
+                leader = -1;
+            else if (leader >= 0)
+                leader = key[static_cast<std::size_t>(leader)] == topKey ? leader : -1;
+            else
+                leader = static_cast<int>(std::find(key.begin(), key.end(), topKey) - key.begin());
+        }
+        TakePlaces(key.data(), above.data(), out.best.data(), out.worst.data(), members);
+        ++done;
+        if (progress && done % ProgressEvery == 0 && !progress(done, total)) {
+            out.cancelled = true;
+            return out;
+        }
+        // As the walk of every scenario: one game moves, those below turn round.
+        int j = 0;
+        while (j < walked) {
+            const int next = outcome[j] + direction[j];
+            if (next >= 0 && next < slotStart[j + 1] - slotStart[j])
+                break;
+            direction[j] = -direction[j];
+            ++j;
+        }
+        if (j == walked)
+            break;
+        const bool back = direction[j] < 0;
+        const int step = back ? outcome[j] - 1 : outcome[j];
+        outcome[j] += direction[j];
+        StepKeys(key.data(), delta.data() + static_cast<std::size_t>(slotStart[j] - j + step) * members, back,
+                 members);
+    }
+    out.soleLeader = leader < 0 ? -1 : leader;
+    return out;
+}
+
+} // namespace
+
 bool StillAliveProblem::WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
                                    const StillAliveProgress& progress) const
 {
     const std::size_t members = base_.size();
     const int walked = static_cast<int>(walk_.size());
-    std::vector<std::int32_t> key(base_);
+    std::vector<std::int64_t> key(base_.begin(), base_.end());
     std::int64_t lowest = INT64_MAX, highest = INT64_MIN;
     for (std::size_t m = 0; m < members; ++m) {
         std::int64_t lo = base_[m], hi = base_[m];
@@ -1087,52 +1268,21 @@ bool StillAliveProblem::WalkPlaces(const std::vector<int>& pending, std::vector<
         lowest = std::min(lowest, lo);
         highest = std::max(highest, hi);
     }
-    // above[v]: how many keys are above lowest + v.
-    std::vector<int> above(static_cast<std::size_t>(highest - lowest) + 2);
-    std::vector<int> best(pending.size(), INT_MAX), worst(pending.size(), 0);
-    std::vector<int> outcome(static_cast<std::size_t>(walked), 0), direction(static_cast<std::size_t>(walked), 1);
-    const std::int32_t shift = static_cast<std::int32_t>(lowest);
-    std::uint64_t done = 0;
-    const std::uint64_t total = summary_.Scenarios;
-    for (;;) {
-        std::fill(above.begin(), above.end(), 0);
-        for (std::size_t m = 0; m < members; ++m)
-            ++above[static_cast<std::size_t>(key[m] - shift)];
-        int count = 0;
-        for (std::size_t v = above.size(); v-- > 0;) {
-            const int here = above[v];
-            above[v] = count;
-            count += here;
-        }
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            const int place = 1 + above[static_cast<std::size_t>(key[pending[i]] - shift)];
-            best[i] = std::min(best[i], place);
-            worst[i] = std::max(worst[i], place);
-        }
-        ++done;
-        if (progress && done % ProgressEvery == 0 && !progress(done, total))
-            return false;
-        // As the walk of every scenario: one game moves, those below turn round.
-        int j = 0;
-        while (j < walked) {
-            const int next = outcome[j] + direction[j];
-            if (next >= 0 && next < slotStart_[j + 1] - slotStart_[j])
-                break;
-            direction[j] = -direction[j];
-            ++j;
-        }
-        if (j == walked)
-            break;
-        const std::int32_t* from = contrib_.data() + static_cast<std::size_t>(slotStart_[j] + outcome[j]) * members;
-        outcome[j] += direction[j];
-        const std::int32_t* to = contrib_.data() + static_cast<std::size_t>(slotStart_[j] + outcome[j]) * members;
-        MoveKeys(key.data(), from, to, members);
-    }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        StillAlivePlayer& a = answer[pending[i]];
-        a.Best = a.BestUpTo = best[i];
-        a.Worst = a.WorstFrom = worst[i];
-        a.Status = best[i] == 1 ? StillAliveStatus::Alive : StillAliveStatus::Out;
+    for (std::int64_t& k : key)
+        k -= lowest;
+    const std::int64_t span = highest - lowest;
+    const WalkedPlaces w = span <= UINT16_MAX
+                               ? WalkKeys<std::uint16_t>(key, contrib_, slotStart_, span, summary_.Scenarios, progress)
+                               : WalkKeys<std::uint32_t>(key, contrib_, slotStart_, span, summary_.Scenarios, progress);
+    if (w.cancelled)
+        return false;
+    for (const int m : pending) {
+        StillAlivePlayer& a = answer[m];
+        a.Best = a.BestUpTo = 1 + static_cast<int>(w.best[m]);
+        a.Worst = a.WorstFrom = 1 + static_cast<int>(w.worst[m]);
+        a.Status = m == w.soleLeader ? StillAliveStatus::Clinched
+                   : w.best[m] == 0  ? StillAliveStatus::Alive
+                                     : StillAliveStatus::Out;
     }
     return true;
 }

@@ -19,8 +19,9 @@ namespace kestrel {
 // above another is a sum of per-game extremes. Those margins settle most
 // players; the rest get a branch-and-bound search over the open games, run
 // only against the players whose margins can still change sign, or, against
-// thousands, one walk over the scenarios. A percentage is not a sum: its
-// scenarios are walked. Where the work would keep the user waiting, the
+// thousands, one walk over the scenarios. Where the scenarios are few beside
+// the players, that one walk answers everyone. A percentage is not a sum:
+// its scenarios are walked. Where the work would keep the user waiting, the
 // answer is a proven range.
 
 // A game of the week with two teams and no score yet, and the outcomes that
@@ -104,8 +105,8 @@ private:
     StillAliveResult Walk(const StillAliveProgress& progress) const;
     StillAliveResult Search(const StillAliveProgress& progress) const;
     StillAliveResult Bound(const StillAliveProgress& progress) const;
-    // The exact places of the pending members (a sum key), from every
-    // scenario; false when cancelled.
+    // The exact statuses and places of the pending members (a sum key),
+    // from every scenario; false when cancelled.
     bool WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
                     const StillAliveProgress& progress) const;
     // How far apart the lowest and highest keys can be (a sum key).

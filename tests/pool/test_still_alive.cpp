@@ -278,6 +278,16 @@ void TestStillAlive::matchesEveryScenarioPlayed_data()
     QTest::newRow("points, 300 players, 4 open") << 108u << 300 << 4 << PoolSortConfidence << 0 << false << false << 4 << 1;
     QTest::newRow("points to date, 300 players, 3 open") << 109u << 300 << 3 << PoolSortConfidence << 1 << false << false << 4 << 1;
     QTest::newRow("wins, 300 players, 4 open") << 110u << 300 << 4 << PoolSortTotalWins << 0 << true << false << 4 << 1;
+    // So many scenarios against so few players that margins are worked out
+    // first, and the walk is left to the places of those with many opponents.
+    QTest::newRow("wins, 300 players, 8 open") << 116u << 300 << 8 << PoolSortTotalWins << 0 << false << false << 4 << 1;
+    QTest::newRow("points to date, 300 players, 8 open") << 135u << 300 << 8 << PoolSortConfidence << 1 << false << false << 4 << 1;
+    // Few scenarios, walked for everyone: keys wide apart, keys beyond 16
+    // bits, a player clinched and none clinched.
+    QTest::newRow("points, wide keys, 2 open") << 313u << 6 << 2 << PoolSortConfidence << 1 << false << false << 3000 << 3;
+    QTest::newRow("points, keys past 16 bits, 2 open") << 315u << 6 << 2 << PoolSortConfidence << 1 << false << false << 32767 << 20;
+    QTest::newRow("wins, one clinched, 2 open") << 349u << 5 << 2 << PoolSortTotalWins << 1 << false << false << 4 << 3;
+    QTest::newRow("wins, none clinched, 2 open") << 335u << 5 << 2 << PoolSortTotalWins << 1 << false << false << 4 << 3;
     // Keys too far apart to count in one table.
     QTest::newRow("points, large values") << 105u << 7 << 4 << PoolSortConfidence << 1 << false << false << 3000 << 3;
     QTest::newRow("percentage, many weeks") << 106u << 7 << 4 << PoolSortPercentage << 1 << false << false << 4 << 20;
