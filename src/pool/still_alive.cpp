@@ -862,24 +862,22 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
     std::vector<int> fixedLeast(static_cast<std::size_t>(walked)), fixedMost(fixedLeast);
     // The places of players with many opponents are left to one walk over
     // every scenario where that costs no more than its share of the work.
-    std::vector<int> pending;
+    // That walk answers everyone as cheaply as those players alone, so the
+    // first of them ends the margins; and it goes first where it costs less
+    // than the margins of every player over every other.
     const bool walkable = summary_.Scenarios <= workLimit_ / 2 / (2 * members) && KeySpan() < WalkTableSize;
-    // Statuses and places draw on budgets of their own, so that places
-    // never starve a status.
-    std::uint64_t statusLeft = workLimit_ / 4 * 3, placesLeft = workLimit_ / 4;
-
-    // Where one walk over the scenarios costs less than the margins of every
-    // player over every other, the walk answers everyone.
-    if (walkable && summary_.Scenarios * WalkUnits <= static_cast<std::uint64_t>(walked) * members * MarginUnits) {
-        std::vector<int> everyone(members);
-        for (std::size_t m = 0; m < members; ++m)
-            everyone[m] = static_cast<int>(m);
-        if (!WalkPlaces(everyone, answer, progress)) {
+    const auto walkEveryone = [&] {
+        if (!WalkPlaces(answer, progress)) {
             result.Cancelled = true;
             return result;
         }
         return Finish(std::move(result), answer);
-    }
+    };
+    if (walkable && summary_.Scenarios * WalkUnits <= static_cast<std::uint64_t>(walked) * members * MarginUnits)
+        return walkEveryone();
+    // Statuses and places draw on budgets of their own, so that places
+    // never starve a status.
+    std::uint64_t statusLeft = workLimit_ / 4 * 3, placesLeft = workLimit_ / 4;
 
     // Players whose status takes a search wait for a second pass, and then
     // share the status budget among themselves alone.
@@ -978,15 +976,8 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
                 continue;
             }
             // Many opponents, a status known: the places are left to the walk.
-            if (n > FewOpponents && walkable && (above > 0 || allLeast)) {
-                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
-                a.Best = 1 + above + (allLeast || above > 0 ? 0 : 1);
-                a.BestUpTo = allLeast ? 1 + above : 1 + above + n;
-                a.WorstFrom = 1 + above;
-                a.Worst = 1 + above + n;
-                pending.push_back(player);
-                continue;
-            }
+            if (n > FewOpponents && walkable && (above > 0 || allLeast))
+                return walkEveryone();
 
             uncertain.clear();
             for (std::size_t q = 0; q < members; ++q)
@@ -1022,18 +1013,11 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
                 out = known && first.value > 0;
             }
 
-            // Places: the fewest and the most of them above. Against many
-            // opponents a walk over the scenarios may cost less than a search;
-            // that is decided once every player has been seen.
+            // Places: the fewest and the most of them above; against many
+            // opponents, from the walk where it fits.
             a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
-            if (n > FewOpponents && walkable) {
-                a.Best = 1 + above + (out && above == 0 ? 1 : 0);
-                a.BestUpTo = 1 + above + n;
-                a.WorstFrom = 1 + above;
-                a.Worst = 1 + above + n;
-                pending.push_back(player);
-                continue;
-            }
+            if (n > FewOpponents && walkable)
+                return walkEveryone();
             if (n > FewOpponents && !walkable) {
                 witnessed();
                 if (known && !out)
@@ -1066,10 +1050,6 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
         }
     }
     if (progress && !progress(members, members)) {
-        result.Cancelled = true;
-        return result;
-    }
-    if (!pending.empty() && !WalkPlaces(pending, answer, progress)) {
         result.Cancelled = true;
         return result;
     }
@@ -1246,8 +1226,7 @@ WalkedPlaces WalkKeys(const std::vector<std::int64_t>& start, const std::vector<
 
 } // namespace
 
-bool StillAliveProblem::WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
-                                   const StillAliveProgress& progress) const
+bool StillAliveProblem::WalkPlaces(std::vector<StillAlivePlayer>& answer, const StillAliveProgress& progress) const
 {
     const std::size_t members = base_.size();
     const int walked = static_cast<int>(walk_.size());
@@ -1276,11 +1255,11 @@ bool StillAliveProblem::WalkPlaces(const std::vector<int>& pending, std::vector<
                                : WalkKeys<std::uint32_t>(key, contrib_, slotStart_, span, summary_.Scenarios, progress);
     if (w.cancelled)
         return false;
-    for (const int m : pending) {
+    for (std::size_t m = 0; m < members; ++m) {
         StillAlivePlayer& a = answer[m];
         a.Best = a.BestUpTo = 1 + static_cast<int>(w.best[m]);
         a.Worst = a.WorstFrom = 1 + static_cast<int>(w.worst[m]);
-        a.Status = m == w.soleLeader ? StillAliveStatus::Clinched
+        a.Status = static_cast<int>(m) == w.soleLeader ? StillAliveStatus::Clinched
                    : w.best[m] == 0  ? StillAliveStatus::Alive
                                      : StillAliveStatus::Out;
     }

@@ -282,8 +282,8 @@ void TestStillAlive::matchesEveryScenarioPlayed_data()
     QTest::newRow("points, 300 players, 4 open") << 108u << 300 << 4 << PoolSortConfidence << 0 << false << false << 4 << 1;
     QTest::newRow("points to date, 300 players, 3 open") << 109u << 300 << 3 << PoolSortConfidence << 1 << false << false << 4 << 1;
     QTest::newRow("wins, 300 players, 4 open") << 110u << 300 << 4 << PoolSortTotalWins << 0 << true << false << 4 << 1;
-    // So many scenarios against so few players that margins are worked out
-    // first, and the walk is left to the places of those with many opponents.
+    // So many scenarios beside the players that margins are worked out
+    // first, until a player with many opponents hands all to the walk.
     QTest::newRow("wins, 300 players, 8 open") << 116u << 300 << 8 << PoolSortTotalWins << 0 << false << false << 4 << 1;
     QTest::newRow("points to date, 300 players, 8 open") << 135u << 300 << 8 << PoolSortConfidence << 1 << false << false << 4 << 1;
     // Few scenarios, walked for everyone: keys wide apart, keys beyond 16
