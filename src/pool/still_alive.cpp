@@ -306,10 +306,48 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
         std::vector<float> sorted = values;
         std::sort(sorted.begin(), sorted.end());
         sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-        ranks_.resize(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i)
-            ranks_[i] = static_cast<std::uint32_t>(std::lower_bound(sorted.begin(), sorted.end(), values[i])
-                                                   - sorted.begin());
+        const auto rankOf = [&sorted](float v) {
+            return static_cast<std::uint32_t>(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
+        };
+        // Kept are only the ties a group's games can give, so that the
+        // tables a walk reads stay close together; the bounds still take
+        // every entry.
+        tieStride_.assign(static_cast<std::size_t>(groups), 1);
+        for (int j = 0; j < walked; ++j)
+            for (const Entry& e : walk_[j].entries) {
+                int most = 0;
+                for (const GameView& v : walk_[j].outcomes)
+                    most = std::max<int>(most, v.tie[e.code]);
+                tieStride_[e.group] += most;
+            }
+        rankLow_.resize(members);
+        rankHigh_.resize(members);
+        std::vector<int> start(members + 1, 0);
+        for (int g = 0; g < groups; ++g)
+            for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+                const int full = groupPicked_[g] + 1;
+                start[m + 1] = start[m] + (tableStart_[m + 1] - tableStart_[m]) / full * tieStride_[g];
+            }
+        ranks_.assign(static_cast<std::size_t>(start[members]), 0);
+        for (int g = 0; g < groups; ++g) {
+            const int n = groupPicked_[g];
+            const int full = n + 1, ties = tieStride_[g];
+            for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+                const float* table = values.data() + tableStart_[m];
+                const int size = tableStart_[m + 1] - tableStart_[m];
+                const int ungradedCounts = size / (full * full);
+                std::uint32_t* kept = ranks_.data() + start[m];
+                for (int ungraded = 0; ungraded < ungradedCounts; ++ungraded)
+                    for (int t = 0; t < ties; ++t)
+                        for (int w = 0; w < full; ++w)
+                            kept[w + full * (t + ties * ungraded)] =
+                                rankOf(table[w + full * (t + full * ungraded)]);
+                const auto [low, high] = std::minmax_element(table, table + size);
+                rankLow_[m] = rankOf(*low);
+                rankHigh_[m] = rankOf(*high);
+            }
+        }
+        tableStart_ = std::move(start);
         keyMin_ = 0;
         range = sorted.size() - 1;
         break;
@@ -369,7 +407,7 @@ std::uint32_t StillAliveProblem::MemberKey(int m, int g, int dw, int dt, int dl,
     }
     const int n = groupPicked_[g];
     const int ungraded = n - (dw + dt + dl);
-    return ranks_[tableStart_[m] + dw + (n + 1) * (dt + (n + 1) * ungraded)];
+    return ranks_[tableStart_[m] + dw + (n + 1) * (dt + tieStride_[g] * ungraded)];
 }
 
 StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) const
@@ -406,7 +444,7 @@ StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) con
         case KeyKind::Percentage: {
             const int n = groupPicked_[g];
             const int ungraded = n - (dw[g] + dt[g] + dl[g]);
-            const int code = dw[g] + (n + 1) * (dt[g] + (n + 1) * ungraded);
+            const int code = dw[g] + (n + 1) * (dt[g] + tieStride_[g] * ungraded);
             for (int m = first; m < last; ++m)
                 key[m] = ranks_[tableStart_[m] + code];
             break;
@@ -1278,9 +1316,8 @@ StillAliveResult StillAliveProblem::Bound(const StillAliveProgress& progress) co
     for (int g = 0; g < groups; ++g)
         for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
             if (key_ == KeyKind::Percentage) {
-                const auto first = ranks_.begin() + tableStart_[m], last = ranks_.begin() + tableStart_[m + 1];
-                keyLow[m] = *std::min_element(first, last);
-                keyHigh[m] = *std::max_element(first, last);
+                keyLow[m] = rankLow_[m];
+                keyHigh[m] = rankHigh_[m];
             } else {
                 keyLow[m] = MemberKey(m, g, 0, 0, 0, static_cast<int>(groupHalvesLow_[g]));
                 keyHigh[m] = MemberKey(m, g, 0, 0, 0, static_cast<int>(groupHalvesHigh_[g]));

@@ -142,6 +142,8 @@ private:
     // count of its group on the walked games.
     std::vector<int> tableStart_;
     std::vector<std::uint32_t> ranks_;
+    std::vector<int> tieStride_; // of each group: one more than the ties its picks can reach
+    std::vector<std::uint32_t> rankLow_, rankHigh_; // each member's lowest and highest rank
     // Points whose sums are too large to be exact in single precision are
     // ranked by their single-precision values.
     bool pointsAsSingle_ = false;
