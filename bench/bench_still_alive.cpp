@@ -6,8 +6,9 @@
 // runs, how many answers are left undecided or as a range, and the peak
 // memory.
 //
-// bench_still_alive [CASE]: only the case of that number (1 to 5), so that
-// the peak memory of one case can be read on its own.
+// bench_still_alive [CASE [KEY]]: only the case of that number (1 to 5), and
+// of it only the key of that number (1 wins, 2 points, 3 percentage), so
+// that the peak memory of one case can be read on its own.
 
 #include "bench_timing.h"
 #include "season_maker.h"
@@ -64,12 +65,16 @@ int main(int argc, char** argv)
     } keys[] = {{"Total Wins", PoolSortTotalWins}, {"Confidence Points", PoolSortConfidence},
                 {"Percentage", PoolSortPercentage}};
     const int only = argc > 1 ? std::atoi(argv[1]) : 0;
+    const int onlyKey = argc > 2 ? std::atoi(argv[2]) : 0;
     int number = 0;
     for (const Case& c : cases) {
         ++number;
         if (only != 0 && only != number)
             continue;
+        int keyNumber = 0;
         for (const auto& k : keys) {
+            if (++keyNumber != onlyKey && onlyKey != 0)
+                continue;
             const Pool pool = MakeOpenPool(c.players, c.open, c.level, k.sort);
             StandingsOptions options;
             options.Period = c.period;

@@ -306,10 +306,48 @@ void StillAliveProblem::Init(const Season& s, const std::vector<QString>& names,
         std::vector<float> sorted = values;
         std::sort(sorted.begin(), sorted.end());
         sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-        ranks_.resize(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i)
-            ranks_[i] = static_cast<std::uint32_t>(std::lower_bound(sorted.begin(), sorted.end(), values[i])
-                                                   - sorted.begin());
+        const auto rankOf = [&sorted](float v) {
+            return static_cast<std::uint32_t>(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
+        };
+        // Kept are only the ties a group's games can give, so that the
+        // tables a walk reads stay close together; the bounds still take
+        // every entry.
+        tieStride_.assign(static_cast<std::size_t>(groups), 1);
+        for (int j = 0; j < walked; ++j)
+            for (const Entry& e : walk_[j].entries) {
+                int most = 0;
+                for (const GameView& v : walk_[j].outcomes)
+                    most = std::max<int>(most, v.tie[e.code]);
+                tieStride_[e.group] += most;
+            }
+        rankLow_.resize(members);
+        rankHigh_.resize(members);
+        std::vector<int> start(members + 1, 0);
+        for (int g = 0; g < groups; ++g)
+            for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+                const int full = groupPicked_[g] + 1;
+                start[m + 1] = start[m] + (tableStart_[m + 1] - tableStart_[m]) / full * tieStride_[g];
+            }
+        ranks_.assign(static_cast<std::size_t>(start[members]), 0);
+        for (int g = 0; g < groups; ++g) {
+            const int n = groupPicked_[g];
+            const int full = n + 1, ties = tieStride_[g];
+            for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
+                const float* table = values.data() + tableStart_[m];
+                const int size = tableStart_[m + 1] - tableStart_[m];
+                const int ungradedCounts = size / (full * full);
+                std::uint32_t* kept = ranks_.data() + start[m];
+                for (int ungraded = 0; ungraded < ungradedCounts; ++ungraded)
+                    for (int t = 0; t < ties; ++t)
+                        for (int w = 0; w < full; ++w)
+                            kept[w + full * (t + ties * ungraded)] =
+                                rankOf(table[w + full * (t + full * ungraded)]);
+                const auto [low, high] = std::minmax_element(table, table + size);
+                rankLow_[m] = rankOf(*low);
+                rankHigh_[m] = rankOf(*high);
+            }
+        }
+        tableStart_ = std::move(start);
         keyMin_ = 0;
         range = sorted.size() - 1;
         break;
@@ -369,7 +407,7 @@ std::uint32_t StillAliveProblem::MemberKey(int m, int g, int dw, int dt, int dl,
     }
     const int n = groupPicked_[g];
     const int ungraded = n - (dw + dt + dl);
-    return ranks_[tableStart_[m] + dw + (n + 1) * (dt + (n + 1) * ungraded)];
+    return ranks_[tableStart_[m] + dw + (n + 1) * (dt + tieStride_[g] * ungraded)];
 }
 
 StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) const
@@ -406,7 +444,7 @@ StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) con
         case KeyKind::Percentage: {
             const int n = groupPicked_[g];
             const int ungraded = n - (dw[g] + dt[g] + dl[g]);
-            const int code = dw[g] + (n + 1) * (dt[g] + (n + 1) * ungraded);
+            const int code = dw[g] + (n + 1) * (dt[g] + tieStride_[g] * ungraded);
             for (int m = first; m < last; ++m)
                 key[m] = ranks_[tableStart_[m] + code];
             break;
@@ -623,16 +661,14 @@ __attribute__((target_clones("avx2", "default"))) MarginCounts CountMargins(cons
     return {above, sometimes, never, k, h};
 }
 
-__attribute__((target_clones("avx2", "default"))) void MoveKeys(std::int32_t* key, const std::int32_t* from,
-                                                                const std::int32_t* to, std::size_t members)
-{
-    for (std::size_t m = 0; m < members; ++m)
-        key[m] += to[m] - from[m];
-}
-
 // Opponents a search handles well; against more, a walk over the
 // scenarios, where it fits the work bound, finds the places.
 constexpr int FewOpponents = 256;
+
+// Rough costs, in units of work, of one member in one scenario of a walk
+// and of one opponent on one game in the margins of a player.
+constexpr std::uint64_t WalkUnits = 2;
+constexpr std::uint64_t MarginUnits = 1;
 
 // Keys of a walk are counted in one table of at most this many entries.
 constexpr std::int64_t WalkTableSize = std::int64_t{1} << 20;
@@ -864,8 +900,19 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
     std::vector<int> fixedLeast(static_cast<std::size_t>(walked)), fixedMost(fixedLeast);
     // The places of players with many opponents are left to one walk over
     // every scenario where that costs no more than its share of the work.
-    std::vector<int> pending;
+    // That walk answers everyone as cheaply as those players alone, so the
+    // first of them ends the margins; and it goes first where it costs less
+    // than the margins of every player over every other.
     const bool walkable = summary_.Scenarios <= workLimit_ / 2 / (2 * members) && KeySpan() < WalkTableSize;
+    const auto walkEveryone = [&] {
+        if (!WalkPlaces(answer, progress)) {
+            result.Cancelled = true;
+            return result;
+        }
+        return Finish(std::move(result), answer);
+    };
+    if (walkable && summary_.Scenarios * WalkUnits <= static_cast<std::uint64_t>(walked) * members * MarginUnits)
+        return walkEveryone();
     // Statuses and places draw on budgets of their own, so that places
     // never starve a status.
     std::uint64_t statusLeft = workLimit_ / 4 * 3, placesLeft = workLimit_ / 4;
@@ -967,15 +1014,8 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
                 continue;
             }
             // Many opponents, a status known: the places are left to the walk.
-            if (n > FewOpponents && walkable && (above > 0 || allLeast)) {
-                a.Status = above > 0 ? StillAliveStatus::Out : StillAliveStatus::Alive;
-                a.Best = 1 + above + (allLeast || above > 0 ? 0 : 1);
-                a.BestUpTo = allLeast ? 1 + above : 1 + above + n;
-                a.WorstFrom = 1 + above;
-                a.Worst = 1 + above + n;
-                pending.push_back(player);
-                continue;
-            }
+            if (n > FewOpponents && walkable && (above > 0 || allLeast))
+                return walkEveryone();
 
             uncertain.clear();
             for (std::size_t q = 0; q < members; ++q)
@@ -1011,18 +1051,11 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
                 out = known && first.value > 0;
             }
 
-            // Places: the fewest and the most of them above. Against many
-            // opponents a walk over the scenarios may cost less than a search;
-            // that is decided once every player has been seen.
+            // Places: the fewest and the most of them above; against many
+            // opponents, from the walk where it fits.
             a.Status = !known ? StillAliveStatus::Undecided : out ? StillAliveStatus::Out : StillAliveStatus::Alive;
-            if (n > FewOpponents && walkable) {
-                a.Best = 1 + above + (out && above == 0 ? 1 : 0);
-                a.BestUpTo = 1 + above + n;
-                a.WorstFrom = 1 + above;
-                a.Worst = 1 + above + n;
-                pending.push_back(player);
-                continue;
-            }
+            if (n > FewOpponents && walkable)
+                return walkEveryone();
             if (n > FewOpponents && !walkable) {
                 witnessed();
                 if (known && !out)
@@ -1058,19 +1091,184 @@ StillAliveResult StillAliveProblem::Search(const StillAliveProgress& progress) c
         result.Cancelled = true;
         return result;
     }
-    if (!pending.empty() && !WalkPlaces(pending, answer, progress)) {
-        result.Cancelled = true;
-        return result;
-    }
     return Finish(std::move(result), answer);
 }
 
-bool StillAliveProblem::WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
-                                   const StillAliveProgress& progress) const
+namespace {
+
+// One walk over every scenario of a sum key, for every member: keys are
+// held less the lowest key there can be, so that they index a table of
+// counts directly, and each step of the walk adds one row of differences.
+struct WalkedPlaces {
+    std::vector<std::uint32_t> best, worst; // fewest and most keys above, over the scenarios
+    int soleLeader = -1;                    // the member alone on top in every scenario, or -1
+    bool cancelled = false;
+};
+
+// Multiversioned functions cannot be templates for every compiler: the
+// bodies are, and one of each is built for either width of key.
+template <class Key>
+[[gnu::always_inline]] inline void StepKeysOf(Key* key, const Key* delta, bool back, std::size_t members)
+{
+    if (back) {
+        for (std::size_t m = 0; m < members; ++m)
+            key[m] = static_cast<Key>(key[m] - delta[m]);
+    } else {
+        for (std::size_t m = 0; m < members; ++m)
+            key[m] = static_cast<Key>(key[m] + delta[m]);
+    }
+}
+
+// best and worst: the fewest and most keys above each member so far.
+template <class Key>
+[[gnu::always_inline]] inline void TakePlacesOf(const Key* __restrict key, const std::uint32_t* __restrict above,
+                                                std::uint32_t* __restrict best, std::uint32_t* __restrict worst,
+                                                std::size_t members)
+{
+    for (std::size_t m = 0; m < members; ++m) {
+        const std::uint32_t a = above[key[m]];
+        best[m] = std::min(best[m], a);
+        worst[m] = std::max(worst[m], a);
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void StepKeys(std::uint16_t* key, const std::uint16_t* delta,
+                                                                bool back, std::size_t members)
+{
+    StepKeysOf(key, delta, back, members);
+}
+
+__attribute__((target_clones("avx2", "default"))) void StepKeys(std::uint32_t* key, const std::uint32_t* delta,
+                                                                bool back, std::size_t members)
+{
+    StepKeysOf(key, delta, back, members);
+}
+
+__attribute__((target_clones("avx2", "default"))) void TakePlaces(const std::uint16_t* key,
+                                                                  const std::uint32_t* above, std::uint32_t* best,
+                                                                  std::uint32_t* worst, std::size_t members)
+{
+    TakePlacesOf(key, above, best, worst, members);
+}
+
+__attribute__((target_clones("avx2", "default"))) void TakePlaces(const std::uint32_t* key,
+                                                                  const std::uint32_t* above, std::uint32_t* best,
+                                                                  std::uint32_t* worst, std::size_t members)
+{
+    TakePlacesOf(key, above, best, worst, members);
+}
+
+// start: each member's key in the first scenario; rows: contrib, slot by
+// slot; slotStart: each game's first slot. Keys lie in 0 .. span.
+template <class Key>
+WalkedPlaces WalkKeys(const std::vector<std::int64_t>& start, const std::vector<std::int32_t>& rows,
+                      const std::vector<int>& slotStart, std::int64_t span, std::uint64_t total,
+                      const StillAliveProgress& progress)
+{
+    const std::size_t members = start.size();
+    const int walked = static_cast<int>(slotStart.size()) - 1;
+    WalkedPlaces out;
+    // delta[(slot - game) * members + m]: what a member's key gains as its
+    // game moves from the slot's outcome to the next.
+    std::vector<Key> delta(static_cast<std::size_t>(slotStart[walked] - walked) * members);
+    for (int j = 0; j < walked; ++j)
+        for (int slot = slotStart[j]; slot + 1 < slotStart[j + 1]; ++slot) {
+            const std::int32_t* from = rows.data() + static_cast<std::size_t>(slot) * members;
+            const std::int32_t* to = from + members;
+            Key* d = delta.data() + static_cast<std::size_t>(slot - j) * members;
+            for (std::size_t m = 0; m < members; ++m)
+                d[m] = static_cast<Key>(to[m] - from[m]);
+        }
+    std::vector<Key> key(members);
+    for (std::size_t m = 0; m < members; ++m)
+        key[m] = static_cast<Key>(start[m]);
+    out.best.assign(members, UINT32_MAX);
+    out.worst.assign(members, 0);
+    // above[v]: how many keys are above v.
+    std::vector<std::uint32_t> above(static_cast<std::size_t>(span) + 1);
+    const std::size_t tables = span < 4096 ? 4 : 1;
+    std::vector<std::uint32_t> counts(above.size() * tables);
+    std::vector<int> outcome(static_cast<std::size_t>(walked), 0), direction(static_cast<std::size_t>(walked), 1);
+    int leader = -2; // none seen yet
+    std::uint64_t done = 0;
+    for (;;) {
+        // Counted in several tables where they are small, so that runs of one
+        // key do not wait on each other.
+        std::fill(counts.begin(), counts.end(), 0);
+        if (tables == 4) {
+            std::uint32_t* c = counts.data();
+            std::size_t m = 0;
+            for (; m + 4 <= members; m += 4) {
+                ++c[4 * key[m]];
+                ++c[4 * key[m + 1] + 1];
+                ++c[4 * key[m + 2] + 2];
+                ++c[4 * key[m + 3] + 3];
+            }
+            for (; m < members; ++m)
+                ++c[4 * key[m]];
+        } else {
+            for (std::size_t m = 0; m < members; ++m)
+                ++counts[key[m]];
+        }
+        std::uint32_t count = 0;
+        if (tables == 4) {
+            const std::uint32_t* c = counts.data();
+            for (std::size_t v = above.size(); v-- > 0;) {
+                above[v] = count;
+                count += c[4 * v] + c[4 * v + 1] + c[4 * v + 2] + c[4 * v + 3];
+            }
+        } else {
+            for (std::size_t v = above.size(); v-- > 0;) {
+                above[v] = count;
+                count += counts[v];
+            }
+        }
+        if (leader != -1) {
+            Key topKey = 0;
+            for (const Key k : key)
+                topKey = std::max(topKey, k);
+            const std::uint32_t top = topKey > 0 ? above[topKey - 1u] : static_cast<std::uint32_t>(members);
+            if (top > 1)
+                leader = -1;
+            else if (leader >= 0)
+                leader = key[static_cast<std::size_t>(leader)] == topKey ? leader : -1;
+            else
+                leader = static_cast<int>(std::find(key.begin(), key.end(), topKey) - key.begin());
+        }
+        TakePlaces(key.data(), above.data(), out.best.data(), out.worst.data(), members);
+        ++done;
+        if (progress && done % ProgressEvery == 0 && !progress(done, total)) {
+            out.cancelled = true;
+            return out;
+        }
+        // As the walk of every scenario: one game moves, those below turn round.
+        int j = 0;
+        while (j < walked) {
+            const int next = outcome[j] + direction[j];
+            if (next >= 0 && next < slotStart[j + 1] - slotStart[j])
+                break;
+            direction[j] = -direction[j];
+            ++j;
+        }
+        if (j == walked)
+            break;
+        const bool back = direction[j] < 0;
+        const int step = back ? outcome[j] - 1 : outcome[j];
+        outcome[j] += direction[j];
+        StepKeys(key.data(), delta.data() + static_cast<std::size_t>(slotStart[j] - j + step) * members, back,
+                 members);
+    }
+    out.soleLeader = leader < 0 ? -1 : leader;
+    return out;
+}
+
+} // namespace
+
+bool StillAliveProblem::WalkPlaces(std::vector<StillAlivePlayer>& answer, const StillAliveProgress& progress) const
 {
     const std::size_t members = base_.size();
     const int walked = static_cast<int>(walk_.size());
-    std::vector<std::int32_t> key(base_);
+    std::vector<std::int64_t> key(base_.begin(), base_.end());
     std::int64_t lowest = INT64_MAX, highest = INT64_MIN;
     for (std::size_t m = 0; m < members; ++m) {
         std::int64_t lo = base_[m], hi = base_[m];
@@ -1087,52 +1285,21 @@ bool StillAliveProblem::WalkPlaces(const std::vector<int>& pending, std::vector<
         lowest = std::min(lowest, lo);
         highest = std::max(highest, hi);
     }
-    // above[v]: how many keys are above lowest + v.
-    std::vector<int> above(static_cast<std::size_t>(highest - lowest) + 2);
-    std::vector<int> best(pending.size(), INT_MAX), worst(pending.size(), 0);
-    std::vector<int> outcome(static_cast<std::size_t>(walked), 0), direction(static_cast<std::size_t>(walked), 1);
-    const std::int32_t shift = static_cast<std::int32_t>(lowest);
-    std::uint64_t done = 0;
-    const std::uint64_t total = summary_.Scenarios;
-    for (;;) {
-        std::fill(above.begin(), above.end(), 0);
-        for (std::size_t m = 0; m < members; ++m)
-            ++above[static_cast<std::size_t>(key[m] - shift)];
-        int count = 0;
-        for (std::size_t v = above.size(); v-- > 0;) {
-            const int here = above[v];
-            above[v] = count;
-            count += here;
-        }
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            const int place = 1 + above[static_cast<std::size_t>(key[pending[i]] - shift)];
-            best[i] = std::min(best[i], place);
-            worst[i] = std::max(worst[i], place);
-        }
-        ++done;
-        if (progress && done % ProgressEvery == 0 && !progress(done, total))
-            return false;
-        // As the walk of every scenario: one game moves, those below turn round.
-        int j = 0;
-        while (j < walked) {
-            const int next = outcome[j] + direction[j];
-            if (next >= 0 && next < slotStart_[j + 1] - slotStart_[j])
-                break;
-            direction[j] = -direction[j];
-            ++j;
-        }
-        if (j == walked)
-            break;
-        const std::int32_t* from = contrib_.data() + static_cast<std::size_t>(slotStart_[j] + outcome[j]) * members;
-        outcome[j] += direction[j];
-        const std::int32_t* to = contrib_.data() + static_cast<std::size_t>(slotStart_[j] + outcome[j]) * members;
-        MoveKeys(key.data(), from, to, members);
-    }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        StillAlivePlayer& a = answer[pending[i]];
-        a.Best = a.BestUpTo = best[i];
-        a.Worst = a.WorstFrom = worst[i];
-        a.Status = best[i] == 1 ? StillAliveStatus::Alive : StillAliveStatus::Out;
+    for (std::int64_t& k : key)
+        k -= lowest;
+    const std::int64_t span = highest - lowest;
+    const WalkedPlaces w = span <= UINT16_MAX
+                               ? WalkKeys<std::uint16_t>(key, contrib_, slotStart_, span, summary_.Scenarios, progress)
+                               : WalkKeys<std::uint32_t>(key, contrib_, slotStart_, span, summary_.Scenarios, progress);
+    if (w.cancelled)
+        return false;
+    for (std::size_t m = 0; m < members; ++m) {
+        StillAlivePlayer& a = answer[m];
+        a.Best = a.BestUpTo = 1 + static_cast<int>(w.best[m]);
+        a.Worst = a.WorstFrom = 1 + static_cast<int>(w.worst[m]);
+        a.Status = static_cast<int>(m) == w.soleLeader ? StillAliveStatus::Clinched
+                   : w.best[m] == 0  ? StillAliveStatus::Alive
+                                     : StillAliveStatus::Out;
     }
     return true;
 }
@@ -1149,9 +1316,8 @@ StillAliveResult StillAliveProblem::Bound(const StillAliveProgress& progress) co
     for (int g = 0; g < groups; ++g)
         for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m) {
             if (key_ == KeyKind::Percentage) {
-                const auto first = ranks_.begin() + tableStart_[m], last = ranks_.begin() + tableStart_[m + 1];
-                keyLow[m] = *std::min_element(first, last);
-                keyHigh[m] = *std::max_element(first, last);
+                keyLow[m] = rankLow_[m];
+                keyHigh[m] = rankHigh_[m];
             } else {
                 keyLow[m] = MemberKey(m, g, 0, 0, 0, static_cast<int>(groupHalvesLow_[g]));
                 keyHigh[m] = MemberKey(m, g, 0, 0, 0, static_cast<int>(groupHalvesHigh_[g]));

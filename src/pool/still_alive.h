@@ -18,10 +18,11 @@ namespace kestrel {
 // margin on its own, so the least and the most that one player can finish
 // above another is a sum of per-game extremes. Those margins settle most
 // players; the rest get a branch-and-bound search over the open games, run
-// only against the players whose margins can still change sign, or, against
-// thousands, one walk over the scenarios. A percentage is not a sum: its
-// scenarios are walked. Where the work would keep the user waiting, the
-// answer is a proven range.
+// only against the players whose margins can still change sign. Where some
+// player has thousands of those, or the scenarios are few beside the
+// players, one walk over the scenarios answers everyone. A percentage is not
+// a sum: its scenarios are walked. Where the work would keep the user
+// waiting, the answer is a proven range.
 
 // A game of the week with two teams and no score yet, and the outcomes that
 // scores 0 to 99 can still give it.
@@ -104,10 +105,9 @@ private:
     StillAliveResult Walk(const StillAliveProgress& progress) const;
     StillAliveResult Search(const StillAliveProgress& progress) const;
     StillAliveResult Bound(const StillAliveProgress& progress) const;
-    // The exact places of the pending members (a sum key), from every
+    // The exact status and places of every member (a sum key), from every
     // scenario; false when cancelled.
-    bool WalkPlaces(const std::vector<int>& pending, std::vector<StillAlivePlayer>& answer,
-                    const StillAliveProgress& progress) const;
+    bool WalkPlaces(std::vector<StillAlivePlayer>& answer, const StillAliveProgress& progress) const;
     // How far apart the lowest and highest keys can be (a sum key).
     std::int64_t KeySpan() const { return keySpan_; }
     // A member's key, ordered as the ranking orders it, from its group's
@@ -142,6 +142,8 @@ private:
     // count of its group on the walked games.
     std::vector<int> tableStart_;
     std::vector<std::uint32_t> ranks_;
+    std::vector<int> tieStride_; // of each group: one more than the ties its picks can reach
+    std::vector<std::uint32_t> rankLow_, rankHigh_; // each member's lowest and highest rank
     // Points whose sums are too large to be exact in single precision are
     // ranked by their single-precision values.
     bool pointsAsSingle_ = false;

@@ -160,7 +160,11 @@ PoolBuilder RandomPool(std::uint32_t seed, int players, int unplayed, int poolSo
             const bool open = w == weeks + 1 && g > scheduled - unplayed;
             const int spread = spreads[roll(9)];
             const bool onVisitor = roll(2) == 0;
-            b.game(w, g, open ? 0 : roll(30), open ? 0 : 1 + roll(30), onVisitor ? spread : 0, onVisitor ? 0 : spread,
+            // Drawn one at a time, the home score first: a call's arguments
+            // are evaluated in an order each compiler chooses.
+            const int homeScore = open ? 0 : 1 + roll(30);
+            const int visitorScore = open ? 0 : roll(30);
+            b.game(w, g, visitorScore, homeScore, onVisitor ? spread : 0, onVisitor ? 0 : spread,
                    2 * g - 1, 2 * g);
             for (int p = 1; p <= players; ++p) {
                 const int r = roll(12);
@@ -278,6 +282,16 @@ void TestStillAlive::matchesEveryScenarioPlayed_data()
     QTest::newRow("points, 300 players, 4 open") << 108u << 300 << 4 << PoolSortConfidence << 0 << false << false << 4 << 1;
     QTest::newRow("points to date, 300 players, 3 open") << 109u << 300 << 3 << PoolSortConfidence << 1 << false << false << 4 << 1;
     QTest::newRow("wins, 300 players, 4 open") << 110u << 300 << 4 << PoolSortTotalWins << 0 << true << false << 4 << 1;
+    // So many scenarios beside the players that margins are worked out
+    // first, until a player with many opponents hands all to the walk.
+    QTest::newRow("wins, 300 players, 8 open") << 116u << 300 << 8 << PoolSortTotalWins << 0 << false << false << 4 << 1;
+    QTest::newRow("points to date, 300 players, 8 open") << 135u << 300 << 8 << PoolSortConfidence << 1 << false << false << 4 << 1;
+    // Few scenarios, walked for everyone: keys wide apart, keys beyond 16
+    // bits, a player clinched and none clinched.
+    QTest::newRow("points, wide keys, 2 open") << 313u << 6 << 2 << PoolSortConfidence << 1 << false << false << 3000 << 3;
+    QTest::newRow("points, keys past 16 bits, 2 open") << 315u << 6 << 2 << PoolSortConfidence << 1 << false << false << 32767 << 20;
+    QTest::newRow("wins, one clinched, 2 open") << 349u << 5 << 2 << PoolSortTotalWins << 1 << false << false << 4 << 3;
+    QTest::newRow("wins, none clinched, 2 open") << 335u << 5 << 2 << PoolSortTotalWins << 1 << false << false << 4 << 3;
     // Keys too far apart to count in one table.
     QTest::newRow("points, large values") << 105u << 7 << 4 << PoolSortConfidence << 1 << false << false << 3000 << 3;
     QTest::newRow("percentage, many weeks") << 106u << 7 << 4 << PoolSortPercentage << 1 << false << false << 4 << 20;
@@ -576,15 +590,18 @@ void TestStillAlive::boundsHoldWithoutSearch()
                                 .arg(e.Best)
                                 .arg(e.Worst);
         QCOMPARE(g.Player, e.Player);
+        const int bestTo = g.BestExact() ? g.Best : g.BestUpTo;
+        const int worstFrom = g.WorstExact() ? g.Worst : g.WorstFrom;
         // Undecided claims no status: with no work allowed even a clinched
-        // player may be left to its ranges, which must still hold.
+        // player may be left to its ranges, which must still hold. Neither a
+        // scenario with the player first nor a proof that none exists was
+        // found, so its best place runs from first to below first.
         if (g.Status == StillAliveStatus::Undecided) {
             ++undecided;
+            QVERIFY2(g.Best == 1 && bestTo > 1, qPrintable(who));
         } else {
             QVERIFY2(g.Status == e.Status, qPrintable(who));
         }
-        const int bestTo = g.BestExact() ? g.Best : g.BestUpTo;
-        const int worstFrom = g.WorstExact() ? g.Worst : g.WorstFrom;
         QVERIFY2(g.Best <= e.Best && e.Best <= bestTo, qPrintable(who));
         QVERIFY2(worstFrom <= e.Worst && e.Worst <= g.Worst, qPrintable(who));
         bounded = bounded || !g.BestExact() || !g.WorstExact();
