@@ -30,11 +30,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace kestrel {
@@ -43,6 +45,8 @@ CommandContext::CommandContext(AppState& s, Platform& p, frmKestrel& w)
     : state(s), platform(p), mainWindow(w)
 {
     platform.busy();
+    // The one way a window reaches the season: whole, never while its picks are still read.
+    mainWindow.FinishSeasonLoad();
 }
 
 CommandContext::~CommandContext()
@@ -107,6 +111,24 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
         CheckSeasonOnDisk();
     });
     resize(720, 470);
+}
+
+// The picks of the start's load, read on their own thread. The thread
+// writes the results; the window reads them after waiting for it.
+struct frmKestrel::PicksLoad {
+    QString path;
+    QByteArray bytes; // the file as the rest of the season was read from it
+    bool existed = false;
+    Season shape;     // its players, weeks and league
+    std::atomic<bool> cancelled{false};
+    std::shared_ptr<const IniFile> doc;
+    SeasonPicks picks;
+    bool failed = false;
+};
+
+frmKestrel::~frmKestrel()
+{
+    CancelPicksLoad();
 }
 
 void frmKestrel::AddCommand(QMenu* menu, MenuCommand command, const char* name, const QString& caption)
@@ -245,25 +267,35 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     CenterForm(*this);
 
     state_.ProgramDir = programDir;
+    // Read without indexing the players' sections: the window shows nothing
+    // of them, so they wait until it is up. One read serves each file.
+    std::shared_ptr<const IniFile> startDoc;
+    const SeasonDocumentFn read = [&startDoc](const QString& file) {
+        if (!startDoc || startDoc->path() != file)
+            startDoc = std::make_shared<const IniFile>(IniFile::loadReadOnly(file, PlayerSectionPrefix));
+        return startDoc;
+    };
     if (!seasonFile.isEmpty()) {
         const QString file = QFileInfo(seasonFile).absoluteFilePath();
         state_.DefaultIniFile = CurrentSeasonFileFor(file);
-        state_.HelpFile = FindSeasonFiles(QFileInfo(file).absolutePath(), programDir).HelpFile;
+        state_.HelpFile = FindSeasonFiles(QFileInfo(file).absolutePath(), programDir, read).HelpFile;
         state_.IniFile = QDir::cleanPath(file);
     } else {
-        const SeasonLocation location = FindSeasonFiles(seasonDir, programDir);
+        const SeasonLocation location = FindSeasonFiles(seasonDir, programDir, read);
         state_.DefaultIniFile = location.DefaultIniFile;
         state_.HelpFile = location.HelpFile;
         state_.IniFile = state_.DefaultIniFile;
-        if (!location.exists)
+        if (!location.exists) {
             FirstRun(programDir);
+            startDoc.reset(); // the first run may have made the file
+        }
     }
     CheckSeasonHealth(true);
 
     ProgressFn progress;
     if (splash)
         progress = [splash](const QString& text) { splash->ShowProgress(text); };
-    LoadSeason(true, false, progress);
+    LoadSeasonButPicks(read(state_.IniFile), progress);
 
     UpdateCaption();
     WatchSeason();
@@ -272,6 +304,12 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     show();
     ArrangeHelmets();
     repaint();
+    // Once the window is up the picks are read in the time it leaves
+    // unused; started earlier, they would hold up its showing.
+    QTimer::singleShot(0, this, [this] {
+        if (picksLoad_)
+            RunPicksLoad(QThread::IdlePriority);
+    });
 }
 
 void frmKestrel::FirstRun(const QString& programDir)
@@ -388,8 +426,96 @@ bool frmKestrel::CheckSeasonOnDisk(bool changed)
     return true;
 }
 
+void frmKestrel::LoadSeasonButPicks(const std::shared_ptr<const IniFile>& doc, const ProgressFn& progress)
+{
+    CancelPicksLoad();
+    if (progress)
+        progress(QStringLiteral("Loading Teams..."));
+    // Until the picks are taken in, nothing may read the season but this window.
+    state_.SeasonRead = nullptr;
+    LoadLeagueSeason(state_.season, *doc, true, platform_);
+    // Not there yet rather than zero: the gate is the only way to them.
+    state_.season.Picks.clear();
+    state_.season.Confidence.clear();
+    state_.season.MissingGameSlots = 0;
+    ShowTeams();
+    state_.CurrentWeek = OpeningWeek(state_, *doc);
+    StartPicksLoad(doc);
+}
+
+void frmKestrel::StartPicksLoad(const std::shared_ptr<const IniFile>& startDoc)
+{
+    auto load = std::make_shared<PicksLoad>();
+    load->path = state_.IniFile;
+    load->bytes = startDoc->bytes();
+    load->shape.MaxPlayers = state_.season.MaxPlayers;
+    load->shape.MaxWeeks = state_.season.MaxWeeks;
+    load->shape.League = state_.season.League;
+    load->existed = startDoc->existed();
+    picksLoad_ = load;
+    picksThread_.reset(QThread::create([load] {
+        try {
+            // Through the cache, so the first window finds the file parsed;
+            // from the bytes read at the start if it changed since, so the
+            // season is one version of the file (the change reloads it after).
+            std::shared_ptr<const IniFile> doc = CachedIniFile(load->path);
+            if (doc->existed() != load->existed || doc->bytes() != load->bytes)
+                doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, load->bytes))
+                              : std::make_shared<const IniFile>(load->path);
+            load->doc = doc;
+            load->picks = ReadSeasonPicks(load->shape, *doc, [&load] { return load->cancelled.load(); });
+        } catch (...) {
+            load->failed = true;
+        }
+    }));
+    connect(picksThread_.get(), &QThread::finished, this, [this, load] {
+        if (picksLoad_ == load)
+            FinishSeasonLoad();
+    });
+}
+
+void frmKestrel::RunPicksLoad(int priority)
+{
+    if (!picksThread_->isRunning() && !picksThread_->isFinished())
+        picksThread_->start(static_cast<QThread::Priority>(priority));
+    else if (picksThread_->isRunning())
+        picksThread_->setPriority(static_cast<QThread::Priority>(priority));
+}
+
+void frmKestrel::FinishSeasonLoad()
+{
+    if (!picksLoad_)
+        return;
+    // Waited for: at the window's own pace, not in its spare time.
+    RunPicksLoad(QThread::NormalPriority);
+    picksThread_->wait();
+    const std::shared_ptr<PicksLoad> load = std::move(picksLoad_);
+    picksThread_.reset();
+    if (load->failed) {
+        // Read here as the whole load reads them, so a fault shows as it would there.
+        load->doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, load->bytes))
+                                  : std::make_shared<const IniFile>(load->path);
+        LoadPicks(state_.season, *load->doc);
+    } else {
+        TakeSeasonPicks(state_.season, std::move(load->picks));
+    }
+    // Kept for the day the file vanishes, as the whole load keeps it.
+    state_.SeasonRead = load->doc->existed() ? load->doc : nullptr;
+}
+
+void frmKestrel::CancelPicksLoad()
+{
+    if (!picksLoad_)
+        return;
+    picksLoad_->cancelled = true;
+    picksThread_->wait();
+    picksLoad_.reset();
+    picksThread_.reset();
+}
+
 void frmKestrel::LoadSeason(bool startUp, bool keepWeek, const ProgressFn& progress)
 {
+    CancelPicksLoad();
     const auto doc = CachedIniFile(state_.IniFile);
     // Kept for the day the file vanishes: windows go on showing it, and a save
     // writes it whole where the user says.
