@@ -304,11 +304,11 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     show();
     ArrangeHelmets();
     repaint();
-    // Once the window is up the picks are read in the time it leaves
-    // unused; started earlier, they would hold up its showing.
+    // The picks are read once the window is up; started earlier, they
+    // would hold up its showing where the processor has one core to give.
     QTimer::singleShot(0, this, [this] {
         if (picksLoad_)
-            RunPicksLoad(QThread::IdlePriority);
+            RunPicksLoad();
     });
 }
 
@@ -474,20 +474,19 @@ void frmKestrel::StartPicksLoad(const std::shared_ptr<const IniFile>& startDoc)
     });
 }
 
-void frmKestrel::RunPicksLoad(int priority)
+void frmKestrel::RunPicksLoad()
 {
+    // At the usual priority: one lowered could not be raised again by an
+    // ordinary user when a window waits for it.
     if (!picksThread_->isRunning() && !picksThread_->isFinished())
-        picksThread_->start(static_cast<QThread::Priority>(priority));
-    else if (picksThread_->isRunning())
-        picksThread_->setPriority(static_cast<QThread::Priority>(priority));
+        picksThread_->start();
 }
 
 void frmKestrel::FinishSeasonLoad()
 {
     if (!picksLoad_)
         return;
-    // Waited for: at the window's own pace, not in its spare time.
-    RunPicksLoad(QThread::NormalPriority);
+    RunPicksLoad();
     picksThread_->wait();
     const std::shared_ptr<PicksLoad> load = std::move(picksLoad_);
     picksThread_.reset();

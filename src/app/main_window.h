@@ -188,8 +188,8 @@ private:
     // on a thread of their own from the same bytes.
     void LoadSeasonButPicks(const std::shared_ptr<const IniFile>& doc, const ProgressFn& progress);
     void StartPicksLoad(const std::shared_ptr<const IniFile>& doc);
-    // Starts that thread at the priority given, or moves it there.
-    void RunPicksLoad(int priority);
+    // Starts that thread unless it ran already.
+    void RunPicksLoad();
     // Drops a start's picks load that a whole load replaces.
     void CancelPicksLoad();
 
