@@ -38,6 +38,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace kestrel {
 
@@ -97,6 +99,10 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("staMain"));
     statusBar()->addWidget(lblStatusSeason_, 1);
     statusBar()->addPermanentWidget(lblStatusWeek_);
+    lblStatusPicks_ = new QLabel(QStringLiteral("Loading picks..."), this);
+    lblStatusPicks_->setObjectName(QStringLiteral("lblStatusPicks"));
+    statusBar()->addPermanentWidget(lblStatusPicks_);
+    lblStatusPicks_->hide();
 
     // A change on disk comes as several events (the new file, the rename);
     // one look after they settle is enough.
@@ -128,6 +134,7 @@ struct frmKestrel::PicksLoad {
 
 frmKestrel::~frmKestrel()
 {
+    StoreStartRecent();
     CancelPicksLoad();
 }
 
@@ -258,7 +265,9 @@ void frmKestrel::BuildHelmets()
 void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash,
                          const QString& seasonFile)
 {
-    BusyGuard busy(platform_);
+    // The busy pointer ends before the window shows: shown over it, it would
+    // cost a themed cursor's pictures for a pointer seen for no time at all.
+    std::optional<BusyGuard> busy(std::in_place, platform_);
     // A small or magnified screen gets a window that fits it whole.
     if (const QScreen* where = screen()) {
         const QRect room = where->availableGeometry().adjusted(0, 0, -16, -48);
@@ -290,26 +299,39 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
             startDoc.reset(); // the first run may have made the file
         }
     }
-    CheckSeasonHealth(true);
+    // Read once for the check and the load.
+    const std::shared_ptr<const IniFile> doc = read(state_.IniFile);
+    CheckSeasonHealth(true, doc->existed() ? &doc->bytes() : nullptr);
 
     ProgressFn progress;
     if (splash)
         progress = [splash](const QString& text) { splash->ShowProgress(text); };
-    LoadSeasonButPicks(read(state_.IniFile), progress);
+    LoadSeasonButPicks(doc, progress);
 
-    UpdateCaption();
+    // The list of recent seasons is written once the window is up; the menu
+    // shows it already.
+    if (QFileInfo(state_.IniFile).isFile()) {
+        startRecent_ = QFileInfo(state_.IniFile).absoluteFilePath();
+        QStringList files = RecentSeasons();
+        files.removeAll(startRecent_);
+        files.prepend(startRecent_);
+        UpdateRecentMenu(files.mid(0, RecentSeasonsKept));
+    } else {
+        UpdateRecentMenu();
+    }
+    setWindowTitle(QString::fromLatin1(ApplicationName) + QStringLiteral(" - ") + SeasonName(state_, platform_)
+                   + (readOnly_ ? QStringLiteral(" (read-only)") : QString()));
+    UpdateStatusBar();
     WatchSeason();
     if (splash)
         splash->close();
+    busy.reset();
     show();
     ArrangeHelmets();
     repaint();
-    // The picks are read once the window is up; started earlier, they
-    // would hold up its showing where the processor has one core to give.
-    QTimer::singleShot(0, this, [this] {
-        if (picksLoad_)
-            RunPicksLoad();
-    });
+    // Should no frame come (a window that starts minimised), the rest
+    // starts anyway.
+    QTimer::singleShot(1000, this, &frmKestrel::AfterFirstFrame);
 }
 
 void frmKestrel::FirstRun(const QString& programDir)
@@ -347,13 +369,17 @@ void frmKestrel::FirstRun(const QString& programDir)
     ForgetIniFile(state_.DefaultIniFile);
 }
 
-void frmKestrel::CheckSeasonHealth(bool report)
+void frmKestrel::CheckSeasonHealth(bool report, const QByteArray* bytes)
 {
     const QString& path = state_.IniFile;
     readOnly_ = false;
     if (!QFileInfo::exists(path))
         return;
-    if (!LooksLikeSeasonFile(path)) {
+    // As the check of the file reads it: a regular file's first megabyte.
+    const bool looksRight = bytes && QFileInfo(path).isFile()
+        ? LooksLikeSeasonFile(QByteArray::fromRawData(bytes->constData(), std::min<qsizetype>(bytes->size(), 1 << 20)))
+        : LooksLikeSeasonFile(path);
+    if (!looksRight) {
         if (report)
             platform_.messageBox(NotASeasonFileMessage(path), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
@@ -453,6 +479,7 @@ void frmKestrel::StartPicksLoad(const std::shared_ptr<const IniFile>& startDoc)
     load->shape.League = state_.season.League;
     load->existed = startDoc->existed();
     picksLoad_ = load;
+    lblStatusPicks_->show();
     picksThread_.reset(QThread::create([load] {
         try {
             // Through the cache, so the first window finds the file parsed;
@@ -490,6 +517,7 @@ void frmKestrel::FinishSeasonLoad()
     picksThread_->wait();
     const std::shared_ptr<PicksLoad> load = std::move(picksLoad_);
     picksThread_.reset();
+    lblStatusPicks_->hide();
     if (load->failed) {
         // Read here as the whole load reads them, so a fault shows as it would there.
         load->doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, load->bytes))
@@ -510,6 +538,7 @@ void frmKestrel::CancelPicksLoad()
     picksThread_->wait();
     picksLoad_.reset();
     picksThread_.reset();
+    lblStatusPicks_->hide();
 }
 
 void frmKestrel::LoadSeason(bool startUp, bool keepWeek, const ProgressFn& progress)
@@ -680,8 +709,26 @@ void frmKestrel::ReloadSeason(bool keepWeek)
 
 void frmKestrel::UpdateRecentMenu()
 {
+    StoreStartRecent();
+    UpdateRecentMenu(RecentSeasons());
+}
+
+void frmKestrel::StoreStartRecent()
+{
+    if (!startRecent_.isEmpty())
+        AddRecentSeason(std::exchange(startRecent_, QString()));
+}
+
+void frmKestrel::AfterFirstFrame()
+{
+    if (picksLoad_)
+        RunPicksLoad();
+    StoreStartRecent();
+}
+
+void frmKestrel::UpdateRecentMenu(const QStringList& files)
+{
     mnuFileRecent_->clear();
-    const QStringList files = RecentSeasons();
     for (qsizetype i = 0; i < files.size(); ++i) {
         QAction* action = mnuFileRecent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
             QDir::toNativeSeparators(files[i]).replace(u'&', QLatin1String("&&"))));
@@ -694,6 +741,7 @@ void frmKestrel::UpdateRecentMenu()
 
 void frmKestrel::OpenRecent(const QString& file)
 {
+    StoreStartRecent();
     if (!QFileInfo(file).isFile()) {
         RemoveRecentSeason(file);
         UpdateRecentMenu();
@@ -719,6 +767,7 @@ void frmKestrel::OpenRecent(const QString& file)
 
 void frmKestrel::UpdateCaption()
 {
+    StoreStartRecent();
     if (QFileInfo(state_.IniFile).isFile())
         AddRecentSeason(state_.IniFile);
     UpdateRecentMenu();
@@ -743,7 +792,7 @@ void frmKestrel::EnableMenus(bool flag)
     for (const auto& [command, action] : actions_)
         action->setEnabled(flag && HasOpener(command));
     if (mnuFileRecent_)
-        mnuFileRecent_->setEnabled(flag && !RecentSeasons().isEmpty());
+        mnuFileRecent_->setEnabled(flag && !mnuFileRecent_->actions().isEmpty());
 }
 
 void frmKestrel::SetOpener(MenuCommand command, Opener opener)
@@ -766,6 +815,7 @@ bool frmKestrel::AnyPlayerNamed() const
 
 void frmKestrel::RunCommand(MenuCommand command)
 {
+    StoreStartRecent();
     if (commandsRunning_ == 0) {
         CheckSeasonOnDisk();
         outsideChangesBefore_ = OutsideChanges(state_.IniFile);
@@ -835,6 +885,7 @@ void frmKestrel::closeEvent(QCloseEvent* event)
 {
     // Only the current season remembers its week, only in a file that is
     // there, and never in a file that is no season: that one is left as it is.
+    StoreStartRecent();
     if (state_.IsCurrentSeason() && QFileInfo::exists(state_.DefaultIniFile)
         && LooksLikeSeasonFile(state_.DefaultIniFile)
         // The same week again would replace the file for nothing (and push out a backup).
@@ -857,6 +908,11 @@ void frmKestrel::changeEvent(QEvent* event)
 
 bool frmKestrel::eventFilter(QObject* watched, QEvent* event)
 {
+    // The picks' thread would compete with the first frame for the processor.
+    if (watched == helmetArea_ && event->type() == QEvent::Paint && !firstFrameSeen_) {
+        firstFrameSeen_ = true;
+        QTimer::singleShot(0, this, &frmKestrel::AfterFirstFrame);
+    }
     if (watched == helmetArea_ && event->type() == QEvent::Resize)
         ArrangeHelmets();
     if (event->type() == QEvent::MouseButtonDblClick) {

@@ -5,6 +5,7 @@
 #include "widgets/window_links.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -177,10 +178,18 @@ private:
     void UpdateStatusBar();
     // Offers the ways on when there is no season file; may create one.
     void FirstRun(const QString& programDir);
-    // The not-a-season and read-only reports of the start-up.
-    void CheckSeasonHealth(bool report);
+    // The not-a-season and read-only reports of the start-up; bytes, when
+    // given, are the file as just read, so it is not read again.
+    void CheckSeasonHealth(bool report, const QByteArray* bytes = nullptr);
     // File > Recent Seasons from the remembered list.
+    void UpdateRecentMenu(const QStringList& files);
     void UpdateRecentMenu();
+    // Writes the start's season to the remembered list, when still to do;
+    // before anything else reads or changes the list.
+    void StoreStartRecent();
+    // What waits for the window's first frame: the picks' thread and the
+    // list of recent seasons.
+    void AfterFirstFrame();
     void OpenRecent(const QString& file);
     // Follows the season file and its folder (saves replace the file by rename).
     void WatchSeason();
@@ -215,6 +224,9 @@ private:
     std::array<QLabel*, MostDivisions> lblDivision_{};
     QLabel* lblStatusSeason_ = nullptr;
     QLabel* lblStatusWeek_ = nullptr;
+    QLabel* lblStatusPicks_ = nullptr; // shown while the start's picks are read
+    QString startRecent_;              // the season the list is still to take in
+    bool firstFrameSeen_ = false;
     QFileSystemWatcher* seasonWatcher_ = nullptr;
     QTimer* diskCheck_ = nullptr;
     FileStamp knownStamp_;

@@ -8,9 +8,13 @@
 #include "season_window_kit.h"
 #include "storage/ini_file.h"
 #include "widgets/dialog_helpers.h"
+#include "widgets/window_setup.h"
 #include "window_test_kit.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QSettings>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +73,8 @@ private slots:
     void goneFile_saveAsWritesEveryPlayersPicks();
     void outsideChange_data();
     void outsideChange();
+    void afterTheStart_data();
+    void afterTheStart();
 
 private:
     QString ini() const { return dir_->filePath(QStringLiteral("KESTREL.INI")); }
@@ -218,6 +224,39 @@ void TestStartLoad::outsideChange()
     QCOMPARE(seen, std::int16_t(2));
     QCOMPARE(seenFile, changed);
     QVERIFY(SamePicks(state_.season, WholeLoad(ini())));
+}
+
+// What the start leaves for after its first frame still happens: the status
+// bar tells of the picks until they are in, and the season goes on the list of
+// recent seasons in the program's settings file, also when the window closes first.
+void TestStartLoad::afterTheStart_data()
+{
+    QTest::addColumn<bool>("closedAtOnce");
+    QTest::newRow("the window stays") << false;
+    QTest::newRow("closed before its first frame") << true;
+}
+
+void TestStartLoad::afterTheStart()
+{
+    QFETCH(bool, closedAtOnce);
+    QTemporaryDir config;
+    const QString settingsFile = config.filePath(QStringLiteral("kestrel/desktop.conf"));
+    SetWindowMemoryFile(settingsFile);
+    start();
+    const auto* loading = child<QLabel>(*window_, "lblStatusPicks");
+    QVERIFY(loading->isVisible());
+    QCOMPARE(loading->text(), QStringLiteral("Loading picks..."));
+    if (closedAtOnce) {
+        window_->close();
+        window_.reset();
+    } else {
+        QTRY_VERIFY(!window_->SeasonLoadPending());
+        QVERIFY(!loading->isVisible());
+        QVERIFY(SamePicks(state_.season, WholeLoad(ini())));
+    }
+    const QStringList listed = QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("RecentSeasons/files")).toStringList();
+    SetWindowMemoryFile({});
+    QCOMPARE(listed, QStringList{QFileInfo(ini()).absoluteFilePath()});
 }
 
 KESTREL_TEST_MAIN(TestStartLoad)
