@@ -1,5 +1,6 @@
 #include "season/app_state.h"
 #include "season/constants.h"
+#include "app/app_style.h"
 #include "app/main_window.h"
 #include "storage/program_files.h"
 #include "widgets/qt_platform.h"
@@ -50,6 +51,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // The style Qt chose (the platform's, or one the user asked for), with
+    // less to make before the first frame.
+    QApplication::setStyle(new kestrel::AppStyle(QApplication::style()->name()));
     // The window class (WM_CLASS "kestrel", "kestrel") the desktop entry's
     // StartupWMClass names.
     QApplication::setApplicationName(QStringLiteral("kestrel"));
