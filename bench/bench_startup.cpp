@@ -8,6 +8,7 @@
 #include "bench_timing.h"
 #include "storage/ini_file.h"
 #include "season/loaders.h"
+#include "season/season_keys.h"
 #include "season_maker.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -147,10 +149,20 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
             return 1;
         f.close();
+        // The file holds what it claims: every player named, every week picked.
         Season s;
-        LoadSettings(s, IniFile::load(path), true);
-        if (s.MaxPlayers != players) {
-            std::fprintf(stderr, "the %d-player file loads as %d players\n", players, s.MaxPlayers);
+        const IniFile doc = IniFile::load(path);
+        LoadSettings(s, doc, true);
+        const std::vector<QString> names = ReadPlayerNames(doc, s.MaxPlayers);
+        const auto named = std::count_if(names.begin(), names.end(), [](const QString& n) { return !n.isEmpty(); });
+        std::vector<PickRow> picks;
+        std::vector<ConfidenceRow> confidence;
+        int missing = 0;
+        const bool lastPicked = PlayerPicksReader(doc, s.MaxWeeks, s.League).Read(players, picks, confidence, missing)
+                                && picks[static_cast<std::size_t>(s.MaxWeeks)][FirstGame] != 0;
+        if (s.MaxPlayers != players || named != players || !lastPicked) {
+            std::fprintf(stderr, "the %d-player file loads as %d players, %d named\n", players, s.MaxPlayers,
+                         static_cast<int>(named));
             return 1;
         }
         std::vector<double> main, bare;

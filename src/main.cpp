@@ -1,6 +1,6 @@
-#include "app/about_box.h"
 #include "season/app_state.h"
 #include "season/constants.h"
+#include "app/app_style.h"
 #include "app/main_window.h"
 #include "storage/program_files.h"
 #include "widgets/qt_platform.h"
@@ -51,6 +51,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // The style Qt chose (the platform's, or one the user asked for), with
+    // less to make before the first frame.
+    QApplication::setStyle(new kestrel::AppStyle(QApplication::style()->name()));
     // The window class (WM_CLASS "kestrel", "kestrel") the desktop entry's
     // StartupWMClass names.
     QApplication::setApplicationName(QStringLiteral("kestrel"));
@@ -88,17 +91,14 @@ int main(int argc, char* argv[])
     kestrel::AppState state;
     kestrel::QtPlatform platform;
 
-    kestrel::frmAbout splash(kestrel::frmAbout::Mode::Splash);
-    splash.show();
-    splash.repaint();
-    QApplication::processEvents();
-
+    // No splash: the window shows the season in about the time a splash
+    // would take to appear; what it does not show is read behind it.
     kestrel::frmKestrel mainWindow(state, platform);
     kestrel::RegisterWindows(mainWindow);
     // The guide is there for the first start's windows too.
     platform.setHelpFile(QDir(kestrel::HelpFolder(QApplication::applicationDirPath())).filePath(QStringLiteral("index.html")));
     kestrel::InstallHelpKey(platform);
-    mainWindow.Startup(parser.value(seasonDir), QApplication::applicationDirPath(), &splash, seasonFile);
+    mainWindow.Startup(parser.value(seasonDir), QApplication::applicationDirPath(), nullptr, seasonFile);
     platform.setHelpFile(state.HelpFile);
     return app.exec();
 }

@@ -30,12 +30,16 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace kestrel {
 
@@ -43,6 +47,8 @@ CommandContext::CommandContext(AppState& s, Platform& p, frmKestrel& w)
     : state(s), platform(p), mainWindow(w)
 {
     platform.busy();
+    // The one way a window reaches the season: whole, never while its picks are still read.
+    mainWindow.FinishSeasonLoad();
 }
 
 CommandContext::~CommandContext()
@@ -93,6 +99,10 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("staMain"));
     statusBar()->addWidget(lblStatusSeason_, 1);
     statusBar()->addPermanentWidget(lblStatusWeek_);
+    lblStatusPicks_ = new QLabel(QStringLiteral("Loading picks..."), this);
+    lblStatusPicks_->setObjectName(QStringLiteral("lblStatusPicks"));
+    statusBar()->addPermanentWidget(lblStatusPicks_);
+    lblStatusPicks_->hide();
 
     // A change on disk comes as several events (the new file, the rename);
     // one look after they settle is enough.
@@ -107,6 +117,25 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
         CheckSeasonOnDisk();
     });
     resize(720, 470);
+}
+
+// The picks of the start's load, read on their own thread. The thread
+// writes the results; the window reads them after waiting for it.
+struct frmKestrel::PicksLoad {
+    QString path;
+    QByteArray bytes; // the file as the rest of the season was read from it
+    bool existed = false;
+    Season shape;     // its players, weeks and league
+    std::atomic<bool> cancelled{false};
+    std::shared_ptr<const IniFile> doc;
+    SeasonPicks picks;
+    bool failed = false;
+};
+
+frmKestrel::~frmKestrel()
+{
+    StoreStartRecent();
+    CancelPicksLoad();
 }
 
 void frmKestrel::AddCommand(QMenu* menu, MenuCommand command, const char* name, const QString& caption)
@@ -236,7 +265,9 @@ void frmKestrel::BuildHelmets()
 void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash,
                          const QString& seasonFile)
 {
-    BusyGuard busy(platform_);
+    // The busy pointer ends before the window shows: shown over it, it would
+    // cost a themed cursor's pictures for a pointer seen for no time at all.
+    std::optional<BusyGuard> busy(std::in_place, platform_);
     // A small or magnified screen gets a window that fits it whole.
     if (const QScreen* where = screen()) {
         const QRect room = where->availableGeometry().adjusted(0, 0, -16, -48);
@@ -245,33 +276,62 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     CenterForm(*this);
 
     state_.ProgramDir = programDir;
+    // Read without indexing the players' sections: the window shows nothing
+    // of them, so they wait until it is up. One read serves each file.
+    std::shared_ptr<const IniFile> startDoc;
+    const SeasonDocumentFn read = [&startDoc](const QString& file) {
+        if (!startDoc || startDoc->path() != file)
+            startDoc = std::make_shared<const IniFile>(IniFile::loadReadOnly(file, PlayerSectionPrefix));
+        return startDoc;
+    };
     if (!seasonFile.isEmpty()) {
         const QString file = QFileInfo(seasonFile).absoluteFilePath();
         state_.DefaultIniFile = CurrentSeasonFileFor(file);
-        state_.HelpFile = FindSeasonFiles(QFileInfo(file).absolutePath(), programDir).HelpFile;
+        state_.HelpFile = FindSeasonFiles(QFileInfo(file).absolutePath(), programDir, read).HelpFile;
         state_.IniFile = QDir::cleanPath(file);
     } else {
-        const SeasonLocation location = FindSeasonFiles(seasonDir, programDir);
+        const SeasonLocation location = FindSeasonFiles(seasonDir, programDir, read);
         state_.DefaultIniFile = location.DefaultIniFile;
         state_.HelpFile = location.HelpFile;
         state_.IniFile = state_.DefaultIniFile;
-        if (!location.exists)
+        if (!location.exists) {
             FirstRun(programDir);
+            startDoc.reset(); // the first run may have made the file
+        }
     }
-    CheckSeasonHealth(true);
+    // Read once for the check and the load.
+    const std::shared_ptr<const IniFile> doc = read(state_.IniFile);
+    CheckSeasonHealth(true, doc->existed() ? &doc->bytes() : nullptr);
 
     ProgressFn progress;
     if (splash)
         progress = [splash](const QString& text) { splash->ShowProgress(text); };
-    LoadSeason(true, false, progress);
+    LoadSeasonButPicks(doc, progress);
 
-    UpdateCaption();
+    // The list of recent seasons is written once the window is up; the menu
+    // shows it already.
+    if (QFileInfo(state_.IniFile).isFile()) {
+        startRecent_ = QFileInfo(state_.IniFile).absoluteFilePath();
+        QStringList files = RecentSeasons();
+        files.removeAll(startRecent_);
+        files.prepend(startRecent_);
+        UpdateRecentMenu(files.mid(0, RecentSeasonsKept));
+    } else {
+        UpdateRecentMenu();
+    }
+    setWindowTitle(QString::fromLatin1(ApplicationName) + QStringLiteral(" - ") + SeasonName(state_, platform_)
+                   + (readOnly_ ? QStringLiteral(" (read-only)") : QString()));
+    UpdateStatusBar();
     WatchSeason();
     if (splash)
         splash->close();
+    busy.reset();
     show();
     ArrangeHelmets();
     repaint();
+    // Should no frame come (a window that starts minimised), the rest
+    // starts anyway.
+    QTimer::singleShot(1000, this, &frmKestrel::AfterFirstFrame);
 }
 
 void frmKestrel::FirstRun(const QString& programDir)
@@ -309,13 +369,17 @@ void frmKestrel::FirstRun(const QString& programDir)
     ForgetIniFile(state_.DefaultIniFile);
 }
 
-void frmKestrel::CheckSeasonHealth(bool report)
+void frmKestrel::CheckSeasonHealth(bool report, const QByteArray* bytes)
 {
     const QString& path = state_.IniFile;
     readOnly_ = false;
     if (!QFileInfo::exists(path))
         return;
-    if (!LooksLikeSeasonFile(path)) {
+    // As the check of the file reads it: a regular file's first megabyte.
+    const bool looksRight = bytes && QFileInfo(path).isFile()
+        ? LooksLikeSeasonFile(QByteArray::fromRawData(bytes->constData(), std::min<qsizetype>(bytes->size(), 1 << 20)))
+        : LooksLikeSeasonFile(path);
+    if (!looksRight) {
         if (report)
             platform_.messageBox(NotASeasonFileMessage(path), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
@@ -388,8 +452,98 @@ bool frmKestrel::CheckSeasonOnDisk(bool changed)
     return true;
 }
 
+void frmKestrel::LoadSeasonButPicks(const std::shared_ptr<const IniFile>& doc, const ProgressFn& progress)
+{
+    CancelPicksLoad();
+    if (progress)
+        progress(QStringLiteral("Loading Teams..."));
+    // Until the picks are taken in, nothing may read the season but this window.
+    state_.SeasonRead = nullptr;
+    LoadLeagueSeason(state_.season, *doc, true, platform_);
+    // Not there yet rather than zero: the gate is the only way to them.
+    state_.season.Picks.clear();
+    state_.season.Confidence.clear();
+    state_.season.MissingGameSlots = 0;
+    ShowTeams();
+    state_.CurrentWeek = OpeningWeek(state_, *doc);
+    StartPicksLoad(doc);
+}
+
+void frmKestrel::StartPicksLoad(const std::shared_ptr<const IniFile>& startDoc)
+{
+    auto load = std::make_shared<PicksLoad>();
+    load->path = state_.IniFile;
+    load->bytes = startDoc->bytes();
+    load->shape.MaxPlayers = state_.season.MaxPlayers;
+    load->shape.MaxWeeks = state_.season.MaxWeeks;
+    load->shape.League = state_.season.League;
+    load->existed = startDoc->existed();
+    picksLoad_ = load;
+    lblStatusPicks_->show();
+    picksThread_.reset(QThread::create([load] {
+        try {
+            // Through the cache, so the first window finds the file parsed;
+            // from the bytes read at the start if it changed since, so the
+            // season is one version of the file (the change reloads it after).
+            std::shared_ptr<const IniFile> doc = CachedIniFile(load->path);
+            if (doc->existed() != load->existed || doc->bytes() != load->bytes)
+                doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, load->bytes))
+                              : std::make_shared<const IniFile>(load->path);
+            load->doc = doc;
+            load->picks = ReadSeasonPicks(load->shape, *doc, [&load] { return load->cancelled.load(); });
+        } catch (...) {
+            load->failed = true;
+        }
+    }));
+    connect(picksThread_.get(), &QThread::finished, this, [this, load] {
+        if (picksLoad_ == load)
+            FinishSeasonLoad();
+    });
+}
+
+void frmKestrel::RunPicksLoad()
+{
+    // At the usual priority: one lowered could not be raised again by an
+    // ordinary user when a window waits for it.
+    if (!picksThread_->isRunning() && !picksThread_->isFinished())
+        picksThread_->start();
+}
+
+void frmKestrel::FinishSeasonLoad()
+{
+    if (!picksLoad_)
+        return;
+    RunPicksLoad();
+    picksThread_->wait();
+    const std::shared_ptr<PicksLoad> load = std::move(picksLoad_);
+    picksThread_.reset();
+    lblStatusPicks_->hide();
+    if (load->failed) {
+        // Read here as the whole load reads them, so a fault shows as it would there.
+        load->doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, load->bytes))
+                                  : std::make_shared<const IniFile>(load->path);
+        LoadPicks(state_.season, *load->doc);
+    } else {
+        TakeSeasonPicks(state_.season, std::move(load->picks));
+    }
+    // Kept for the day the file vanishes, as the whole load keeps it.
+    state_.SeasonRead = load->doc->existed() ? load->doc : nullptr;
+}
+
+void frmKestrel::CancelPicksLoad()
+{
+    if (!picksLoad_)
+        return;
+    picksLoad_->cancelled = true;
+    picksThread_->wait();
+    picksLoad_.reset();
+    picksThread_.reset();
+    lblStatusPicks_->hide();
+}
+
 void frmKestrel::LoadSeason(bool startUp, bool keepWeek, const ProgressFn& progress)
 {
+    CancelPicksLoad();
     const auto doc = CachedIniFile(state_.IniFile);
     // Kept for the day the file vanishes: windows go on showing it, and a save
     // writes it whole where the user says.
@@ -555,8 +709,26 @@ void frmKestrel::ReloadSeason(bool keepWeek)
 
 void frmKestrel::UpdateRecentMenu()
 {
+    StoreStartRecent();
+    UpdateRecentMenu(RecentSeasons());
+}
+
+void frmKestrel::StoreStartRecent()
+{
+    if (!startRecent_.isEmpty())
+        AddRecentSeason(std::exchange(startRecent_, QString()));
+}
+
+void frmKestrel::AfterFirstFrame()
+{
+    if (picksLoad_)
+        RunPicksLoad();
+    StoreStartRecent();
+}
+
+void frmKestrel::UpdateRecentMenu(const QStringList& files)
+{
     mnuFileRecent_->clear();
-    const QStringList files = RecentSeasons();
     for (qsizetype i = 0; i < files.size(); ++i) {
         QAction* action = mnuFileRecent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
             QDir::toNativeSeparators(files[i]).replace(u'&', QLatin1String("&&"))));
@@ -569,6 +741,7 @@ void frmKestrel::UpdateRecentMenu()
 
 void frmKestrel::OpenRecent(const QString& file)
 {
+    StoreStartRecent();
     if (!QFileInfo(file).isFile()) {
         RemoveRecentSeason(file);
         UpdateRecentMenu();
@@ -594,6 +767,7 @@ void frmKestrel::OpenRecent(const QString& file)
 
 void frmKestrel::UpdateCaption()
 {
+    StoreStartRecent();
     if (QFileInfo(state_.IniFile).isFile())
         AddRecentSeason(state_.IniFile);
     UpdateRecentMenu();
@@ -618,7 +792,7 @@ void frmKestrel::EnableMenus(bool flag)
     for (const auto& [command, action] : actions_)
         action->setEnabled(flag && HasOpener(command));
     if (mnuFileRecent_)
-        mnuFileRecent_->setEnabled(flag && !RecentSeasons().isEmpty());
+        mnuFileRecent_->setEnabled(flag && !mnuFileRecent_->actions().isEmpty());
 }
 
 void frmKestrel::SetOpener(MenuCommand command, Opener opener)
@@ -641,6 +815,7 @@ bool frmKestrel::AnyPlayerNamed() const
 
 void frmKestrel::RunCommand(MenuCommand command)
 {
+    StoreStartRecent();
     if (commandsRunning_ == 0) {
         CheckSeasonOnDisk();
         outsideChangesBefore_ = OutsideChanges(state_.IniFile);
@@ -710,6 +885,7 @@ void frmKestrel::closeEvent(QCloseEvent* event)
 {
     // Only the current season remembers its week, only in a file that is
     // there, and never in a file that is no season: that one is left as it is.
+    StoreStartRecent();
     if (state_.IsCurrentSeason() && QFileInfo::exists(state_.DefaultIniFile)
         && LooksLikeSeasonFile(state_.DefaultIniFile)
         // The same week again would replace the file for nothing (and push out a backup).
@@ -732,6 +908,11 @@ void frmKestrel::changeEvent(QEvent* event)
 
 bool frmKestrel::eventFilter(QObject* watched, QEvent* event)
 {
+    // The picks' thread would compete with the first frame for the processor.
+    if (watched == helmetArea_ && event->type() == QEvent::Paint && !firstFrameSeen_) {
+        firstFrameSeen_ = true;
+        QTimer::singleShot(0, this, &frmKestrel::AfterFirstFrame);
+    }
     if (watched == helmetArea_ && event->type() == QEvent::Resize)
         ArrangeHelmets();
     if (event->type() == QEvent::MouseButtonDblClick) {

@@ -5,15 +5,18 @@
 #include "widgets/window_links.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <type_traits>
 
 class QAction;
 class QFileSystemWatcher;
 class QLabel;
+class QThread;
 class QTimer;
 
 namespace kestrel {
@@ -98,15 +101,26 @@ class frmKestrel : public QMainWindow {
     Q_OBJECT
 public:
     frmKestrel(AppState& state, Platform& platform, QWidget* parent = nullptr);
+    ~frmKestrel() override;
 
     // The start-up: finds the season files (seasonDir as given with
     // --season-dir, may be empty), reads the settings and CurrentWeek, loads
-    // the season with progress texts on the splash, then closes the splash
-    // and shows the window.
+    // the season but its players' picks (with progress texts on the splash,
+    // when given), closes the splash and shows the window. The picks are read
+    // behind the shown window; FinishSeasonLoad takes them in.
     // seasonFile, when given, is the season file to open (kestrel FILE);
     // its folder is then the season folder.
     void Startup(const QString& seasonDir, const QString& programDir, frmAbout* splash = nullptr,
                  const QString& seasonFile = {});
+
+    // Waits for the picks of the start's load, when they are still being
+    // read, and takes them in: from then on the season is whole. Every
+    // command's window gets the season through CommandContext, which calls
+    // this first, so no window can see a season without its picks. Runs
+    // under the caller's busy pointer.
+    void FinishSeasonLoad();
+    // Whether the start's picks are still to be taken in.
+    bool SeasonLoadPending() const { return picksLoad_ != nullptr; }
 
     // Enables or disables the season commands (not the Help menu).
     // A command whose window has no opener yet stays disabled.
@@ -164,13 +178,29 @@ private:
     void UpdateStatusBar();
     // Offers the ways on when there is no season file; may create one.
     void FirstRun(const QString& programDir);
-    // The not-a-season and read-only reports of the start-up.
-    void CheckSeasonHealth(bool report);
+    // The not-a-season and read-only reports of the start-up; bytes, when
+    // given, are the file as just read, so it is not read again.
+    void CheckSeasonHealth(bool report, const QByteArray* bytes = nullptr);
     // File > Recent Seasons from the remembered list.
+    void UpdateRecentMenu(const QStringList& files);
     void UpdateRecentMenu();
+    // Writes the start's season to the remembered list, when still to do;
+    // before anything else reads or changes the list.
+    void StoreStartRecent();
+    // What waits for the window's first frame: the picks' thread and the
+    // list of recent seasons.
+    void AfterFirstFrame();
     void OpenRecent(const QString& file);
     // Follows the season file and its folder (saves replace the file by rename).
     void WatchSeason();
+    // The start's load: the season but its picks from doc, then the picks
+    // on a thread of their own from the same bytes.
+    void LoadSeasonButPicks(const std::shared_ptr<const IniFile>& doc, const ProgressFn& progress);
+    void StartPicksLoad(const std::shared_ptr<const IniFile>& doc);
+    // Starts that thread unless it ran already.
+    void RunPicksLoad();
+    // Drops a start's picks load that a whole load replaces.
+    void CancelPicksLoad();
 
     // What identifies one version of the season file on disk.
     struct FileStamp {
@@ -194,11 +224,17 @@ private:
     std::array<QLabel*, MostDivisions> lblDivision_{};
     QLabel* lblStatusSeason_ = nullptr;
     QLabel* lblStatusWeek_ = nullptr;
+    QLabel* lblStatusPicks_ = nullptr; // shown while the start's picks are read
+    QString startRecent_;              // the season the list is still to take in
+    bool firstFrameSeen_ = false;
     QFileSystemWatcher* seasonWatcher_ = nullptr;
     QTimer* diskCheck_ = nullptr;
     FileStamp knownStamp_;
     std::uint64_t outsideChangesBefore_ = 0;
     int commandsRunning_ = 0; // a window opened from a menu command is open
+    struct PicksLoad;
+    std::shared_ptr<PicksLoad> picksLoad_;
+    std::unique_ptr<QThread> picksThread_;
     bool readOnly_ = false;
 };
 

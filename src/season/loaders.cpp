@@ -319,6 +319,31 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
     }
 }
 
+SeasonPicks ReadSeasonPicks(const Season& s, const IniFile& doc, const std::function<bool()>& cancelled)
+{
+    // Sized as SizePoolArrays sizes them, without touching the season.
+    const auto weeks = static_cast<std::size_t>(s.MaxWeeks + 1);
+    const auto players = static_cast<std::size_t>(s.MaxPlayers + 1);
+    SeasonPicks out;
+    out.Picks.assign(players, std::vector<PickRow>(weeks, PickRow{}));
+    out.Confidence.assign(players, std::vector<ConfidenceRow>(weeks, ConfidenceRow{}));
+    PlayerPicksReader reader(doc, s.MaxWeeks, s.League);
+    for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
+        if (cancelled && cancelled())
+            break;
+        const auto pi = static_cast<std::size_t>(p);
+        reader.Read(p, out.Picks[pi], out.Confidence[pi], out.MissingGameSlots);
+    }
+    return out;
+}
+
+void TakeSeasonPicks(Season& s, SeasonPicks&& picks)
+{
+    s.Picks = std::move(picks.Picks);
+    s.Confidence = std::move(picks.Confidence);
+    s.MissingGameSlots = picks.MissingGameSlots;
+}
+
 void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink, const YieldFn& yield,
                      const LoadStepFn& step)
 {

@@ -58,6 +58,20 @@ void LoadWholeSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& s
 // the season's pool arrays stay empty.
 void LoadLeagueSeason(Season& s, const IniFile& doc, bool startUp, MessageSink& sink);
 
+// The players' picks of a season read apart from it, for a start that loads
+// the rest first (LoadLeagueSeason) and takes the picks in later, perhaps
+// from another thread: TakeSeasonPicks then makes the season what
+// LoadWholeSeason makes of the same document.
+struct SeasonPicks {
+    std::vector<std::vector<PickRow>> Picks;
+    std::vector<std::vector<ConfidenceRow>> Confidence;
+    int MissingGameSlots = 0;
+};
+// Reads them for the season's players, weeks and league (s is only read);
+// stopped, when cancelled() turns true between players, with what was read so far.
+SeasonPicks ReadSeasonPicks(const Season& s, const IniFile& doc, const std::function<bool()>& cancelled = {});
+void TakeSeasonPicks(Season& s, SeasonPicks&& picks);
+
 // Confidence encoding of the pick records.
 QString ConfidenceToChar(int n);
 int CharToConfidence(QStringView text);

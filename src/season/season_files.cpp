@@ -1,6 +1,7 @@
 #include "season/season_files.h"
 
 #include "season/constants.h"
+#include "storage/ini_cache.h"
 #include "storage/program_files.h"
 #include "season/season_keys.h"
 #include "season/settings_access.h"
@@ -34,6 +35,11 @@ bool hasSeasonFile(const QString& folder)
 
 SeasonLocation FindSeasonFiles(const QString& seasonDir, const QString& programDir)
 {
+    return FindSeasonFiles(seasonDir, programDir, [](const QString& file) { return CachedIniFile(file); });
+}
+
+SeasonLocation FindSeasonFiles(const QString& seasonDir, const QString& programDir, const SeasonDocumentFn& read)
+{
     QString folder = seasonDir;
     if (folder.isEmpty())
         folder = hasSeasonFile(programDir)
@@ -44,7 +50,7 @@ SeasonLocation FindSeasonFiles(const QString& seasonDir, const QString& programD
     loc.DefaultIniFile = QDir::cleanPath(QDir(folder).absolutePath() + QLatin1Char('/') + QFileInfo(seasonFileIn(folder)).fileName());
     loc.HelpFile = QDir(HelpFolder(programDir)).filePath(QStringLiteral("index.html"));
 
-    QString p = ReadIniString(QLatin1String(GeneralSection), QStringLiteral("INIPath"), QString(), loc.DefaultIniFile);
+    QString p = ReadIniString(*read(loc.DefaultIniFile), QLatin1String(GeneralSection), QStringLiteral("INIPath"), QString());
     if (!p.isEmpty()) {
         p.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (!p.endsWith(QLatin1Char('/')))

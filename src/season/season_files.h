@@ -5,7 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace kestrel {
+
+class IniFile;
 
 inline constexpr const char* DefaultIniName = "KESTREL.INI";
 inline constexpr const char* HelpFolderName = "help";
@@ -19,6 +24,10 @@ struct SeasonLocation {
 // Finds KESTREL.INI: --season-dir, else the program's folder when it holds
 // one, else the user's data folder; then follows that file's INIPath.
 SeasonLocation FindSeasonFiles(const QString& seasonDir, const QString& programDir);
+// The same, reading INIPath from the document read gives for a file, for a
+// start that reads the file its own way.
+using SeasonDocumentFn = std::function<std::shared_ptr<const IniFile>(const QString& file)>;
+SeasonLocation FindSeasonFiles(const QString& seasonDir, const QString& programDir, const SeasonDocumentFn& read);
 // The missing-file message of the start-up.
 QString MissingIniMessage(const QString& defaultIniFile);
 

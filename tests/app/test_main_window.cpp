@@ -1,4 +1,5 @@
 #include "app/about_box.h"
+#include "app/app_style.h"
 #include "built_in_league.h"
 #include "widgets/helmet.h"
 #include "file_bytes.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <map>
 #include <memory>
@@ -111,6 +113,8 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void appStyle_overflowIconsAsTheBaseStyles_data();
+    void appStyle_overflowIconsAsTheBaseStyles();
     void startup_loadsAndShowsCurrentSeason();
     void startup_missingSeasonFile();
     void loadSeason_reportsEachStep();
@@ -601,6 +605,42 @@ void TestMainWindow::openOtherSeason_reloadsEverything()
     f.window->close();
     QCOMPARE(ReadAll(f.iniPath()), current);
     QCOMPARE(ReadAll(f.iniPath(QStringLiteral("KES1995.INI"))), archived);
+}
+
+// The program's style makes the menu bar's overflow icons when first drawn;
+// drawn, they are the pictures of the style it stands in for.
+void TestMainWindow::appStyle_overflowIconsAsTheBaseStyles_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::newRow("horizontal") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+    QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton);
+}
+
+void TestMainWindow::appStyle_overflowIconsAsTheBaseStyles()
+{
+    QFETCH(int, icon);
+    const auto which = static_cast<QStyle::StandardPixmap>(icon);
+    AppStyle style(QApplication::style()->name());
+    QCOMPARE(style.baseStyle()->name(), QApplication::style()->name());
+    const QIcon own = QApplication::style()->standardIcon(which);
+    const QIcon deferred = style.standardIcon(which);
+    QVERIFY(!own.isNull());
+    QCOMPARE(deferred.availableSizes(), own.availableSizes());
+    for (int side : {16, 32})
+        QCOMPARE(deferred.pixmap(side).toImage(), own.pixmap(side).toImage());
+    // In a menu bar of the style, too narrow for its menus.
+    QMenuBar bar;
+    bar.setStyle(&style);
+    for (int i = 0; i < 8; ++i)
+        bar.addMenu(QStringLiteral("Menu %1").arg(i));
+    bar.resize(60, 30);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const auto buttons = bar.findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), 1);
+    QVERIFY(buttons.front()->isVisible());
+    QCOMPARE(buttons.front()->icon().pixmap(16).toImage(), QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage());
+    bar.setStyle(nullptr);
 }
 
 } // namespace kestrel::test

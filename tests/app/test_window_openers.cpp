@@ -286,6 +286,7 @@ void TestWindowOpeners::teamDetailsOk_renamesHelmetLabels()
 void TestWindowOpeners::playerList_raisingCount_reloadsPicks()
 {
     start();
+    window_->FinishSeasonLoad(); // read here before any window takes the season
     QCOMPARE(state_.season.Picks.size(), std::size_t(3));
     platform_.replyNext("Bob");
     platform_.replyNext("Cy");
