@@ -123,7 +123,9 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
 // writes the results; the window reads them after waiting for it.
 struct frmKestrel::PicksLoad {
     QString path;
-    QByteArray bytes; // the file as the rest of the season was read from it
+    // The file as the rest of the season was read from it. It may map the
+    // file, so a document that outlives the load gets a copy of its bytes.
+    std::shared_ptr<const IniFile> start;
     bool existed = false;
     Season shape;     // its players, weeks and league
     std::atomic<bool> cancelled{false};
@@ -281,7 +283,8 @@ void frmKestrel::Startup(const QString& seasonDir, const QString& programDir, fr
     std::shared_ptr<const IniFile> startDoc;
     const SeasonDocumentFn read = [&startDoc](const QString& file) {
         if (!startDoc || startDoc->path() != file)
-            startDoc = std::make_shared<const IniFile>(IniFile::loadReadOnly(file, PlayerSectionPrefix));
+            startDoc = std::make_shared<const IniFile>(IniFile::loadReadOnly(file, PlayerSectionPrefix,
+                                                                                 IniFile::FileBytes::Copied));
         return startDoc;
     };
     if (!seasonFile.isEmpty()) {
@@ -469,11 +472,20 @@ void frmKestrel::LoadSeasonButPicks(const std::shared_ptr<const IniFile>& doc, c
     StartPicksLoad(doc);
 }
 
+namespace {
+
+QByteArray OwnCopy(const QByteArray& bytes)
+{
+    return QByteArray(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
 void frmKestrel::StartPicksLoad(const std::shared_ptr<const IniFile>& startDoc)
 {
     auto load = std::make_shared<PicksLoad>();
     load->path = state_.IniFile;
-    load->bytes = startDoc->bytes();
+    load->start = startDoc;
     load->shape.MaxPlayers = state_.season.MaxPlayers;
     load->shape.MaxWeeks = state_.season.MaxWeeks;
     load->shape.League = state_.season.League;
@@ -486,8 +498,9 @@ void frmKestrel::StartPicksLoad(const std::shared_ptr<const IniFile>& startDoc)
             // from the bytes read at the start if it changed since, so the
             // season is one version of the file (the change reloads it after).
             std::shared_ptr<const IniFile> doc = CachedIniFile(load->path);
-            if (doc->existed() != load->existed || doc->bytes() != load->bytes)
-                doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, load->bytes))
+            // A start read cut short by another program holds NULs, never the file's bytes.
+            if (!load->start->cutWhileRead() && (doc->existed() != load->existed || doc->bytes() != load->start->bytes()))
+                doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, OwnCopy(load->start->bytes())))
                               : std::make_shared<const IniFile>(load->path);
             load->doc = doc;
             load->picks = ReadSeasonPicks(load->shape, *doc, [&load] { return load->cancelled.load(); });
@@ -520,7 +533,7 @@ void frmKestrel::FinishSeasonLoad()
     lblStatusPicks_->hide();
     if (load->failed) {
         // Read here as the whole load reads them, so a fault shows as it would there.
-        load->doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, load->bytes))
+        load->doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, OwnCopy(load->start->bytes())))
                                   : std::make_shared<const IniFile>(load->path);
         LoadPicks(state_.season, *load->doc);
     } else {

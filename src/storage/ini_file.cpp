@@ -304,7 +304,7 @@ IniFile IniFile::load(const QString& path, const IniFileIo& io)
     return read(path, io, {});
 }
 
-IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skipPrefix)
+IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skipPrefix, bool mapped)
 {
     IniFile doc(path);
     doc.skipPrefix_ = std::move(skipPrefix);
@@ -340,7 +340,7 @@ IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skip
 
     // A document that is only read takes the file's pages as they are,
     // unless the file has grown since its size was taken.
-    if (!doc.skipPrefix_.empty() && st.st_size > 0) {
+    if (mapped && st.st_size > 0) {
         if (auto mapping = FileMapping::map(fd, static_cast<std::size_t>(st.st_size))) {
             char probe;
             if (::pread(fd, &probe, 1, st.st_size) == 0) {
@@ -389,12 +389,13 @@ IniFile IniFile::read(const QString& path, const IniFileIo& io, std::string skip
     return doc;
 }
 
-IniFile IniFile::loadReadOnly(const QString& path, std::string_view sectionPrefix, const IniFileIo& io)
+IniFile IniFile::loadReadOnly(const QString& path, std::string_view sectionPrefix, FileBytes bytes,
+                              const IniFileIo& io)
 {
     std::string folded;
     for (char c : sectionPrefix)
         folded += fold(c);
-    return read(path, io, std::move(folded));
+    return read(path, io, std::move(folded), bytes == FileBytes::Mapped);
 }
 
 IniFile IniFile::fromBytes(const QString& path, QByteArray bytes)

@@ -78,9 +78,14 @@ public:
     // sectionPrefix and a number ("PLAYER12"): a reader that skips them costs
     // nothing for them, and a key in one is found by reading its lines when
     // asked for. Every value reads as from load(); such a document cannot be changed.
-    // The file is mapped rather than read where it can be (io.read serves
-    // only where it cannot); see cutWhileRead.
-    static IniFile loadReadOnly(const QString& path, std::string_view sectionPrefix, const IniFileIo& io = {});
+    // Mapped, the file's pages are used where they can be (io.read serves
+    // only where they cannot; see cutWhileRead): for a short read. Its bytes
+    // are then the file's as it is now, so a reader that keeps the document as
+    // the version it read, while other programs may write the file in place,
+    // asks for Copied.
+    enum class FileBytes { Mapped, Copied };
+    static IniFile loadReadOnly(const QString& path, std::string_view sectionPrefix,
+                                FileBytes bytes = FileBytes::Mapped, const IniFileIo& io = {});
     // Parses bytes as the content of a file at path (used by tests and the fuzzer).
     static IniFile fromBytes(const QString& path, QByteArray bytes);
 
@@ -163,7 +168,7 @@ private:
         bool skipped = false;            // not indexed (loadReadOnly): no entries
     };
 
-    static IniFile read(const QString& path, const IniFileIo& io, std::string skipPrefix);
+    static IniFile read(const QString& path, const IniFileIo& io, std::string skipPrefix, bool mapped = false);
     void parse();
     void buildKeyTables();
     IniResult rewriteHere(const std::vector<Edit>& edits, Rewrite& out) const;
