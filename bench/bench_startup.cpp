@@ -15,6 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -44,6 +48,25 @@ int runBareWindow(int argc, char** argv)
     QApplication app(argc, argv);
     QWidget w;
     w.setWindowTitle(QString::fromLatin1(BareTitle));
+    w.resize(640, 480);
+    w.show();
+    return app.exec();
+}
+
+constexpr const char* TextTitle = "text Qt window";
+
+// The least window that shows text as ours does, with nothing of ours: a
+// menu bar, a line of text and a status bar. Text is what loads the fonts,
+// which the bare window never needs.
+int runTextWindow(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow w;
+    w.setWindowTitle(QString::fromLatin1(TextTitle));
+    for (const char* title : {"&File", "&Edit", "&View", "&Tools", "&Help"})
+        w.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("&Open..."));
+    w.setCentralWidget(new QLabel(QStringLiteral("Week 1")));
+    w.statusBar()->showMessage(QStringLiteral("Ready"));
     w.resize(640, 480);
     w.show();
     return app.exec();
@@ -111,6 +134,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
         return runBareWindow(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--text") == 0)
+        return runTextWindow(argc, argv);
     const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     const std::string kestrel = argc > 1 ? argv[1]
                                          : QDir(QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath())
@@ -139,7 +164,8 @@ int main(int argc, char** argv)
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    std::printf("%-14s %10s %12s %12s %7s\n", "season", "MB", "kestrel ms", "bare Qt ms", "ratio");
+    std::printf("%-14s %10s %12s %12s %7s %14s %7s\n", "season", "MB", "kestrel ms", "bare Qt ms", "ratio",
+                "text window ms", "ratio");
     for (int players : {1000, 10000}) {
         const QString folder = dir.filePath(QString::number(players));
         QDir().mkpath(folder);
@@ -165,13 +191,15 @@ int main(int argc, char** argv)
                          static_cast<int>(named));
             return 1;
         }
-        std::vector<double> main, bare;
+        std::vector<double> main, bare, text;
         for (int r = 0; r < rounds; ++r) {
             main.push_back(timeToMap(c, root, {kestrel, QFile::encodeName(path).toStdString()}, "Kestrel"));
             bare.push_back(timeToMap(c, root, {self, "--bare"}, BareTitle));
+            text.push_back(timeToMap(c, root, {self, "--text"}, TextTitle));
         }
-        const double m = Median(main), b = Median(bare);
-        std::printf("%6d players %10.2f %12.1f %12.1f %7.2f\n", players, content.size() / (1024.0 * 1024.0), m, b, m / b);
+        const double m = Median(main), b = Median(bare), t = Median(text);
+        std::printf("%6d players %10.2f %12.1f %12.1f %7.2f %14.1f %7.2f\n", players,
+                    content.size() / (1024.0 * 1024.0), m, b, m / b, t, t / b);
     }
     xcb_disconnect(c);
     return 0;
