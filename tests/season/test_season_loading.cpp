@@ -6,6 +6,7 @@
 #include "season/settings_access.h"
 #include "season/spread_text.h"
 #include "season/teams.h"
+#include "file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,19 @@ using namespace kestrel;
 using namespace kestrel::test;
 
 namespace kestrel::test {
+
+namespace {
+
+// A season as the desktop and the saves read it, and as a report reads it.
+std::vector<IniFile> BothReads(const QString& path)
+{
+    std::vector<IniFile> docs;
+    docs.push_back(IniFile::load(path));
+    docs.push_back(IniFile::loadReadOnly(path, "PLAYER"));
+    return docs;
+}
+
+} // namespace
 
 namespace {
 
@@ -204,11 +218,8 @@ private slots:
         content += lines + "[SPREAD]\r\n";
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
-        f.close();
-        for (const bool readOnly : {false, true}) {
-            const IniFile doc = readOnly ? IniFile::loadReadOnly(path, "PLAYER") : IniFile::load(path);
+        WriteAll(path, content);
+        for (const IniFile& doc : BothReads(path)) {
             RecordingSink sink;
             Season s;
             LoadWholeSeason(s, doc, true, sink);
@@ -239,11 +250,8 @@ private slots:
                                    "[PLAYER1]\r\nName=" + playerName + "\r\n";
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("KESTREL.INI"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
-        f.close();
-        for (const bool readOnly : {false, true}) {
-            const IniFile doc = readOnly ? IniFile::loadReadOnly(path, "PLAYER") : IniFile::load(path);
+        WriteAll(path, content);
+        for (const IniFile& doc : BothReads(path)) {
             RecordingSink sink;
             Season s;
             LoadLeagueSeason(s, doc, true, sink);
