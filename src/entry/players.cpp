@@ -3,6 +3,8 @@
 #include "season/season_keys.h"
 #include "season/settings_access.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace kestrel {
@@ -59,12 +61,16 @@ const PlayerEntry* PlayerList::SameName(const QString& name, int exceptNumber) c
 
 std::vector<QString> ChooserNames(const std::vector<PlayerEntry>& players)
 {
+    // Counted by the name's case-folded form: a pool of thousands must not
+    // compare every name with every other.
+    QHash<QString, int> uses;
+    uses.reserve(static_cast<qsizetype>(players.size()));
+    for (const PlayerEntry& e : players)
+        ++uses[e.name.toCaseFolded()];
     std::vector<QString> names;
     names.reserve(players.size());
     for (const PlayerEntry& e : players) {
-        const bool shared = std::any_of(players.begin(), players.end(), [&e](const PlayerEntry& other) {
-            return other.number != e.number && QString::compare(other.name, e.name, Qt::CaseInsensitive) == 0;
-        });
+        const bool shared = uses.value(e.name.toCaseFolded()) > 1;
         names.push_back(shared ? QStringLiteral("%1 (%2)").arg(e.name, QString::number(e.number)) : e.name);
     }
     return names;

@@ -232,6 +232,8 @@ void TestPlayers::chooserNames_data()
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("all different") << QStringList{"Ann", "Bob"} << QStringList{"Ann", "Bob"};
     QTest::newRow("same but for case") << QStringList{"Pat", "Bob", "pat"} << QStringList{"Pat (1)", "Bob", "pat (3)"};
+    QTest::newRow("same but for case, beyond ASCII") << QStringList{"\u00c9mile", "Bob", "\u00e9mile"}
+                                                     << QStringList{"\u00c9mile (1)", "Bob", "\u00e9mile (3)"};
     QTest::newRow("three alike") << QStringList{"Al", "", "Al", "Al"} << QStringList{"Al (1)", "Al (3)", "Al (4)"};
     QTest::newRow("a percent sign in the name") << QStringList{"50%1", "50%1"} << QStringList{"50%1 (1)", "50%1 (2)"};
 }
