@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <type_traits>
 
 namespace kestrel {
 
@@ -19,6 +20,9 @@ constexpr int WidestReach = 990;
 // digit by digit.
 constexpr int CountedBits = 12;
 constexpr int DigitBits = 11;
+
+// Ranks of a percentage walk counted in one table at most.
+constexpr std::int64_t PercentageTableSize = std::int64_t{1} << 20;
 
 // Scenarios between two progress reports.
 constexpr std::uint64_t ProgressEvery = 4096;
@@ -413,6 +417,13 @@ std::uint32_t StillAliveProblem::MemberKey(int m, int g, int dw, int dt, int dl,
 StillAliveResult StillAliveProblem::Walk(const StillAliveProgress& progress) const
 {
     StillAliveResult result = summary_;
+    // Where the ranks are few beside the players, a table of them is
+    // cheaper to count than the keys are to sort.
+    if (key_ == KeyKind::Percentage && keySpan_ < PercentageTableSize
+        && keySpan_ <= 4 * static_cast<std::int64_t>(wins_.size())) {
+        WalkIndexed(result, progress);
+        return result;
+    }
     const int members = static_cast<int>(wins_.size());
     const int groups = static_cast<int>(groupPicked_.size());
     const int walked = static_cast<int>(walk_.size());
@@ -1158,12 +1169,24 @@ __attribute__((target_clones("avx2", "default"))) void TakePlaces(const std::uin
     TakePlacesOf(key, above, best, worst, members);
 }
 
+// A percentage's key is read from a table at an index that is a sum over
+// games.
+__attribute__((target_clones("avx2", "default"))) void LookUpKeys(const std::uint32_t* __restrict index,
+                                                                  const std::uint32_t* __restrict table,
+                                                                  std::uint32_t* __restrict key,
+                                                                  std::size_t members)
+{
+    for (std::size_t m = 0; m < members; ++m)
+        key[m] = table[index[m]];
+}
+
 // start: each member's key in the first scenario; rows: contrib, slot by
-// slot; slotStart: each game's first slot. Keys lie in 0 .. span.
+// slot; slotStart: each game's first slot. Keys lie in 0 .. span. With a
+// lookup, what is summed is an index into it, and the key is what it holds.
 template <class Key>
 WalkedPlaces WalkKeys(const std::vector<std::int64_t>& start, const std::vector<std::int32_t>& rows,
                       const std::vector<int>& slotStart, std::int64_t span, std::uint64_t total,
-                      const StillAliveProgress& progress)
+                      const StillAliveProgress& progress, const std::uint32_t* lookup = nullptr)
 {
     const std::size_t members = start.size();
     const int walked = static_cast<int>(slotStart.size()) - 1;
@@ -1191,7 +1214,14 @@ WalkedPlaces WalkKeys(const std::vector<std::int64_t>& start, const std::vector<
     std::vector<int> outcome(static_cast<std::size_t>(walked), 0), direction(static_cast<std::size_t>(walked), 1);
     int leader = -2; // none seen yet
     std::uint64_t done = 0;
+    std::vector<Key> looked(lookup != nullptr ? members : 0);
     for (;;) {
+        const Key* k = key.data();
+        if constexpr (std::is_same_v<Key, std::uint32_t>)
+            if (lookup != nullptr) {
+                LookUpKeys(key.data(), lookup, looked.data(), members);
+                k = looked.data();
+            }
         // Counted in several tables where they are small, so that runs of one
         // key do not wait on each other.
         std::fill(counts.begin(), counts.end(), 0);
@@ -1199,16 +1229,16 @@ WalkedPlaces WalkKeys(const std::vector<std::int64_t>& start, const std::vector<
             std::uint32_t* c = counts.data();
             std::size_t m = 0;
             for (; m + 4 <= members; m += 4) {
-                ++c[4 * key[m]];
-                ++c[4 * key[m + 1] + 1];
-                ++c[4 * key[m + 2] + 2];
-                ++c[4 * key[m + 3] + 3];
+                ++c[4 * k[m]];
+                ++c[4 * k[m + 1] + 1];
+                ++c[4 * k[m + 2] + 2];
+                ++c[4 * k[m + 3] + 3];
             }
             for (; m < members; ++m)
-                ++c[4 * key[m]];
+                ++c[4 * k[m]];
         } else {
             for (std::size_t m = 0; m < members; ++m)
-                ++counts[key[m]];
+                ++counts[k[m]];
         }
         std::uint32_t count = 0;
         if (tables == 4) {
@@ -1225,17 +1255,17 @@ WalkedPlaces WalkKeys(const std::vector<std::int64_t>& start, const std::vector<
         }
         if (leader != -1) {
             Key topKey = 0;
-            for (const Key k : key)
-                topKey = std::max(topKey, k);
+            for (std::size_t m = 0; m < members; ++m)
+                topKey = std::max(topKey, k[m]);
             const std::uint32_t top = topKey > 0 ? above[topKey - 1u] : static_cast<std::uint32_t>(members);
             if (top > 1)
                 leader = -1;
             else if (leader >= 0)
-                leader = key[static_cast<std::size_t>(leader)] == topKey ? leader : -1;
+                leader = k[static_cast<std::size_t>(leader)] == topKey ? leader : -1;
             else
-                leader = static_cast<int>(std::find(key.begin(), key.end(), topKey) - key.begin());
+                leader = static_cast<int>(std::find(k, k + members, topKey) - k);
         }
-        TakePlaces(key.data(), above.data(), out.best.data(), out.worst.data(), members);
+        TakePlaces(k, above.data(), out.best.data(), out.worst.data(), members);
         ++done;
         if (progress && done % ProgressEvery == 0 && !progress(done, total)) {
             out.cancelled = true;
@@ -1298,6 +1328,57 @@ bool StillAliveProblem::WalkPlaces(std::vector<StillAlivePlayer>& answer, const 
         a.Best = a.BestUpTo = 1 + static_cast<int>(w.best[m]);
         a.Worst = a.WorstFrom = 1 + static_cast<int>(w.worst[m]);
         a.Status = static_cast<int>(m) == w.soleLeader ? StillAliveStatus::Clinched
+                   : w.best[m] == 0  ? StillAliveStatus::Alive
+                                     : StillAliveStatus::Out;
+    }
+    return true;
+}
+
+bool StillAliveProblem::WalkIndexed(StillAliveResult& result, const StillAliveProgress& progress) const
+{
+    const std::size_t members = wins_.size();
+    const int walked = static_cast<int>(walk_.size());
+    const int groups = static_cast<int>(groupPicked_.size());
+    // A member's entry in its table of ranks, dw + (n + 1) * (dt + ties *
+    // (n - dw - dt - dl)), is a sum over the games of what each outcome adds.
+    std::vector<int> slotStart(static_cast<std::size_t>(walked) + 1, 0);
+    for (int j = 0; j < walked; ++j)
+        slotStart[j + 1] = slotStart[j] + static_cast<int>(walk_[j].outcomes.size());
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(slotStart[walked]) * members, 0);
+    std::vector<std::int64_t> start(members);
+    for (int g = 0; g < groups; ++g) {
+        const std::int64_t n = groupPicked_[g], stride = (n + 1) * tieStride_[g];
+        for (int m = groupStart_[g]; m < groupStart_[g + 1]; ++m)
+            start[m] = tableStart_[m] + n * stride;
+    }
+    for (int j = 0; j < walked; ++j)
+        for (const Entry& e : walk_[j].entries) {
+            const int n = groupPicked_[e.group], stride = (n + 1) * tieStride_[e.group];
+            for (std::size_t o = 0; o < walk_[j].outcomes.size(); ++o) {
+                const GameView& v = walk_[j].outcomes[o];
+                const std::int32_t add =
+                    v.win[e.code] * (1 - stride) + v.tie[e.code] * (n + 1 - stride) - v.loss[e.code] * stride;
+                std::int32_t* row = rows.data() + (static_cast<std::size_t>(slotStart[j]) + o) * members;
+                for (int m = groupStart_[e.group]; m < groupStart_[e.group + 1]; ++m)
+                    row[m] = add;
+            }
+        }
+    for (int j = 0; j < walked; ++j)
+        for (std::size_t m = 0; m < members; ++m)
+            start[m] += rows[static_cast<std::size_t>(slotStart[j]) * members + m];
+    const WalkedPlaces w = WalkKeys<std::uint32_t>(start, rows, slotStart, keySpan_, summary_.Scenarios, progress,
+                                                   ranks_.data());
+    if (w.cancelled || (progress && !progress(summary_.Scenarios, summary_.Scenarios))) {
+        result.Cancelled = true;
+        return false;
+    }
+    result.Players = listed_;
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        const int m = memberOfListed_[i];
+        StillAlivePlayer& p = result.Players[i];
+        p.Best = p.BestUpTo = 1 + static_cast<int>(w.best[m]);
+        p.Worst = p.WorstFrom = 1 + static_cast<int>(w.worst[m]);
+        p.Status = m == w.soleLeader ? StillAliveStatus::Clinched
                    : w.best[m] == 0  ? StillAliveStatus::Alive
                                      : StillAliveStatus::Out;
     }

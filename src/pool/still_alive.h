@@ -21,8 +21,9 @@ namespace kestrel {
 // only against the players whose margins can still change sign. Where some
 // player has thousands of those, or the scenarios are few beside the
 // players, one walk over the scenarios answers everyone. A percentage is not
-// a sum: its scenarios are walked. Where the work would keep the user
-// waiting, the answer is a proven range.
+// a sum, but where it stands in a player's table of every percentage it can
+// reach is: its scenarios are walked on that. Where the work would keep the
+// user waiting, the answer is a proven range.
 
 // A game of the week with two teams and no score yet, and the outcomes that
 // scores 0 to 99 can still give it.
@@ -103,6 +104,8 @@ private:
     enum class KeyKind { Wins, Points, Percentage };
 
     StillAliveResult Walk(const StillAliveProgress& progress) const;
+    // A percentage walked as a sum of table indexes; false when cancelled.
+    bool WalkIndexed(StillAliveResult& result, const StillAliveProgress& progress) const;
     StillAliveResult Search(const StillAliveProgress& progress) const;
     StillAliveResult Bound(const StillAliveProgress& progress) const;
     // The exact status and places of every member (a sum key), from every

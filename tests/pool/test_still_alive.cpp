@@ -296,6 +296,10 @@ void TestStillAlive::matchesEveryScenarioPlayed_data()
     QTest::newRow("points, large values") << 105u << 7 << 4 << PoolSortConfidence << 1 << false << false << 3000 << 3;
     QTest::newRow("percentage, many weeks") << 106u << 7 << 4 << PoolSortPercentage << 1 << false << false << 4 << 20;
     QTest::newRow("points, largest values") << 107u << 5 << 3 << PoolSortConfidence << 1 << false << false << 32767 << 20;
+    // A percentage where every open game can push and players count
+    // different games: ranks many beside the players, and few.
+    QTest::newRow("percentage, all can push, 40 players, 6 open") << 140u << 40 << 6 << PoolSortPercentage << 1 << true << false << 4 << 3;
+    QTest::newRow("percentage, all can push, 600 players, 6 open") << 141u << 600 << 6 << PoolSortPercentage << 1 << true << false << 4 << 20;
 }
 
 void TestStillAlive::matchesEveryScenarioPlayed()
