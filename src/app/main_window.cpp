@@ -122,12 +122,8 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
 // The picks of the start's load, read on their own thread. The thread
 // writes the results; the window reads them after waiting for it.
 struct frmKestrel::PicksLoad {
-    QString path;
-    // The file as the rest of the season was read from it. It may map the
-    // file, so a document that outlives the load gets a copy of its bytes.
-    std::shared_ptr<const IniFile> start;
-    bool existed = false;
-    Season shape;     // its players, weeks and league
+    std::shared_ptr<const IniFile> start; // the file as the rest of the season was read from it
+    Season shape;                         // its players, weeks and league
     std::atomic<bool> cancelled{false};
     std::shared_ptr<const IniFile> doc;
     SeasonPicks picks;
@@ -378,9 +374,10 @@ void frmKestrel::CheckSeasonHealth(bool report, const QByteArray* bytes)
     readOnly_ = false;
     if (!QFileInfo::exists(path))
         return;
-    // As the check of the file reads it: a regular file's first megabyte.
+    // As the check of the file reads it: a regular file's first bytes.
     const bool looksRight = bytes && QFileInfo(path).isFile()
-        ? LooksLikeSeasonFile(QByteArray::fromRawData(bytes->constData(), std::min<qsizetype>(bytes->size(), 1 << 20)))
+        ? LooksLikeSeasonFile(QByteArray::fromRawData(bytes->constData(),
+                                                      std::min(bytes->size(), SeasonFileCheckBytes)))
         : LooksLikeSeasonFile(path);
     if (!looksRight) {
         if (report)
@@ -474,9 +471,12 @@ void frmKestrel::LoadSeasonButPicks(const std::shared_ptr<const IniFile>& doc, c
 
 namespace {
 
-QByteArray OwnCopy(const QByteArray& bytes)
+// The start's file as a document that indexes every section: what a whole
+// load reads, from the same bytes.
+std::shared_ptr<const IniFile> WholeDocument(const IniFile& start)
 {
-    return QByteArray(bytes.constData(), bytes.size());
+    return start.existed() ? std::make_shared<const IniFile>(IniFile::fromBytes(start.path(), start.bytes()))
+                           : std::make_shared<const IniFile>(start.path());
 }
 
 } // namespace
@@ -484,12 +484,10 @@ QByteArray OwnCopy(const QByteArray& bytes)
 void frmKestrel::StartPicksLoad(const std::shared_ptr<const IniFile>& startDoc)
 {
     auto load = std::make_shared<PicksLoad>();
-    load->path = state_.IniFile;
     load->start = startDoc;
     load->shape.MaxPlayers = state_.season.MaxPlayers;
     load->shape.MaxWeeks = state_.season.MaxWeeks;
     load->shape.League = state_.season.League;
-    load->existed = startDoc->existed();
     picksLoad_ = load;
     lblStatusPicks_->show();
     picksThread_.reset(QThread::create([load] {
@@ -497,11 +495,9 @@ void frmKestrel::StartPicksLoad(const std::shared_ptr<const IniFile>& startDoc)
             // Through the cache, so the first window finds the file parsed;
             // from the bytes read at the start if it changed since, so the
             // season is one version of the file (the change reloads it after).
-            std::shared_ptr<const IniFile> doc = CachedIniFile(load->path);
-            // A start read cut short by another program holds NULs, never the file's bytes.
-            if (!load->start->cutWhileRead() && (doc->existed() != load->existed || doc->bytes() != load->start->bytes()))
-                doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, OwnCopy(load->start->bytes())))
-                              : std::make_shared<const IniFile>(load->path);
+            std::shared_ptr<const IniFile> doc = CachedIniFile(load->start->path());
+            if (doc->existed() != load->start->existed() || doc->bytes() != load->start->bytes())
+                doc = WholeDocument(*load->start);
             load->doc = doc;
             load->picks = ReadSeasonPicks(load->shape, *doc, [&load] { return load->cancelled.load(); });
         } catch (...) {
@@ -533,8 +529,7 @@ void frmKestrel::FinishSeasonLoad()
     lblStatusPicks_->hide();
     if (load->failed) {
         // Read here as the whole load reads them, so a fault shows as it would there.
-        load->doc = load->existed ? std::make_shared<const IniFile>(IniFile::fromBytes(load->path, OwnCopy(load->start->bytes())))
-                                  : std::make_shared<const IniFile>(load->path);
+        load->doc = WholeDocument(*load->start);
         LoadPicks(state_.season, *load->doc);
     } else {
         TakeSeasonPicks(state_.season, std::move(load->picks));

@@ -307,11 +307,16 @@ bool PlayerPicksReader::Read(int player, std::vector<PickRow>& picksOut, std::ve
     return true;
 }
 
-void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
+namespace {
+
+// Every player's picks into s's sized arrays; stopped, when stop() turns
+// true between players, with what was read so far.
+void ReadPicks(Season& s, const IniFile& doc, const YieldFn& yield, const std::function<bool()>& stop)
 {
-    s.SizePoolArrays();
     PlayerPicksReader reader(doc, s.MaxWeeks, s.League);
     for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
+        if (stop && stop())
+            break;
         const auto pi = static_cast<std::size_t>(p);
         // Yield per named player: per week and player would cost more than the load itself.
         if (reader.Read(p, s.Picks[pi], s.Confidence[pi], s.MissingGameSlots) && yield)
@@ -319,22 +324,23 @@ void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
     }
 }
 
+} // namespace
+
+void LoadPicks(Season& s, const IniFile& doc, const YieldFn& yield)
+{
+    s.SizePoolArrays();
+    ReadPicks(s, doc, yield, {});
+}
+
 SeasonPicks ReadSeasonPicks(const Season& s, const IniFile& doc, const std::function<bool()>& cancelled)
 {
-    // Sized as SizePoolArrays sizes them, without touching the season.
-    const auto weeks = static_cast<std::size_t>(s.MaxWeeks + 1);
-    const auto players = static_cast<std::size_t>(s.MaxPlayers + 1);
-    SeasonPicks out;
-    out.Picks.assign(players, std::vector<PickRow>(weeks, PickRow{}));
-    out.Confidence.assign(players, std::vector<ConfidenceRow>(weeks, ConfidenceRow{}));
-    PlayerPicksReader reader(doc, s.MaxWeeks, s.League);
-    for (int p = FirstPlayer; p <= s.MaxPlayers; ++p) {
-        if (cancelled && cancelled())
-            break;
-        const auto pi = static_cast<std::size_t>(p);
-        reader.Read(p, out.Picks[pi], out.Confidence[pi], out.MissingGameSlots);
-    }
-    return out;
+    Season picked;
+    picked.MaxPlayers = s.MaxPlayers;
+    picked.MaxWeeks = s.MaxWeeks;
+    picked.League = s.League;
+    picked.SizePoolArrays();
+    ReadPicks(picked, doc, {}, cancelled);
+    return {std::move(picked.Picks), std::move(picked.Confidence), picked.MissingGameSlots};
 }
 
 void TakeSeasonPicks(Season& s, SeasonPicks&& picks)

@@ -40,9 +40,7 @@ bool LooksLikeSeasonFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return true; // an unreadable file is another problem, told by the load
-    // A season file shows a section header near the top; a large file without
-    // one in its first megabyte is not one.
-    return LooksLikeSeasonFile(f.read(1 << 20));
+    return LooksLikeSeasonFile(f.read(SeasonFileCheckBytes));
 }
 
 QString NotASeasonFileMessage(const QString& path)

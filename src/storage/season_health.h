@@ -9,7 +9,10 @@ namespace kestrel {
 // "[SECTION]" line. A file of other text (a note, a script saved under the
 // wrong name) is not, and Kestrel writes nothing to it on its own accord.
 bool LooksLikeSeasonFile(const QByteArray& bytes);
-// The same for a file; a missing file counts as a season still to be made.
+// The same for a file, of which it reads SeasonFileCheckBytes: a season file
+// shows a section header near the top. A missing file counts as a season
+// still to be made.
+inline constexpr qsizetype SeasonFileCheckBytes = 1 << 20;
 bool LooksLikeSeasonFile(const QString& path);
 QString NotASeasonFileMessage(const QString& path);
 
