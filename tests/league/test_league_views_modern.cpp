@@ -2,6 +2,7 @@
 // (weeks 1 and 2 of 2024): every team ranked, a season of 22 weeks, and the
 // documents kestrel-cli writes for the same choices, as checked in.
 #include "cli_document.h"
+#include "modern_documents.h"
 #include "league_window_support.h"
 #include "print/report_date.h"
 #include "league/stats_window.h"
@@ -18,26 +19,6 @@ using namespace kestrel::test;
 namespace {
 
 const QString Modern = QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI");
-
-QString ModernDocument(const QString& name)
-{
-    return ReadText(QStringLiteral(KESTREL_FIXTURES "/modern/") + name);
-}
-
-// The document's lines after its line header, up to an empty line, less
-// the print's indent.
-QStringList LinesAfter(const QString& document, const QString& header, int indent)
-{
-    QStringList lines = document.split(u'\n');
-    const qsizetype at = lines.indexOf(header);
-    if (at < 0)
-        return {QStringLiteral("no header in the document")};
-    lines = lines.mid(at + 1);
-    QStringList listed;
-    for (const QString& line : lines.mid(0, lines.indexOf(QString())))
-        listed << line.mid(indent);
-    return listed;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // each opens on sixteen games and prints the document kestrel-cli writes for
 // the same choices, as checked in.
 #include "cli_document.h"
+#include "modern_documents.h"
 #include "pool/net_results_window.h"
 #include "pool/pick_summary_window.h"
 #include "season_window_kit.h"
@@ -20,24 +21,11 @@ namespace {
 
 const QString Modern = QStringLiteral(KESTREL_FIXTURES "/modern/KESTREL.INI");
 
-QString ModernDocument(const QString& name)
-{
-    return ReadText(QStringLiteral(KESTREL_FIXTURES "/modern/") + name);
-}
-
-// The lines of a checked-in document between its header line and the end,
-// without the print's indent of two.
+// The lines a window lists under the header it shows: the document's print
+// puts its own indent of two before each.
 QStringList ListedLines(const QString& document, const QString& header)
 {
-    QStringList lines = document.split(u'\n');
-    const qsizetype at = lines.indexOf(QStringLiteral("  ") + header.trimmed());
-    if (at < 0)
-        return {QStringLiteral("no header in the document")};
-    QStringList listed;
-    for (const QString& line : lines.mid(at + 1))
-        if (!line.isEmpty())
-            listed << line.mid(2);
-    return listed;
+    return LinesAfter(document, QStringLiteral("  ") + header.trimmed(), 2);
 }
 
 } // namespace
