@@ -117,7 +117,7 @@ QByteArray PlayerPageHtml(const PlayerPage& page)
         if (g.closed) {
             h += QStringLiteral("<fieldset class=\"closed\" disabled>\n") + Legend(g) + GameInfo(g);
             h += QStringLiteral("<p><strong>Closed</strong>: your pick is ") + Escaped(PickName(g, g.pick));
-            if (page.usesConfidence)
+            if (page.usesConfidence && g.confidence > 0)
                 h += QStringLiteral(", confidence %1").arg(g.confidence);
             h += QStringLiteral(".</p>\n</fieldset>\n");
             continue;

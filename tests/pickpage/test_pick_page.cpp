@@ -114,6 +114,7 @@ private slots:
     void failedSaveIsNotSaved();
     void wrongLinksAreSlowedDown();
     void regeneratedLinkIsRefusedAtOnce();
+    void linksFileOthersMayReadIsNotUsed();
     void manySubmissionsAtOnce();
     void publishedSiteShowsClosedWeeksOnly();
     void stoppedPageTakesNoSubmission();
@@ -541,6 +542,17 @@ void TestPickPage::regeneratedLinkIsRefusedAtOnce()
     QVERIFY(r.secrets);
     QCOMPARE(Get(old).status, 403);
     QCOMPARE(Get("/p/" + r.secrets->byPlayer.at(3)).status, 200);
+}
+
+void TestPickPage::linksFileOthersMayReadIsNotUsed()
+{
+    QCOMPARE(Get(Link(1)).status, 200);
+    QVERIFY(QFile::setPermissions(links_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const PageResponse r = Get(Link(1));
+    QCOMPARE(r.status, 503);
+    QVERIFY(!r.body.contains(secrets_.byPlayer.at(1)));
+    QVERIFY(QFile::setPermissions(links_, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(Get(Link(1)).status, 200);
 }
 
 void TestPickPage::manySubmissionsAtOnce()
