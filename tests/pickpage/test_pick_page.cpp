@@ -112,6 +112,7 @@ private slots:
     void goodSubmissionWritesExactlyItsRecords();
     void organiserChangeIsAConflict();
     void failedSaveIsNotSaved();
+    void organiserClosesTheWeek();
     void wrongLinksAreSlowedDown();
     void regeneratedLinkIsRefusedAtOnce();
     void linksFileOthersMayReadIsNotUsed();
@@ -509,6 +510,30 @@ void TestPickPage::failedSaveIsNotSaved()
     QCOMPARE(Bytes(season_), before);
     // Once there is room, the same form saves.
     QCOMPARE(Post(Link(1), f.body()).status, 200);
+}
+
+void TestPickPage::organiserClosesTheWeek()
+{
+    // After Monday night week 3 is open: its games have no kickoffs.
+    now_ = QDateTime(QDate(2024, 9, 17), QTime(9, 0), Eastern());
+    const PageResponse open = Get(Link(1));
+    QVERIFY(open.body.contains("Week 3 of the current season"));
+    Form f = FormOf(open.body);
+    QCOMPARE(f.value("week"), QByteArray("3"));
+    for (int g = 1; g <= 16; ++g)
+        f.set("c" + QByteArray::number(g), QByteArray::number(g));
+    f.set("g1", "H");
+
+    const MergedSave closed = SaveMerged(season_, [](const IniFile& now) { return ForcedChanges(now, {CloseWeekEdit(3)}); },
+                                         {}, true);
+    QCOMPARE(closed.status, MergedSave::Status::Saved);
+    const QByteArray before = Bytes(season_);
+    QVERIFY(before.contains("[PICKPAGE]\r\nClosed3=1\r\n"));
+    QVERIFY(Get(Link(1)).body.contains("No week is open for picks now."));
+    const PageResponse late = Post(Link(1), f.body());
+    QCOMPARE(late.status, 409);
+    QVERIFY(late.body.contains("Week 3 has closed since you opened this page; nothing was saved."));
+    QCOMPARE(Bytes(season_), before);
 }
 
 void TestPickPage::wrongLinksAreSlowedDown()
