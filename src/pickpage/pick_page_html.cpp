@@ -1,6 +1,7 @@
 #include "pickpage/pick_page_html.h"
 
 #include "entry/picks.h"
+#include "print/report_forms.h"
 
 namespace kestrel::pickhtml {
 
@@ -83,12 +84,7 @@ QString Legend(const GameRow& g)
 
 QByteArray Style() { return QByteArray(PageStyle); }
 
-QString Escaped(const QString& text)
-{
-    QString out = text.toHtmlEscaped();
-    out.replace(QLatin1Char('\''), QLatin1String("&#39;"));
-    return out;
-}
+QString Escaped(const QString& text) { return HtmlEscaped(text); }
 
 QByteArray PlayerPageHtml(const PlayerPage& page)
 {
