@@ -235,6 +235,8 @@ void TestPickPage::refusedRequests_data()
                                  << QByteArray("twice") << own << form << 400;
     QTest::newRow("other method") << QByteArray("PUT") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
                                   << own << form << 405;
+    QTest::newRow("form sent to the front page") << QByteArray("POST") << QByteArray("/") << QByteArray("1")
+                                                 << QByteArray("guess=44") << own << form << 405;
     QTest::newRow("traversal") << QByteArray("GET") << QByteArray("/p/../KESTREL.INI") << QByteArray() << QByteArray()
                                << QByteArray() << QByteArray() << 404;
     QTest::newRow("site traversal") << QByteArray("GET") << QByteArray("/site/../../KESTREL.INI") << QByteArray()
