@@ -107,6 +107,7 @@ private slots:
     void refusedRequests();
     void playerPage();
     void markupInANameIsText();
+    void poolWithoutConfidence();
     void invalidSubmission_data();
     void invalidSubmission();
     void goodSubmissionWritesExactlyItsRecords();
@@ -221,6 +222,8 @@ void TestPickPage::refusedRequests_data()
                                   << QByteArray("csrf=AAAA") << own << form << 403;
     QTest::newRow("other origin") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
                                   << QByteArray("https://evil.example") << form << 403;
+    QTest::newRow("cross-site fetch") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1")
+                                      << QByteArray("guess=44") << QByteArray("fetch:cross-site") << form << 403;
     QTest::newRow("null origin") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
                                  << QByteArray("null") << form << 403;
     QTest::newRow("not a form") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
@@ -294,7 +297,10 @@ void TestPickPage::refusedRequests()
     r.method = method;
     r.target = target;
     r.host = "pool.local:8080";
-    r.origin = origin;
+    if (origin.startsWith("fetch:"))
+        r.fetchSite = origin.mid(6);
+    else
+        r.origin = origin;
     r.contentType = type;
     r.body = body;
     r.peer = QStringLiteral("10.0.0.3");
@@ -359,6 +365,35 @@ void TestPickPage::markupInANameIsText()
     QCOMPARE(r.status, 200);
     QVERIFY(r.body.contains("&lt;b&gt;Bob&lt;/b&gt; &amp; &quot;Co&quot;"));
     QVERIFY(!r.body.contains("<b>Bob"));
+}
+
+void TestPickPage::poolWithoutConfidence()
+{
+    page_.reset();
+    QFile f(season_);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(FixtureSeason(4, false));
+    f.close();
+    PickPageOptions o;
+    o.seasonPath = season_;
+    o.secretsPath = links_;
+    o.now = [this] { return now_; };
+    page_ = std::make_unique<PickPage>(std::move(o));
+    const QByteArray before = Bytes(season_);
+
+    const PageResponse r = Get(Link(3));
+    QCOMPARE(r.status, 200);
+    QVERIFY(!r.body.contains("Confidence") && !r.body.contains("name=\"c2\""));
+    Form form = FormOf(r.body);
+    QVERIFY(form.value("basec").isEmpty());
+    form.set("g2", "V");
+    form.set("g16", "H");
+    form.set("guess", "7");
+    QCOMPARE(Post(Link(3), form.body()).status, 200);
+    // Player 3 had no records: now the week's picks, and still no confidence record.
+    QByteArray expected = before;
+    expected.replace("[PLAYER3]\r\nName=Player 3\r\n", "[PLAYER3]\r\nName=Player 3\r\nWeek2=020000000000000107\r\n");
+    QCOMPARE(Bytes(season_), expected);
 }
 
 void TestPickPage::invalidSubmission_data()
