@@ -448,6 +448,10 @@ struct PickPage::Impl {
             std::lock_guard lock(peerMutex);
             if (peers.size() >= MostPeersTracked)
                 Forget(now);
+            // Addresses without end (a spray of IPv6 ones) must not fill the
+            // memory: the table stays bounded, whatever it then forgets.
+            while (peers.size() >= MostPeersTracked)
+                peers.erase(peers.begin());
             Peer& p = peers[peer];
             while (!p.wrong.empty() && p.wrong.front().secsTo(now) >= WrongLinkWindowSeconds)
                 p.wrong.pop_front();
