@@ -673,6 +673,8 @@ void PickServer::Impl::Serve(const httplib::Request& req, httplib::Response& res
         res.set_header(name.toStdString(), value.toStdString());
     res.set_content(out.body.toStdString(), out.contentType.toStdString());
     BaselineHeaders(res);
+    // httplib would offer ranges, which are never served.
+    res.set_header("Accept-Ranges", "none");
 }
 
 // Before httplib routes the request (the object is httplib's own, not

@@ -374,8 +374,10 @@ void TestPickServer::limits()
     QCOMPARE(HeaderOf(answer, "Cache-Control"), QByteArray("no-store"));
     // Pages are sent whole and as they are.
     QVERIFY(HeaderOf(answer, "Content-Encoding").isEmpty());
-    if (handled)
+    if (handled) {
         QVERIFY(BodyOf(answer).startsWith("<p>page "));
+        QCOMPARE(HeaderOf(answer, "Accept-Ranges"), QByteArray("none"));
+    }
 }
 
 void TestPickServer::headerFloodIsCut()
