@@ -8,6 +8,7 @@
 #include "pickpage/pick_server.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,14 +89,39 @@ QByteArray ReadUntilClosed(int fd, int timeoutMs, bool* closed = nullptr)
     return got;
 }
 
-// One request on its own connection, and what came back.
+// Whether bytes hold a whole response with a Content-Length.
+bool WholeResponse(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    static const QRegularExpression length(QStringLiteral("\r\nContent-Length: *(\\d+)\r\n"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = length.match(QString::fromLatin1(bytes.left(end + 2)));
+    return m.hasMatch() && bytes.size() - (end + 4) >= m.captured(1).toLongLong();
+}
+
+// One request on its own connection, and what came back: the response, or
+// all the server sent until it closed.
 QByteArray Exchange(int port, const QByteArray& request)
 {
     const int fd = Connect(port);
     if (fd < 0)
         return {};
     SendAll(fd, request);
-    const QByteArray answer = ReadUntilClosed(fd, 8000);
+    QByteArray answer;
+    QElapsedTimer t;
+    t.start();
+    while (!WholeResponse(answer) && t.elapsed() < 8000) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 8000 - int(t.elapsed())) <= 0)
+            break;
+        char buf[8192];
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            break;
+        answer.append(buf, int(n));
+    }
     ::close(fd);
     return answer;
 }
