@@ -571,11 +571,12 @@ QString LinkHost(const ListenAddress& a)
         }
         ::freeifaddrs(list);
     }
+    // [::] takes IPv4 clients too, and an IPv4 address is the easier to type.
     if (!v4.isEmpty())
         return v4;
     if (!v6.isEmpty() && a.address.ss_family == AF_INET6)
         return v6;
-    return a.address.ss_family == AF_INET6 && v4.isEmpty() && !v6.isEmpty() ? v6 : QStringLiteral("127.0.0.1");
+    return QStringLiteral("127.0.0.1");
 }
 
 struct CtxFree { void operator()(SSL_CTX* c) const { SSL_CTX_free(c); } };
@@ -810,10 +811,22 @@ QString PickServer::Start(const ServeOptions& options, Handler handler, std::fun
         res.body.clear();
     });
     server.Adopt(fd);
-    impl_->listener = std::thread([&server] { server.listen_after_bind(); });
+    auto listened = std::make_shared<std::atomic<bool>>(false);
+    impl_->listener = std::thread([&server, listened] {
+        server.listen_after_bind();
+        *listened = true;
+    });
     // stop() only acts on a running server: wait until it is.
-    while (!server.is_running())
+    while (!server.is_running() && !*listened)
         std::this_thread::sleep_for(milliseconds(1));
+    if (!server.is_running()) {
+        impl_->listener.join();
+        impl_->server.reset();
+        impl_->ctx.reset();
+        ::close(impl_->stopFd);
+        impl_->stopFd = -1;
+        return QStringLiteral("Cannot listen on %1: the server ended at once.").arg(options.listen);
+    }
 
     const QString scheme = impl_->ctx ? QStringLiteral("https") : QStringLiteral("http");
     const QString hostPart = linkHost.contains(u':') ? u'[' + linkHost + u']' : linkHost;

@@ -620,17 +620,22 @@ void TestPickServer::addresses_data()
     QTest::addColumn<bool>("insecure");
     QTest::addColumn<QString>("urlStart");
     QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<int>("heardOn127"); // 1: a client of 127.0.0.1 is answered, 0: not, -1: either
 
     QTest::newRow("IPv4 loopback") << QStringLiteral("127.0.0.1:0") << false << QStringLiteral("http://127.0.0.1:")
-                                   << QStringList();
+                                   << QStringList() << 1;
     QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2:0") << false
-                                              << QStringLiteral("http://127.0.0.2:") << QStringList();
+                                              << QStringLiteral("http://127.0.0.2:") << QStringList() << 0;
+    QTest::newRow("IPv6 loopback") << QStringLiteral("[::1]:0") << false << QStringLiteral("http://[::1]:")
+                                   << QStringList() << 0;
+    // Whether localhost is 127.0.0.1 or ::1 first is the resolver's choice.
     QTest::newRow("a name") << QStringLiteral("localhost:0") << false << QStringLiteral("http://localhost:")
-                            << QStringList();
+                            << QStringList() << -1;
     QTest::newRow("plain HTTP on every address, asked for")
         << QStringLiteral("0.0.0.0:0") << true << QStringLiteral("http://")
         << QStringList{QStringLiteral(
-               "Plain HTTP on 0.0.0.0:0: anyone on the network can read the players' links and picks.")};
+               "Plain HTTP on 0.0.0.0:0: anyone on the network can read the players' links and picks.")}
+        << 1;
 }
 
 void TestPickServer::addresses()
@@ -639,6 +644,7 @@ void TestPickServer::addresses()
     QFETCH(bool, insecure);
     QFETCH(QString, urlStart);
     QFETCH(QStringList, warnings);
+    QFETCH(int, heardOn127);
     Served s(ServeOptions{listen, {}, {}, insecure});
     QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
     QVERIFY2(s.server.BaseUrl().startsWith(urlStart), qPrintable(s.server.BaseUrl()));
@@ -647,9 +653,9 @@ void TestPickServer::addresses()
     QCOMPARE(s.server.Warnings(), warnings);
     QVERIFY(s.server.Fingerprint().isEmpty());
     QVERIFY(s.port > 0);
-    // The test's client knocks at 127.0.0.1, which a listener on 127.0.0.2 does not hear.
-    QCOMPARE(StatusOf(Exchange(s.port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")),
-             listen.startsWith(QStringLiteral("127.0.0.2")) ? -1 : 200);
+    if (heardOn127 >= 0)
+        QCOMPARE(StatusOf(Exchange(s.port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")),
+                 heardOn127 ? 200 : -1);
 }
 
 void TestPickServer::madeCertificateServesHttpsAndIsKept()
