@@ -246,7 +246,8 @@ private:
         for (; i < n && !headDone_; ++i) {
             ++headBytes_;
             tail_ = (tail_ << 8) | static_cast<unsigned char>(p[i]);
-            headDone_ = (tail_ & 0xffffffffu) == 0x0d0a0d0au || (tail_ & 0xffffu) == 0x0a0au;
+            // httplib ends a head only at a blank line ended by CR LF.
+            headDone_ = (tail_ & 0xffffffffu) == 0x0d0a0d0au;
         }
         if (headBytes_ > MaxHeadBytes) {
             limit_ = Limit::Head;
@@ -390,7 +391,10 @@ private:
             SSL_shutdown(ssl); // one close_notify, not waited for
             SSL_free(ssl);
         }
-        Linger(sock);
+        if (stream.Failed())
+            Linger(sock);
+        else
+            ::close(sock);
         return ok;
     }
 
@@ -419,9 +423,10 @@ private:
         }
     }
 
-    // Ends our side, then reads off what the client still sends for a
-    // moment: closing with unread bytes would reset the connection and could
-    // lose the answer just written (a 413 to a client still sending).
+    // After a refusal: ends our side, then reads off what the client still
+    // sends for a moment, since closing with unread bytes would reset the
+    // connection and could lose the answer just written (a 413 to a client
+    // still sending its body).
     static void Linger(int sock)
     {
         ::shutdown(sock, SHUT_WR);
