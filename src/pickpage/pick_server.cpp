@@ -108,11 +108,11 @@ public:
 
     bool is_readable() const override
     {
-        return Buffered() > 0 || const_cast<GuardedStream*>(this)->WaitFor(POLLIN, ReadBy(), true) > 0;
+        return Buffered() > 0 || WaitFor(POLLIN, ReadBy(), true) > 0;
     }
     bool is_writable() const override
     {
-        return const_cast<GuardedStream*>(this)->WaitFor(POLLOUT, Clock::now() + WriteTimeout, false) > 0;
+        return WaitFor(POLLOUT, Clock::now() + WriteTimeout, false) > 0;
     }
 
     ssize_t read(char* ptr, size_t size) override
@@ -180,7 +180,7 @@ private:
     Clock::time_point ReadBy() const { return std::min(Clock::now() + ReadTimeout, deadline_); }
 
     // >0 ready, 0 timed out, <0 stopped or failed.
-    int WaitFor(short events, Clock::time_point by, bool stopEnds)
+    int WaitFor(short events, Clock::time_point by, bool stopEnds) const
     {
         for (;;) {
             const auto left = std::chrono::duration_cast<milliseconds>(by - Clock::now()).count();
