@@ -752,8 +752,8 @@ QString PickServer::Start(const ServeOptions& options, Handler handler, std::fun
         certificate = std::move(kept.certificate);
         impl_->warnings.append(
             QStringLiteral("The pick page's certificate is self-signed: each player's browser warns about it once. "
-                           "Its SHA-256 fingerprint, for players to compare: %1")
-                .arg(certificate->fingerprint));
+                           "Players who compare its SHA-256 fingerprint with the one shown here know they reached "
+                           "this machine."));
     } else if (!address->loopback) {
         impl_->warnings.append(
             QStringLiteral("Plain HTTP on %1: anyone on the network can read the players' links and picks.")

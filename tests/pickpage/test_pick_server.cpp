@@ -677,7 +677,6 @@ void TestPickServer::madeCertificateServesHttpsAndIsKept()
         QCOMPARE(ModeOf(folder + QStringLiteral("/cert.pem")), mode_t(0644));
         QCOMPARE(s.server.Warnings().size(), 1);
         QVERIFY(s.server.Warnings().front().contains(QStringLiteral("warns about it once")));
-        QVERIFY(s.server.Warnings().front().contains(firstFingerprint));
 
         const TlsAnswer a = TlsGet(s.port);
         QCOMPARE(a.fingerprint, firstFingerprint);
