@@ -455,11 +455,16 @@ void TestPickServer::slowClientsAreClosed_data()
     QTest::addColumn<int>("minMs");
     QTest::addColumn<int>("maxMs");
     QTest::addColumn<int>("handled");
+    QTest::addColumn<bool>("tls");
 
-    QTest::newRow("silent after half a head") << QByteArray("GET / HTTP/1.1\r\nHost: 1") << 0 << 4500 << 8000 << 0;
-    QTest::newRow("a byte a second") << QByteArray("GET / HTTP/1.1\r\n") << 30 << 9500 << 13000 << 0;
+    QTest::newRow("silent after half a head")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 1") << 0 << 4500 << 8000 << 0 << false;
+    QTest::newRow("a byte a second") << QByteArray("GET / HTTP/1.1\r\n") << 30 << 9500 << 13000 << 0 << false;
     QTest::newRow("idle after an answer")
-        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 0 << 4500 << 8000 << 1;
+        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 0 << 4500 << 8000 << 1 << false;
+    QTest::newRow("silent on the TLS port") << QByteArray() << 0 << 4500 << 8000 << 0 << true;
+    QTest::newRow("half a TLS greeting") << QByteArray("\x16\x03\x01\x02\x00\x01", 6) << 0 << 4500 << 8000 << 0
+                                         << true;
 }
 
 void TestPickServer::slowClientsAreClosed()
@@ -469,8 +474,13 @@ void TestPickServer::slowClientsAreClosed()
     QFETCH(int, minMs);
     QFETCH(int, maxMs);
     QFETCH(int, handled);
-    Served s;
+    QFETCH(bool, tls);
+    QTemporaryDir state;
+    EnvScope stateHome("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    // Off loopback the server makes a certificate and speaks TLS.
+    Served s(ServeOptions{tls ? QStringLiteral("0.0.0.0:0") : QStringLiteral("127.0.0.1:0"), {}, {}, false});
     QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+    QCOMPARE(s.server.BaseUrl().startsWith(QStringLiteral("https://")), tls);
     const int fd = Connect(s.port);
     QVERIFY(fd >= 0);
     QElapsedTimer t;
