@@ -7,13 +7,16 @@
 #include "scripted_platform.h"
 #include "window_test_kit.h"
 
+#include "print/report_date.h"
 #include "season/settings_access.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -103,6 +106,7 @@ private slots:
     void cleanup();
 
     void pickPage_startsAnswersStops();
+    void pickPage_tlsShowsFingerprint();
     void pickPage_refusalsTold_data();
     void pickPage_refusalsTold();
     void closeWeek_data();
@@ -112,6 +116,8 @@ private slots:
     void playerLinks_copy();
     void playerLinks_regenerate_data();
     void playerLinks_regenerate();
+    void playerLinks_print();
+    void quitStopsThePage();
     void playerLinks_unusableFileTold_data();
     void playerLinks_unusableFileTold();
 
@@ -193,6 +199,36 @@ void TestPickPageWindows::pickPage_startsAnswersStops()
     });
     QVERIFY(pickPageStatus()->isHidden());
     QVERIFY(Fetch(address, "/").startsWith("no connection"));
+}
+
+// The organiser's own certificate: the address is https and the window
+// shows the fingerprint players can compare, as openssl computes it.
+void TestPickPageWindows::pickPage_tlsShowsFingerprint()
+{
+    const QString cert = dir_->filePath("cert.pem"), key = dir_->filePath("key.pem");
+    QProcess make;
+    make.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-subj",
+                           "/CN=127.0.0.1", "-days", "2"});
+    QVERIFY(make.waitForFinished(30000) && make.exitCode() == 0);
+    QProcess print;
+    print.start("openssl", {"x509", "-noout", "-fingerprint", "-sha256", "-in", cert});
+    QVERIFY(print.waitForFinished(30000) && print.exitCode() == 0);
+    const QString fingerprint = QString::fromLatin1(print.readAllStandardOutput()).trimmed().section(u'=', 1);
+    QCOMPARE(fingerprint.size(), 32 * 3 - 1);
+
+    start();
+    run("mnuToolsPickPage", [&](QWidget& w) {
+        child<QLineEdit>(w, "txtListen")->setText("127.0.0.1:0");
+        child<QLineEdit>(w, "txtCertFile")->setText(cert);
+        child<QLineEdit>(w, "txtKeyFile")->setText(key);
+        click(child<QPushButton>(w, "cmdStart"));
+        QVERIFY(child<QLineEdit>(w, "txtAddress")->text().startsWith("https://127.0.0.1:"));
+        QVERIFY(child<QLineEdit>(w, "txtFingerprint")->isVisible());
+        QCOMPARE(child<QLineEdit>(w, "txtFingerprint")->text().toUpper(), fingerprint.toUpper());
+        click(child<QPushButton>(w, "cmdStop"));
+        QVERIFY(!child<QLineEdit>(w, "txtFingerprint")->isVisible());
+    });
+    QVERIFY(platform_.messages.empty());
 }
 
 void TestPickPageWindows::pickPage_refusalsTold_data()
@@ -373,6 +409,41 @@ void TestPickPageWindows::playerLinks_regenerate()
         QCOMPARE(now.value(3), QString(CySecret));
     }
     QCOMPARE(shown, QString(Office) + "/p/" + now.value(3));
+}
+
+// Through the print dialog to the clipboard: one line a player.
+void TestPickPageWindows::playerLinks_print()
+{
+    writeLinks(QByteArray("baseUrl=") + Office + "\n1=" + AnnSecret + "\n3=" + CySecret + "\n");
+    start();
+    run("mnuToolsPlayerLinks", [&](QWidget& w) {
+        const NextModal panel([](QWidget& p) {
+            QCOMPARE(p.windowTitle(), QString("Print"));
+            click(child<QRadioButton>(p, "opt3dPrintDest_1"));
+            QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+        });
+        click(child<QPushButton>(w, "cmdPrint"));
+        QVERIFY(panel.ran());
+    });
+    QVERIFY(platform_.messages.empty());
+    QCOMPARE(platform_.clipboard, QStringLiteral(" Player Links\n Season Current\n %1\n\n   # Name  Link\n"
+                                                 "   1 Ann   %2/p/%3\n   3 Cy    %2/p/%4\n")
+                                      .arg(ReportDateLine(platform_.time), Office, AnnSecret, CySecret));
+}
+
+// Quitting ends the page with the program.
+void TestPickPageWindows::quitStopsThePage()
+{
+    start();
+    QString address;
+    run("mnuToolsPickPage", [&](QWidget& w) {
+        child<QLineEdit>(w, "txtListen")->setText("127.0.0.1:0");
+        click(child<QPushButton>(w, "cmdStart"));
+        address = child<QLineEdit>(w, "txtAddress")->text();
+    });
+    QVERIFY(Fetch(address, "/").startsWith("HTTP/1.1 "));
+    window_->close();
+    QVERIFY(Fetch(address, "/").startsWith("no connection"));
 }
 
 void TestPickPageWindows::playerLinks_unusableFileTold_data()
