@@ -5,6 +5,7 @@
 #include "pickpage/pick_secrets.h"
 #include "season/constants.h"
 #include "widgets/dialog_helpers.h"
+#include "widgets/window_setup.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kestrel {
@@ -104,7 +107,14 @@ frmPickPage::frmPickPage(AppState& state, Platform& platform, PickPageHost& host
 
 void frmPickPage::BuildControls()
 {
-    auto* where = new QGroupBox(QStringLiteral("Players reach it from"), this);
+    scrSettings = new QScrollArea(this);
+    scrSettings->setObjectName(QStringLiteral("scrSettings"));
+    scrSettings->setFrameShape(QFrame::NoFrame);
+    scrSettings->setWidgetResizable(true);
+    scrSettings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settings_ = new QWidget;
+    settings_->setObjectName(QStringLiteral("settings"));
+    auto* where = new QGroupBox(QStringLiteral("Players reach it from"), settings_);
     where->setObjectName(QStringLiteral("fraWhere"));
     optLocal = new QRadioButton(QStringLiteral("This &computer only"), where);
     optLocal->setObjectName(QStringLiteral("optLocal"));
@@ -136,24 +146,27 @@ void frmPickPage::BuildControls()
             [this] { ChooseFile(txtKeyFile, QStringLiteral("The Certificate's Key")); });
 
     auto* grid = new QGridLayout(where);
-    grid->addWidget(optLocal, 0, 0, 1, 3);
-    grid->addWidget(optNetwork, 1, 0, 1, 3);
-    grid->addWidget(listenLabel, 2, 0);
-    grid->addWidget(txtListen, 2, 1, 1, 2);
-    grid->addWidget(certLabel, 3, 0);
-    grid->addWidget(txtCertFile, 3, 1);
-    grid->addWidget(cmdCertFile, 3, 2);
-    grid->addWidget(keyLabel, 4, 0);
-    grid->addWidget(txtKeyFile, 4, 1);
-    grid->addWidget(cmdKeyFile, 4, 2);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(optLocal);
+    choice->addWidget(optNetwork);
+    choice->addStretch();
+    grid->addLayout(choice, 0, 0, 1, 3);
+    grid->addWidget(listenLabel, 1, 0);
+    grid->addWidget(txtListen, 1, 1, 1, 2);
+    grid->addWidget(certLabel, 2, 0);
+    grid->addWidget(txtCertFile, 2, 1);
+    grid->addWidget(cmdCertFile, 2, 2);
+    grid->addWidget(keyLabel, 3, 0);
+    grid->addWidget(txtKeyFile, 3, 1);
+    grid->addWidget(cmdKeyFile, 3, 2);
     grid->setColumnStretch(1, 1);
 
-    chkPublishSite = new QCheckBox(QStringLiteral("Show the published &site to everyone"), this);
+    chkPublishSite = new QCheckBox(QStringLiteral("Show the &published site to everyone"), settings_);
     chkPublishSite->setObjectName(QStringLiteral("chkPublishSite"));
     chkPublishSite->setToolTip(QStringLiteral("The standings and the pick summary of the weeks whose every game is "
                                               "closed, at /site/, without a link"));
 
-    auto* running = new QGroupBox(QStringLiteral("Now"), this);
+    auto* running = new QGroupBox(QStringLiteral("Now"), settings_);
     running->setObjectName(QStringLiteral("fraRunning"));
     lblState = new QLabel(running);
     lblState->setObjectName(QStringLiteral("lblState"));
@@ -162,11 +175,12 @@ void frmPickPage::BuildControls()
     txtAddress->setReadOnly(true);
     auto* addressLabel = new QLabel(QStringLiteral("&Address:"), running);
     addressLabel->setBuddy(txtAddress);
-    txtFingerprint = new QLineEdit(running);
-    txtFingerprint->setObjectName(QStringLiteral("txtFingerprint"));
-    txtFingerprint->setReadOnly(true);
-    lblFingerprintPrompt = new QLabel(QStringLiteral("&Fingerprint:"), running);
-    lblFingerprintPrompt->setBuddy(txtFingerprint);
+    // In two lines of sixteen bytes, so the window stays narrow.
+    lblFingerprint = new QLabel(running);
+    lblFingerprint->setObjectName(QStringLiteral("lblFingerprint"));
+    lblFingerprint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFingerprintPrompt = new QLabel(QStringLiteral("Fingerprint:"), running);
+    lblFingerprintPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblWarnings = new QLabel(running);
     lblWarnings->setObjectName(QStringLiteral("lblWarnings"));
     lblWarnings->setWordWrap(true);
@@ -176,7 +190,7 @@ void frmPickPage::BuildControls()
     now->addWidget(addressLabel, 1, 0);
     now->addWidget(txtAddress, 1, 1);
     now->addWidget(lblFingerprintPrompt, 2, 0);
-    now->addWidget(txtFingerprint, 2, 1);
+    now->addWidget(lblFingerprint, 2, 1);
     now->addWidget(lblWarnings, 3, 0, 1, 2);
     now->setColumnStretch(1, 1);
 
@@ -195,13 +209,17 @@ void frmPickPage::BuildControls()
     buttons->addWidget(cmdStop);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
+    auto* inner = new QVBoxLayout(settings_);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(where);
+    inner->addWidget(chkPublishSite);
+    inner->addWidget(running);
+    inner->addStretch();
+    scrSettings->setWidget(settings_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(where);
-    layout->addWidget(chkPublishSite);
-    layout->addWidget(running);
+    layout->addWidget(scrSettings, 1);
     layout->addLayout(buttons);
-    // Room for a fingerprint in one line.
-    setMinimumWidth(fontMetrics().horizontalAdvance(QString(104, u'0')));
+    settings_->setMinimumWidth(fontMetrics().horizontalAdvance(QString(64, u'n')));
 }
 
 void frmPickPage::OnWhereChosen()
@@ -272,13 +290,32 @@ void frmPickPage::ShowState()
     txtAddress->setText(host_.BaseUrl());
     txtAddress->setEnabled(running);
     const QString fingerprint = host_.Fingerprint();
-    txtFingerprint->setText(fingerprint);
-    txtFingerprint->setVisible(!fingerprint.isEmpty());
+    lblFingerprint->setText(fingerprint.size() > 48 ? fingerprint.left(48) + u'\n' + fingerprint.mid(48) : fingerprint);
+    lblFingerprint->setVisible(!fingerprint.isEmpty());
     lblFingerprintPrompt->setVisible(!fingerprint.isEmpty());
-    const QStringList warnings = host_.Warnings();
+    QStringList warnings = host_.Warnings();
+    // The fingerprint has its own lines; in a warning it would widen the window.
+    if (!fingerprint.isEmpty())
+        warnings.replaceInStrings(fingerprint, QStringLiteral("as shown above"));
     lblWarnings->setText(warnings.join(QLatin1Char('\n')));
     lblWarnings->setVisible(!warnings.isEmpty());
     (running ? cmdStop : cmdStart)->setDefault(true);
+    FitToScreen();
+}
+
+void frmPickPage::FitToScreen()
+{
+    const QSize room = RoomOnScreen(*this);
+    const QSize content = settings_->sizeHint().expandedTo(settings_->minimumSize()).expandedTo(settings_->minimumSizeHint());
+    const QMargins m = layout()->contentsMargins();
+    const int rest = cmdClose->sizeHint().height() + layout()->spacing() + m.top() + m.bottom();
+    const int bar = scrSettings->verticalScrollBar()->sizeHint().width();
+    const int height = std::max(cmdClose->sizeHint().height() * 3, std::min(content.height(), room.height() - rest));
+    scrSettings->setFixedHeight(height);
+    scrSettings->setMinimumWidth(std::min(content.width() + (height < content.height() ? bar + 2 : 0),
+                                          room.width() - m.left() - m.right()));
+    // From the top, whatever had the focus while the settings changed.
+    scrSettings->horizontalScrollBar()->setValue(0);
     adjustSize();
 }
 

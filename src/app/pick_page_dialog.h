@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace kestrel {
 
@@ -76,11 +77,15 @@ private:
     void OnStop();
     // Enables the settings while stopped, and shows what runs.
     void ShowState();
+    // The settings scroll on a screen too small for them; the buttons stay below.
+    void FitToScreen();
 
     AppState& state_;
     Platform& platform_;
     PickPageHost& host_;
 
+    QScrollArea* scrSettings = nullptr;
+    QWidget* settings_ = nullptr;
     QRadioButton* optLocal = nullptr;
     QRadioButton* optNetwork = nullptr;
     QLineEdit* txtListen = nullptr;
@@ -95,7 +100,7 @@ private:
     QLabel* lblState = nullptr;
     QLineEdit* txtAddress = nullptr;
     QLabel* lblFingerprintPrompt = nullptr;
-    QLineEdit* txtFingerprint = nullptr;
+    QLabel* lblFingerprint = nullptr;
     QLabel* lblWarnings = nullptr;
 };
 

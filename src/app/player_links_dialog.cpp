@@ -9,6 +9,7 @@
 #include "widgets/dialog_helpers.h"
 #include "widgets/print_panel.h"
 #include "widgets/report_job.h"
+#include "widgets/window_setup.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kestrel {
 
@@ -32,6 +35,7 @@ PlayerLinks CurrentPlayerLinks(const AppState& state, const PickPageHost* host, 
         links.lines.push_back({p, names[p], {}});
     if (!secrets.secrets) {
         links.error = secrets.error;
+        links.fileFailed = true;
         return links;
     }
     links.baseUrl = host && host->Running() && host->SeasonPath() == state.IniFile ? host->BaseUrl()
@@ -110,11 +114,15 @@ frmPlayerLinks::frmPlayerLinks(AppState& state, Platform& platform, const PickPa
     layout->addWidget(lbxLinks, 1);
     layout->addWidget(lblNote);
     layout->addLayout(buttons);
-    resize(fontMetrics().horizontalAdvance(QString(110, u'n')), fontMetrics().height() * 24);
+    // The list scrolls on a small or magnified screen; the buttons stay on it.
+    const QSize room = RoomOnScreen(*this);
+    resize(std::min(fontMetrics().horizontalAdvance(QString(110, u'n')), room.width()),
+           std::min(fontMetrics().height() * 24, room.height()));
 
     Fill();
     BeginOpening(*this, state_, platform_);
-    if (!links_.ok())
+    // No address yet is said in the window; a file that cannot be used, at once.
+    if (links_.fileFailed)
         platform_.messageBox(links_.error, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 

@@ -28,6 +28,7 @@ struct PlayerLinks {
     std::vector<PlayerLinkLine> lines;
     QString baseUrl;
     QString error;
+    bool fileFailed = false; // the links file was refused or not saved
     bool ok() const { return error.isEmpty(); }
 };
 PlayerLinks CurrentPlayerLinks(const AppState& state, const PickPageHost* host, const std::vector<int>& regenerate = {});

@@ -223,10 +223,11 @@ void TestPickPageWindows::pickPage_tlsShowsFingerprint()
         child<QLineEdit>(w, "txtKeyFile")->setText(key);
         click(child<QPushButton>(w, "cmdStart"));
         QVERIFY(child<QLineEdit>(w, "txtAddress")->text().startsWith("https://127.0.0.1:"));
-        QVERIFY(child<QLineEdit>(w, "txtFingerprint")->isVisible());
-        QCOMPARE(child<QLineEdit>(w, "txtFingerprint")->text().toUpper(), fingerprint.toUpper());
+        auto* shown = child<QLabel>(w, "lblFingerprint");
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->text().remove(u'\n').toUpper(), fingerprint.toUpper());
         click(child<QPushButton>(w, "cmdStop"));
-        QVERIFY(!child<QLineEdit>(w, "txtFingerprint")->isVisible());
+        QVERIFY(!shown->isVisible());
     });
     QVERIFY(platform_.messages.empty());
 }
@@ -472,8 +473,10 @@ void TestPickPageWindows::playerLinks_unusableFileTold()
         QVERIFY(child<QLabel>(w, "lblNote")->text().contains(told));
         QCOMPARE(child<QTreeWidget>(w, "lbxLinks")->topLevelItem(0)->text(2), QString());
     });
-    QCOMPARE(platform_.messages.size(), std::size_t(1));
-    QVERIFY2(platform_.messages[0].text.contains(told), qPrintable(platform_.messages[0].text));
+    // A file that cannot be used is told at once; the missing address in the window.
+    QCOMPARE(platform_.messages.size(), std::size_t(othersRead ? 1 : 0));
+    if (othersRead)
+        QVERIFY2(platform_.messages[0].text.contains(told), qPrintable(platform_.messages[0].text));
     if (!links.isEmpty())
         QCOMPARE(ReadAll(linksFile()), links);
 }
