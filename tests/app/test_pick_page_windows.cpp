@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -451,31 +452,40 @@ void TestPickPageWindows::playerLinks_unusableFileTold_data()
 {
     QTest::addColumn<QByteArray>("links"); // the file; empty: none
     QTest::addColumn<bool>("othersRead");
+    QTest::addColumn<bool>("diskFull");
     QTest::addColumn<QString>("told");
 
     const QByteArray office = QByteArray("baseUrl=") + Office + "\n1=" + AnnSecret + "\n";
-    QTest::newRow("others may read it") << office << true << "may be read or changed by others (mode 0644)";
-    QTest::newRow("no page started yet") << QByteArray() << false << "No pick page has started for this season yet";
+    QTest::newRow("others may read it") << office << true << false << "may be read or changed by others (mode 0644)";
+    // Cy has no link yet, and the one made for him cannot be saved.
+    QTest::newRow("a new link not saved") << office << false << true << "could not be saved";
+    QTest::newRow("no page started yet") << QByteArray() << false << false
+                                         << "No pick page has started for this season yet";
 }
 
 void TestPickPageWindows::playerLinks_unusableFileTold()
 {
     QFETCH(QByteArray, links);
     QFETCH(bool, othersRead);
+    QFETCH(bool, diskFull);
     QFETCH(QString, told);
     if (!links.isEmpty())
         writeLinks(links, othersRead ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther
                                      : QFile::ReadOwner | QFile::WriteOwner);
     start();
+    std::optional<FileSizeLimit> full;
+    if (diskFull)
+        full.emplace(links.size());
     run("mnuToolsPlayerLinks", [&](QWidget& w) {
+        full.reset();
         QVERIFY(!child<QPushButton>(w, "cmdCopy")->isEnabled());
         QVERIFY(!child<QPushButton>(w, "cmdPrint")->isEnabled());
         QVERIFY(child<QLabel>(w, "lblNote")->text().contains(told));
         QCOMPARE(child<QTreeWidget>(w, "lbxLinks")->topLevelItem(0)->text(2), QString());
     });
     // A file that cannot be used is told at once; the missing address in the window.
-    QCOMPARE(platform_.messages.size(), std::size_t(othersRead ? 1 : 0));
-    if (othersRead)
+    QCOMPARE(platform_.messages.size(), std::size_t(othersRead || diskFull ? 1 : 0));
+    if (othersRead || diskFull)
         QVERIFY2(platform_.messages[0].text.contains(told), qPrintable(platform_.messages[0].text));
     if (!links.isEmpty())
         QCOMPARE(ReadAll(linksFile()), links);
