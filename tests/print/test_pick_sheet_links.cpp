@@ -82,8 +82,6 @@ void TestPickSheetLinks::drawnCode()
              QString());
     const QImage top(prefix + QStringLiteral(".png"));
     QVERIFY(!top.isNull());
-    if (qEnvironmentVariableIsSet("KEEP_SHEET"))
-        top.save(qEnvironmentVariable("KEEP_SHEET"));
 
     // The code stands at the right, above everything else there: its first
     // row runs from one finder pattern to the other.
