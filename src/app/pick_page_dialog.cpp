@@ -293,10 +293,7 @@ void frmPickPage::ShowState()
     lblFingerprint->setText(fingerprint.size() > 48 ? fingerprint.left(48) + u'\n' + fingerprint.mid(48) : fingerprint);
     lblFingerprint->setVisible(!fingerprint.isEmpty());
     lblFingerprintPrompt->setVisible(!fingerprint.isEmpty());
-    QStringList warnings = host_.Warnings();
-    // The fingerprint has its own lines; in a warning it would widen the window.
-    if (!fingerprint.isEmpty())
-        warnings.replaceInStrings(fingerprint, QStringLiteral("as shown above"));
+    const QStringList warnings = host_.Warnings();
     lblWarnings->setText(warnings.join(QLatin1Char('\n')));
     lblWarnings->setVisible(!warnings.isEmpty());
     (running ? cmdStop : cmdStart)->setDefault(true);
