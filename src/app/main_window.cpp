@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/pick_page_dialog.h"
+#include "pickpage/pick_closing.h"
 #include "season/constants.h"
 #include "widgets/dialog_helpers.h"
 #include "widgets/helmet.h"
@@ -103,6 +105,11 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
     lblStatusPicks_->setObjectName(QStringLiteral("lblStatusPicks"));
     statusBar()->addPermanentWidget(lblStatusPicks_);
     lblStatusPicks_->hide();
+    pickPage_ = std::make_unique<PickPageHost>();
+    lblStatusPickPage_ = new QLabel(this);
+    lblStatusPickPage_->setObjectName(QStringLiteral("lblStatusPickPage"));
+    statusBar()->addPermanentWidget(lblStatusPickPage_);
+    lblStatusPickPage_->hide();
 
     // A change on disk comes as several events (the new file, the rename);
     // one look after they settle is enough.
@@ -134,6 +141,7 @@ frmKestrel::~frmKestrel()
 {
     StoreStartRecent();
     CancelPicksLoad();
+    pickPage_->Stop();
 }
 
 void frmKestrel::AddCommand(QMenu* menu, MenuCommand command, const char* name, const QString& caption)
@@ -198,6 +206,14 @@ void frmKestrel::BuildMenus()
 
     QMenu* tools = addMenu("mnuTools", QStringLiteral("&Tools"));
     AddCommand(tools, MenuCommand::ToolsOptions, "mnuToolsOptions", QStringLiteral("&Options..."));
+    QMenu* pickPage = tools->addMenu(QStringLiteral("Pick Pa&ge"));
+    pickPage->setObjectName(QStringLiteral("mnuToolsPickPageMenu"));
+    pickPage->menuAction()->setObjectName(QStringLiteral("mnuToolsPickPageMenu"));
+    AddCommand(pickPage, MenuCommand::ToolsPickPage, "mnuToolsPickPage", QStringLiteral("Pick &Page..."));
+    AddCommand(pickPage, MenuCommand::ToolsPlayerLinks, "mnuToolsPlayerLinks", QStringLiteral("Player &Links..."));
+    pickPage->addSeparator();
+    AddCommand(pickPage, MenuCommand::ToolsCloseWeek, "mnuToolsCloseWeek", QStringLiteral("&Close Week"));
+    connect(pickPage, &QMenu::aboutToShow, this, &frmKestrel::UpdateCloseWeekCaption);
 
     QMenu* help = addMenu("mnuHelp", QStringLiteral("&Help"));
     auto addHelp = [&](const char* name, const QString& caption, HelpTopic topic) {
@@ -791,6 +807,25 @@ void frmKestrel::UpdateStatusBar()
                               + (readOnly_ ? QStringLiteral(" (read-only)") : QString()));
     lblStatusSeason_->setToolTip(QDir::toNativeSeparators(season.absoluteFilePath()));
     lblStatusWeek_->setText(QStringLiteral("Week ") + QString::number(state_.CurrentWeek));
+    UpdatePickPageStatus();
+    UpdateCloseWeekCaption();
+}
+
+void frmKestrel::UpdatePickPageStatus()
+{
+    const bool running = pickPage_->Running();
+    lblStatusPickPage_->setText(running ? QStringLiteral("Pick page on ") + pickPage_->BaseUrl() : QString());
+    lblStatusPickPage_->setVisible(running);
+}
+
+void frmKestrel::UpdateCloseWeekCaption()
+{
+    const auto doc = SeasonDocument(state_);
+    const ClosedWeeks closed = ReadClosedWeeks(*doc, state_.season.MaxWeeks);
+    const int week = state_.CurrentWeek;
+    const bool isClosed = week >= 0 && week < static_cast<int>(closed.size()) && closed[week];
+    actions_.at(MenuCommand::ToolsCloseWeek)
+        ->setText(isClosed ? QStringLiteral("&Reopen Week %1").arg(week) : QStringLiteral("&Close Week %1").arg(week));
 }
 
 void frmKestrel::EnableMenus(bool flag)
@@ -853,7 +888,14 @@ void frmKestrel::RunCommand(MenuCommand command)
 void frmKestrel::AfterCommand(const QString& iniFileBefore)
 {
     --commandsRunning_;
+    UpdatePickPageStatus();
     if (state_.IniFile != iniFileBefore) {
+        // The page serves the season it was started for, which is no longer shown.
+        if (pickPage_->Running() && pickPage_->SeasonPath() != state_.IniFile) {
+            pickPage_->Stop();
+            UpdatePickPageStatus();
+            statusBar()->showMessage(QStringLiteral("The pick page of the season left has stopped."), 15000);
+        }
         ReloadSeason();
         return;
     }
@@ -891,6 +933,11 @@ int frmKestrel::HelmetPictureShown(int team) const
 
 void frmKestrel::closeEvent(QCloseEvent* event)
 {
+    // A submission being saved is finished first.
+    if (pickPage_->Running()) {
+        BusyGuard busy(platform_);
+        pickPage_->Stop();
+    }
     // Only the current season remembers its week, only in a file that is
     // there, and never in a file that is no season: that one is left as it is.
     StoreStartRecent();

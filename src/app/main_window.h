@@ -24,6 +24,7 @@ namespace kestrel {
 class frmAbout;
 class frmKestrel;
 class HelmetView;
+class PickPageHost;
 
 // The menu commands that open a window of their own.
 enum class MenuCommand {
@@ -47,6 +48,9 @@ enum class MenuCommand {
     FilePublish,
     EditWeekPicks,
     ViewPoolHistory,
+    ToolsPickPage,
+    ToolsPlayerLinks,
+    ToolsCloseWeek,
 };
 
 // What the window of a menu command is given. The command runs under the
@@ -163,6 +167,11 @@ public:
     // The helmet picture shown for team (see helmet.h), for windows that show it too.
     int HelmetPictureShown(int team) const;
 
+    // The pick page this program runs; it runs on while its window is closed.
+    PickPageHost& PickPageServer() { return *pickPage_; }
+    // The status bar's "Pick page on ADDRESS" while it runs.
+    void UpdatePickPageStatus();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -176,6 +185,8 @@ private:
     void ShowAbout();
     void AfterCommand(const QString& iniFileBefore);
     void UpdateStatusBar();
+    // Tools > Pick Page > Close Week, or Reopen Week once the current week is closed.
+    void UpdateCloseWeekCaption();
     // Offers the ways on when there is no season file; may create one.
     void FirstRun(const QString& programDir);
     // The not-a-season and read-only reports of the start-up; bytes, when
@@ -225,6 +236,8 @@ private:
     QLabel* lblStatusSeason_ = nullptr;
     QLabel* lblStatusWeek_ = nullptr;
     QLabel* lblStatusPicks_ = nullptr; // shown while the start's picks are read
+    QLabel* lblStatusPickPage_ = nullptr;
+    std::unique_ptr<PickPageHost> pickPage_;
     QString startRecent_;              // the season the list is still to take in
     bool firstFrameSeen_ = false;
     QFileSystemWatcher* seasonWatcher_ = nullptr;

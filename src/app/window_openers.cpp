@@ -5,6 +5,10 @@
 #include "pool/net_results_window.h"
 #include "app/new_season_dialog.h"
 #include "app/open_season_dialog.h"
+#include "app/pick_page_dialog.h"
+#include "app/player_links_dialog.h"
+#include "widgets/dialog_helpers.h"
+#include "pickpage/pick_closing.h"
 #include "app/options_dialog.h"
 #include "print/pick_sheets.h"
 #include "pool/pick_summary_window.h"
@@ -62,7 +66,7 @@ void RegisterWindows(frmKestrel& w)
             return;
         // The comment and the tear-off choice as the file holds them now,
         // after the dialog may have saved a new comment.
-        const PickSheetJob job = [&c] {
+        PickSheetJob job = [&c] {
             BusyGuard busy(c.platform);
             return ReadPickSheetJob(c.state.season, c.state.IniFile, c.state.CurrentWeek, c.state.PrintCopies);
         }();
@@ -70,6 +74,9 @@ void RegisterWindows(frmKestrel& w)
             c.platform.messageBox(NoPlayersForSheetsMessage(), MsgButtons::Ok, MsgIcon::Exclamation);
             return;
         }
+        if (c.state.PickSheetLinks && c.state.PrintCopies == 0
+            && !AddSheetLinks(c.state, c.platform, &c.mainWindow.PickPageServer(), job))
+            return;
         ReportOutput out =
             OpenReportJob(c.state, c.platform, PrintJobTitle(QStringLiteral("Pick Sheets"), c.state.CurrentWeek));
         {
@@ -86,6 +93,39 @@ void RegisterWindows(frmKestrel& w)
     w.SetOpener(MenuCommand::ViewNFLStats, ModalWindow<frmStats>());
     w.SetOpener(MenuCommand::ViewTeamStats, ModalWindow<frmTeamStats>());
     w.SetOpener(MenuCommand::ViewPoolHistory, ModalWindow<frmPoolHistory>());
+    w.SetOpener(MenuCommand::ToolsPickPage, [](CommandContext& c) {
+        frmPickPage window(c.state, c.platform, c.mainWindow.PickPageServer(), c.parent());
+        c.Ready();
+        window.exec();
+    });
+    w.SetOpener(MenuCommand::ToolsPlayerLinks, [](CommandContext& c) {
+        frmPlayerLinks window(c.state, c.platform, &c.mainWindow.PickPageServer(), c.parent());
+        c.Ready();
+        window.exec();
+    });
+    w.SetOpener(MenuCommand::ToolsCloseWeek, [](CommandContext& c) {
+        const int week = c.state.CurrentWeek;
+        const ClosedWeeks closed = ReadClosedWeeks(*SeasonDocument(c.state), c.state.season.MaxWeeks);
+        const bool close = !(week >= 0 && week < static_cast<int>(closed.size()) && closed[week]);
+        c.Ready();
+        const QString crlf = QString::fromLatin1(CRLF);
+        const QString question =
+            close ? QStringLiteral("Close week %1 for picks?").arg(week) + crlf + crlf
+                        + QStringLiteral("Players can no longer enter or change their picks of week %1 on the pick "
+                                         "page. Games that kicked off are closed already.")
+                              .arg(week)
+                  : QStringLiteral("Reopen week %1 for picks?").arg(week) + crlf + crlf
+                        + QStringLiteral("Players can enter and change their picks of week %1's games on the pick "
+                                         "page again, up to each game's kickoff.")
+                              .arg(week);
+        if (c.platform.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+            return;
+        const Edit edit = CloseWeekEdit(week, close);
+        SaveChanges(
+            c.state, c.platform, close ? QStringLiteral("The closing of week %1").arg(week)
+                                       : QStringLiteral("The reopening of week %1").arg(week),
+            [edit](const IniFile& now) { return ForcedChanges(now, {edit}); }, {});
+    });
 }
 
 } // namespace kestrel

@@ -146,9 +146,13 @@ std::vector<CommandEntry> MakeTable()
                  ReportExits(), RunNetResultsCommand});
     t.push_back({S("pick-sheets"), {}, 0, 0, -1, S("Print the pick sheets of a week"),
                  S("Writes the week's pick sheets: copies of a blank sheet, or one sheet for each player with a "
-                   "name. *--copies* and *--one-for-each* exclude each other."),
+                   "name. *--copies* and *--one-for-each* exclude each other. With *--links* each player's sheet "
+                   "carries the player's personal link to the pick page: as a QR code on paper, in words in both "
+                   "forms."),
                  {Week(), Value("--copies", "N", "this many blank sheets (1 when not given)"),
                   Flag("--one-for-each", "one sheet with each player's name"),
+                  Flag("--links", "one sheet for each player, with the player's pick page link (a player without "
+                                  "a link gets one)"),
                   Choice("--format", "FORMAT", "text (the clipboard document, when not given) or pdf (the printed sheets)",
                          {S("text"), S("pdf")}),
                   Output()},

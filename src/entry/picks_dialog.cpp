@@ -4,8 +4,10 @@
 #include "widgets/dialog_helpers.h"
 #include "storage/ini_file.h"
 #include "entry/players.h"
+#include "season/loaders.h"
 #include "season/settings_access.h"
 #include "season/spread_text.h"
+#include "storage/ini_cache.h"
 #include "widgets/week_picker.h"
 
 #include <QApplication>
@@ -19,12 +21,15 @@
 #include <QStyle>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -127,6 +132,38 @@ QString EscapeMnemonic(QString caption)
     return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// Fields [first, last] of one record as the file holds it now (disk), as
+// the dialog last saw it there (seen), as the save will take for its base
+// (opening) and as the user has it (working). A field new on disk that the
+// user left alone is taken in; one the user changed otherwise is a conflict.
+// True when the working copy changed.
+template <class Row>
+bool TakeInFields(const Row& disk, Row& seen, Row& opening, Row& working, int first, int last, std::vector<int>& conflicts)
+{
+    bool changed = false;
+    for (int i = first; i <= last; ++i) {
+        if (disk[i] == seen[i])
+            continue;
+        seen[i] = disk[i];
+        if (working[i] == opening[i]) {
+            opening[i] = working[i] = disk[i];
+            changed = true;
+        } else if (working[i] == disk[i]) {
+            opening[i] = disk[i];
+        } else {
+            conflicts.push_back(i);
+        }
+    }
+    return changed;
+}
+
+template <class Row>
+void TakeSaved(const Row& disk, Row& opening, Row& working, const std::vector<int>& fields)
+{
+    for (int i : fields)
+        opening[i] = working[i] = disk[i];
+}
+
 } // namespace
 
 frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
@@ -144,6 +181,8 @@ frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
     CopyArray(state_.season.Confidence, confidence_);
     CopyArray(state_.season.Picks, openingPicks_);
     CopyArray(state_.season.Confidence, openingConfidence_);
+    CopyArray(state_.season.Picks, diskPicks_);
+    CopyArray(state_.season.Confidence, diskConfidence_);
     FillPlayers();
 
     UseConfidence = UsesConfidence(state_.season, ReadFileSettings(state_.IniFile));
@@ -171,6 +210,101 @@ frmPicks::frmPicks(AppState& state, Platform& platform, QWidget* parent)
 
     PicksChanged = false;
     ConfidenceShown = false;
+    WatchFile();
+}
+
+void frmPicks::WatchFile()
+{
+    // A change comes as several events (the new file, the rename); one
+    // look after they settle is enough.
+    diskSettle_ = new QTimer(this);
+    diskSettle_->setSingleShot(true);
+    diskSettle_->setInterval(250);
+    connect(diskSettle_, &QTimer::timeout, this, &frmPicks::TakeInDiskChanges);
+    diskWatch_ = new QFileSystemWatcher(this);
+    const QFileInfo file(state_.IniFile);
+    auto changed = [this, path = file.absoluteFilePath()] {
+        // A save replaces the file by rename, which ends the watch on the old one.
+        if (!diskWatch_->files().contains(path) && QFileInfo::exists(path))
+            diskWatch_->addPath(path);
+        diskSettle_->start();
+    };
+    connect(diskWatch_, &QFileSystemWatcher::fileChanged, this, changed);
+    connect(diskWatch_, &QFileSystemWatcher::directoryChanged, this, changed);
+    if (QFileInfo(file.absolutePath()).isDir())
+        diskWatch_->addPath(file.absolutePath());
+    if (file.exists())
+        diskWatch_->addPath(file.absoluteFilePath());
+}
+
+void frmPicks::TakeInDiskChanges()
+{
+    if (inDiskCheck_ || saving_) {
+        // A question or a save is under way: look again after it.
+        if (diskSettle_)
+            diskSettle_->start();
+        return;
+    }
+    if (!QFileInfo(state_.IniFile).isFile())
+        return;
+    inDiskCheck_ = true;
+    const std::shared_ptr<const IniFile> doc = CachedIniFile(state_.IniFile);
+    const int weeks = state_.season.MaxWeeks;
+    const int guess = state_.season.League.TieBreakIndex;
+    PlayerPicksReader reader(*doc, weeks, state_.season.League);
+    bool anyTaken = false, shownTaken = false;
+    for (int i = 0; i < lbxPlayers->count(); ++i) {
+        const int player = lbxPlayers->itemData(i).toInt();
+        std::vector<PickRow> diskPicks;
+        std::vector<ConfidenceRow> diskConfidence;
+        int missing = 0;
+        if (player < FirstPlayer || player >= static_cast<int>(picks_.size())
+            || !reader.Read(player, diskPicks, diskConfidence, missing))
+            continue;
+        for (int week = FirstWeek; week <= weeks; ++week) {
+            if (week >= static_cast<int>(diskPicks.size()) || week >= static_cast<int>(diskConfidence.size())
+                || week >= static_cast<int>(picks_[player].size())
+                || week >= static_cast<int>(confidence_[player].size()))
+                break;
+            std::vector<int> pickConflicts, confidenceConflicts;
+            bool taken = TakeInFields(diskPicks[week], diskPicks_[player][week], openingPicks_[player][week],
+                                      picks_[player][week], FirstGame, guess, pickConflicts);
+            taken = TakeInFields(diskConfidence[week], diskConfidence_[player][week],
+                                 openingConfidence_[player][week], confidence_[player][week], FirstGame, maxGames_,
+                                 confidenceConflicts)
+                    || taken;
+            // Keeping leaves the save's base as it was, so the save still
+            // stops at the conflict and asks which to keep.
+            if ((!pickConflicts.empty() || !confidenceConflicts.empty())
+                && platform_.chooseOne(QStringLiteral("Player %1's picks for week %2 were changed outside this window "
+                                                      "(the pick page).")
+                                               .arg(player)
+                                               .arg(week)
+                                           + QString::fromLatin1(CRLF) + QString::fromLatin1(CRLF)
+                                           + QStringLiteral("Keep your changes, or take the saved picks?"),
+                                       {QStringLiteral("Take the Saved Picks"), QStringLiteral("Keep My Changes")},
+                                       MsgIcon::Question)
+                       == 0) {
+                TakeSaved(diskPicks[week], openingPicks_[player][week], picks_[player][week], pickConflicts);
+                TakeSaved(diskConfidence[week], openingConfidence_[player][week], confidence_[player][week],
+                          confidenceConflicts);
+                taken = true;
+            }
+            anyTaken = anyTaken || taken;
+            shownTaken = shownTaken || (taken && player == SelectedPlayer() && week == ShownWeek());
+        }
+    }
+    if (shownTaken)
+        ShowPicks();
+    if (anyTaken) {
+        std::vector<int> players;
+        for (int i = 0; i < lbxPlayers->count(); ++i)
+            players.push_back(lbxPlayers->itemData(i).toInt());
+        PicksChanged = !ChangedRecords(players, weeks, openingPicks_, openingConfidence_, picks_, confidence_,
+                                       maxGames_)
+                            .empty();
+    }
+    inDiskCheck_ = false;
 }
 
 void frmPicks::BuildControls()
@@ -715,6 +849,8 @@ void frmPicks::OnFill(int kind)
 
 bool frmPicks::Save()
 {
+    TakeInDiskChanges();
+    const QScopedValueRollback<bool> saving(saving_, true);
     std::vector<int> players;
     for (int i = 0; i < lbxPlayers->count(); ++i)
         players.push_back(lbxPlayers->itemData(i).toInt());
@@ -725,6 +861,8 @@ bool frmPicks::Save()
         CopyArray(confidence_, state_.season.Confidence);
         CopyArray(picks_, openingPicks_);
         CopyArray(confidence_, openingConfidence_);
+        CopyArray(picks_, diskPicks_);
+        CopyArray(confidence_, diskConfidence_);
         PicksChanged = false;
     };
     if (changes.empty()) {

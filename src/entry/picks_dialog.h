@@ -12,6 +12,8 @@ class QKeyEvent;
 
 class QButtonGroup;
 class QComboBox;
+class QFileSystemWatcher;
+class QTimer;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,13 @@ public:
     // scroll when they do not fit, the buttons stay below them, and the
     // confidence verdicts give up width on a narrow screen.
     void FitToScreen(QSize available);
+
+    // Takes in what another writer (the pick page) saved to the listed
+    // players' records since the dialog last looked: a field the user has
+    // not touched is refreshed in place; a record the user changed too is
+    // asked about, before any save could overwrite it. Runs by itself
+    // shortly after the file changes, and before every save.
+    void TakeInDiskChanges();
 
 public slots:
     // Saves and closes; a save that fails is reported and the dialog stays open.
@@ -83,6 +92,7 @@ private:
     void OnMondayPtsChanged();
     void OnFill(int kind);
     bool Save();
+    void WatchFile();
 
     AppState& state_;
     Platform& platform_;
@@ -92,6 +102,14 @@ private:
     // As the dialog opened, to tell the user's edits from what is on disk.
     PicksArray openingPicks_;
     ConfidenceArray openingConfidence_;
+    // The records as the file held them when the dialog last looked, so
+    // each change on disk is taken in, or asked about, once.
+    PicksArray diskPicks_;
+    ConfidenceArray diskConfidence_;
+    QFileSystemWatcher* diskWatch_ = nullptr;
+    QTimer* diskSettle_ = nullptr;
+    bool inDiskCheck_ = false;
+    bool saving_ = false;
     bool PicksChanged = false;
     bool Loading = false;
     bool UseConfidence = false;

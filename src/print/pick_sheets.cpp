@@ -1,5 +1,6 @@
 #include "print/pick_sheets.h"
 
+#include "print/qr_code.h"
 #include "print/report_output.h"
 #include "season/season_keys.h"
 #include "season/settings_access.h"
@@ -20,6 +21,12 @@ constexpr int AtDrop = 150;
 constexpr int NoteWidth = 65;
 constexpr int TearOffWidth = 76;
 constexpr int TearOffLines = 4;
+// The link under the player's name stays clear of its code at the right.
+constexpr int LinkSize = 9;
+// The code stands beside the sheet's three heading lines: squares of 1.5
+// points (a phone reads them from a hand's length), smaller for a long link.
+constexpr int QrSideTwips = 30;
+constexpr int QrHeightTwips = 1110;
 
 QString ShortName(const Season& s, int team)
 {
@@ -54,10 +61,13 @@ PickSheetJob ReadPickSheetJob(const Season& s, const IniFile& doc, int week, int
     if (copies == 0) {
         const std::vector<QString> names = ReadPlayerNames(doc, s.MaxPlayers);
         for (int p = FirstPlayer; p < static_cast<int>(names.size()); ++p)
-            if (!names[p].isEmpty())
+            if (!names[p].isEmpty()) {
                 job.SheetNames.push_back(names[p]);
+                job.SheetPlayers.push_back(p);
+            }
     } else {
         job.SheetNames.assign(static_cast<std::size_t>(std::max(copies, 0)), QString());
+        job.SheetPlayers.assign(job.SheetNames.size(), 0);
     }
     job.Comment = ReadIniString(doc, QLatin1String(GeneralSection), QLatin1String(CommentKey), DefaultPickSheetComment());
     job.Tearoff = ReadFileSettings(doc).Tearoff;
@@ -107,12 +117,27 @@ void PrintPickSheets(ReportOutput& out, const Season& s, const PickSheetJob& job
     const int mainSize = MainSize;
     out.SetFontName(QStringLiteral("Arial"));
 
-    for (const QString& name : job.SheetNames) {
+    for (std::size_t sheet = 0; sheet < job.SheetNames.size(); ++sheet) {
+        const QString& name = job.SheetNames[sheet];
+        const QString link = sheet < job.SheetLinks.size() ? job.SheetLinks[sheet] : QString();
         out.SetFontName(QStringLiteral("Arial"));
         out.SetFontSize(SmallSize);
         out.SetEmphasis(false);
+        if (!link.isEmpty()) {
+            const QStringList modules = QrModules(link);
+            if (!modules.isEmpty())
+                out.FillSquaresAtRight(std::min<int>(QrSideTwips, QrHeightTwips / static_cast<int>(modules.size())),
+                                       modules);
+        }
         out.PrintLine(2, QStringLiteral("Pick Sheet for ") + (name.isEmpty() ? QString(16, u'_') : name));
-        out.PrintLine(0, QString());
+        if (link.isEmpty()) {
+            out.PrintLine(0, QString());
+        } else {
+            // Where the name's line begins, in the smaller type.
+            out.PrintText(2, QString());
+            out.SetFontSize(LinkSize);
+            out.PrintLine(0, link);
+        }
         out.SetFontSize(mainSize);
         out.SetEmphasis(true);
         out.PrintLine(9, QStringLiteral("NFL Schedule Week ") + QString::number(w));

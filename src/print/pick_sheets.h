@@ -19,6 +19,11 @@ struct PickSheetJob {
     // Headings of the sheets: a player's name on a personalised sheet, empty
     // on a sheet for anyone.
     std::vector<QString> SheetNames;
+    // [sheet]: the player a personalised sheet is for; 0 on one for anyone.
+    std::vector<int> SheetPlayers;
+    // [sheet]: the player's link to the pick page, printed as a QR code and
+    // in words; empty (or missing) for none.
+    std::vector<QString> SheetLinks;
     QString Comment;
     bool Tearoff = false;
 };

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QIODevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -93,6 +94,7 @@ public:
     virtual void setStyle(ReportStyle, bool) {}
     virtual void moveRight(int) {}
     virtual void moveDown(int) {}
+    virtual void fillSquaresAtRight(int, const QStringList&) {}
     virtual QString buffer() const { return {}; }
     virtual QFont font() const { return {}; }
     virtual void describe(const ReportForms&) {}
@@ -324,6 +326,33 @@ public:
     void moveRight(int twips) override { x_ = std::max(0.0, x_ + twipsToDevice(twips)); }
     void moveDown(int twips) override { y_ = std::max(0.0, y_ + twipsToDevice(twips)); }
 
+    void fillSquaresAtRight(int sideTwips, const QStringList& rows) override
+    {
+        if (rows.isEmpty() || sideTwips <= 0 || !begin())
+            return;
+        const double side = twipsToDevice(sideTwips);
+        const double left = std::max(0.0, printer_->width() - side * static_cast<double>(rows.first().size()));
+        // One path, so a viewer leaves no seam between neighbouring squares.
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QString& row = rows[r];
+            for (qsizetype c = 0; c < row.size();) {
+                if (row[c] != u'1') {
+                    ++c;
+                    continue;
+                }
+                qsizetype end = c;
+                while (end < row.size() && row[end] == u'1')
+                    ++end;
+                path.addRect(QRectF(left + side * static_cast<double>(c), y_ + side * static_cast<double>(r),
+                                    side * static_cast<double>(end - c), side));
+                c = end;
+            }
+        }
+        painter_.fillPath(path, Qt::black);
+    }
+
     QFont font() const override { return font_; }
 
 private:
@@ -448,6 +477,11 @@ ReportOutput ReportOutput::ToDevice(QIODevice& device, bool convertHalves)
             impl->error = QStringLiteral("The report could not be written: ") + device.errorString();
     });
     return out;
+}
+
+void ReportOutput::FillSquaresAtRight(int sideTwips, const QStringList& rows)
+{
+    impl_->fillSquaresAtRight(sideTwips, rows);
 }
 
 void ReportOutput::operator()(int command, int number, const QString& text)

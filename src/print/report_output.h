@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -120,6 +121,12 @@ public:
     void SetStyle8(bool on) { (*this)(ReportCommand::SetStyle8, on ? 1 : 0); }
     void MoveRight(int twips) { (*this)(ReportCommand::MoveRight, twips); }
     void MoveDown(int twips) { (*this)(ReportCommand::MoveDown, twips); }
+
+    // Filled squares of side twips, one for each '1' of rows (top to
+    // bottom), the block's right edge at the printable area's right edge
+    // and its top at the current line; the position does not move. Paper
+    // only: the text and form documents leave it out.
+    void FillSquaresAtRight(int sideTwips, const QStringList& rows);
 
     // The report as values, for the HTML and CSV outputs; the others ignore it.
     // A print procedure describes its report before it prints it.

@@ -34,6 +34,8 @@ struct AppState {
     PrintDest PrintDestination = PrintDest::Printer;
     int PrintCopies = 1;
     bool AppendToClipboard = false;
+    // Personalised pick sheets carry each player's pick page link.
+    bool PickSheetLinks = false;
     // The printer chosen (empty: the system's default) and the file a PDF,
     // HTML or CSV job writes; the folder the file chooser opens in next.
     QString PrintPrinter;

@@ -170,6 +170,13 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
     copiesLayout->addWidget(spnCopies, 0, 1, Qt::AlignTop);
     copiesLayout->setColumnStretch(2, 1);
     copiesLayout->addWidget(chk3dOneForEach, 1, 0, 1, 3);
+    if (pickSheets_) {
+        chk3dLinks = new QCheckBox(QStringLiteral("With each player's pick page &link"), fraCopies);
+        chk3dLinks->setObjectName(QStringLiteral("chk3dLinks"));
+        chk3dLinks->setToolTip(QStringLiteral("A QR code of the player's personal link, and the link in words"));
+        copiesLayout->addWidget(chk3dLinks, 2, 0, 1, 3);
+        connect(chk3dOneForEach, &QCheckBox::toggled, this, [this] { ApplyDestination(); });
+    }
     connect(spnCopies, &SpinButton::upClicked, this, [this] { StepCopies(+1); });
     connect(spnCopies, &SpinButton::downClicked, this, [this] { StepCopies(-1); });
     connect(lbxCopies, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -217,6 +224,8 @@ frmPrintPanel::frmPrintPanel(AppState& state, Platform& platform, QWidget* paren
         lbxCopies->addItem(QString::number(n));
     lbxCopies->setCurrentRow(0);
     chk3dOneForEach->setChecked(false);
+    if (chk3dLinks)
+        chk3dLinks->setChecked(state_.PickSheetLinks);
 
     int dest = static_cast<int>(state_.PrintDestination);
     if (dest < 0 || dest >= DestinationCount || opt3dPrintDest[dest]->isHidden())
@@ -253,6 +262,9 @@ void frmPrintPanel::ApplyDestination()
         spnCopies->setEnabled(false);
         chk3dOneForEach->setEnabled(false);
     }
+    // Only a sheet with a player's name has a player's link.
+    if (chk3dLinks)
+        chk3dLinks->setEnabled(chk3dOneForEach->isEnabled() && chk3dOneForEach->isChecked());
 }
 
 bool frmPrintPanel::ChooseFile(PrintDest dest)
@@ -341,6 +353,8 @@ void frmPrintPanel::accept()
             state_.PrintDestination = dest;
             state_.PrintPrinter = cboPrinter->currentText();
             state_.PrintCopies = chk3dOneForEach->isChecked() ? 0 : lbxCopies->currentRow() + 1;
+            if (chk3dLinks)
+                state_.PickSheetLinks = chk3dLinks->isChecked();
         } else if (dest == PrintDest::HtmlFile || dest == PrintDest::CsvFile) {
             if (!ChooseFile(dest))
                 return;

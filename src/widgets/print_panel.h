@@ -71,6 +71,7 @@ private:
     QListWidget* lbxCopies;
     SpinButton* spnCopies;
     QCheckBox* chk3dOneForEach;
+    QCheckBox* chk3dLinks = nullptr; // pick sheets: each player's link as a QR code
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 };

@@ -245,6 +245,8 @@ QString GuidePageOf(const QString& window)
         {QStringLiteral("frmStats"), QStringLiteral("league.html#stats")},
         {QStringLiteral("frmTeamStats"), QStringLiteral("league.html#team")},
         {QStringLiteral("frmPrintPanel"), QStringLiteral("printing.html")},
+        {QStringLiteral("frmPickPage"), QStringLiteral("pick-page.html#start")},
+        {QStringLiteral("frmPlayerLinks"), QStringLiteral("pick-page.html#links")},
         {QStringLiteral("frmHelp"), QStringLiteral("using-help.html")},
     };
     return pages.value(window);

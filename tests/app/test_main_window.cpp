@@ -44,7 +44,8 @@ const MenuCommand AllCommands[] = {
     MenuCommand::ViewPoolStandings, MenuCommand::ViewNetResults,  MenuCommand::ViewTables,
     MenuCommand::ViewNFLStats,    MenuCommand::ViewTeamStats,     MenuCommand::ToolsOptions,
     MenuCommand::FileImport,      MenuCommand::FileNew,           MenuCommand::EditWeekPicks,
-    MenuCommand::ViewPoolHistory,
+    MenuCommand::ViewPoolHistory, MenuCommand::ToolsPickPage,     MenuCommand::ToolsPlayerLinks,
+    MenuCommand::ToolsCloseWeek,
 };
 
 const char* const SeasonItems[] = {
@@ -53,6 +54,7 @@ const char* const SeasonItems[] = {
     "mnuEditTeamdetails", "mnuViewNetResults",   "mnuViewNFLStats",     "mnuViewPickSummary",
     "mnuViewPoolStandings", "mnuViewTables",     "mnuViewTeamStats",    "mnuToolsOptions",
     "mnuFileImport",     "mnuFileNew",           "mnuEditWeekPicks",    "mnuViewPoolHistory",
+    "mnuToolsPickPage",  "mnuToolsPlayerLinks",  "mnuToolsCloseWeek",
 };
 
 // A season folder with KESTREL.INI (when text is given) and a running main window on it.
@@ -324,7 +326,11 @@ void TestMainWindow::menus_data()
                        "mnuViewPoolHistory Pool &History...", "-",
                        "mnuViewNetResults Net &Results...", "mnuViewTables NFL &Tables...", "-",
                        "mnuViewNFLStats &League Statistics...", "mnuViewTeamStats Team &Statistics..."};
-    QTest::newRow("Tools") << "mnuTools" << "&Tools" << QStringList{"mnuToolsOptions &Options..."};
+    QTest::newRow("Tools") << "mnuTools" << "&Tools"
+                           << QStringList{"mnuToolsOptions &Options...", "mnuToolsPickPageMenu Pick Pa&ge"};
+    QTest::newRow("Tools > Pick Page") << "mnuToolsPickPageMenu" << "Pick Pa&ge"
+        << QStringList{"mnuToolsPickPage Pick &Page...", "mnuToolsPlayerLinks Player &Links...", "-",
+                       "mnuToolsCloseWeek &Close Week"};
     QTest::newRow("Help") << "mnuHelp" << "&Help"
         << QStringList{"mnuHelpContents &Contents", "mnuHelpSearch &Search...", "-",
                        "mnuHelpHow &How to Use Help", "-", "mnuHelpAbout &About..."};
@@ -341,7 +347,9 @@ void TestMainWindow::menus()
     frmKestrel window(state, platform);
     auto* m = kestrel::test::child<QMenu>(window, menu);
     QCOMPARE(m->title(), caption);
-    QVERIFY(window.menuBar()->actions().contains(m->menuAction()));
+    // A submenu stands in the menu that holds it.
+    QVERIFY(window.menuBar()->actions().contains(m->menuAction())
+            || kestrel::test::child<QMenu>(window, "mnuTools")->actions().contains(m->menuAction()));
     QStringList shown;
     for (QAction* a : m->actions())
         shown << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u' ' + a->text());

@@ -1,6 +1,7 @@
 // File > Print Pick Sheets on the 1995 season: the print dialog in its
 // pick-sheet mode, then the sheets on the clipboard.
 #include "main_window_kit.h"
+#include "pdf_tools.h"
 #include "print/pick_sheets.h"
 #include "scripted_platform.h"
 #include "season/settings_access.h"
@@ -34,6 +35,8 @@ private slots:
     void commentChangedInTheDialogIsPrinted();
     void oneForEachWithoutPlayers();
     void cancelledPrintsNothing();
+    void playersLinks_data();
+    void playersLinks();
 
 private:
     void start(const QByteArray& text);
@@ -145,6 +148,70 @@ void TestPickSheetJob::cancelledPrintsNothing()
     QCOMPARE(platform_.clipboard, QString("kept"));
     QCOMPARE(platform_.clipboardWrites, 0);
     QVERIFY(platform_.messages.empty());
+}
+
+void TestPickSheetJob::playersLinks_data()
+{
+    QTest::addColumn<bool>("address"); // the links file holds the page's address
+    QTest::addColumn<bool>("links");   // the box is ticked
+    QTest::newRow("links on each sheet") << true << true;
+    QTest::newRow("box left unticked") << true << false;
+    QTest::newRow("no page started yet") << false << true;
+}
+
+// One sheet for each player to a PDF file, with each player's own link.
+void TestPickSheetJob::playersLinks()
+{
+    QFETCH(bool, address);
+    QFETCH(bool, links);
+    start(ReadText(Season1995).toUtf8());
+    const QString linksFile = state_.IniFile + QStringLiteral(".pick-links");
+    {
+        QFile f(linksFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(address ? "baseUrl=https://192.168.1.20:8443\n" : "# none yet\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    const QString pdf = dir_->filePath(QStringLiteral("sheets.pdf"));
+    platform_.fileReplies.push_back(pdf);
+    const NextModal panel([&](QWidget& p) {
+        click(child<QRadioButton>(p, "opt3dPrintDest_2"));
+        auto* box = child<QCheckBox>(p, "chk3dLinks");
+        QVERIFY(!box->isEnabled()); // blank sheets have no player
+        click(child<QCheckBox>(p, "chk3dOneForEach"));
+        QVERIFY(box->isEnabled());
+        if (links)
+            click(box);
+        QTest::mouseClick(child<QPushButton>(p, "cmdOK"), Qt::LeftButton);
+    });
+    printItem()->trigger();
+    QVERIFY(panel.ran());
+    if (!address) {
+        QCOMPARE(platform_.messages.size(), std::size_t(1));
+        QVERIFY2(platform_.messages[0].text.startsWith("The pick sheets cannot carry the players' links.\r\n\r\nNo "
+                                                       "pick page has started for this season yet"),
+                 qPrintable(platform_.messages[0].text));
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
+    QVERIFY(platform_.messages.empty());
+    QCOMPARE(PdfPageCount(pdf), 12);
+    const QString text = PdfLayoutText(pdf);
+    QCOMPARE(text.count(QStringLiteral("https://192.168.1.20:8443/p/")), links ? 12 : 0);
+    if (!links)
+        return;
+    // Each sheet the link of its own player, as the links file holds them now.
+    QMap<int, QString> secrets;
+    QFile f(linksFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (const qsizetype eq = line.indexOf('='); eq > 0 && line.at(0) >= '0' && line.at(0) <= '9')
+            secrets[line.left(eq).toInt()] = QString::fromLatin1(line.mid(eq + 1));
+    QCOMPARE(secrets.size(), 12);
+    const QStringList pages = text.split(u'\f');
+    QVERIFY2(pages[0].contains("Alice Moreno") && pages[0].contains(secrets[1]), qPrintable(pages[0]));
+    QVERIFY2(pages[11].contains("Lou Brennan") && pages[11].contains(secrets[12]), qPrintable(pages[11]));
 }
 
 KESTREL_TEST_MAIN(TestPickSheetJob)

@@ -38,7 +38,7 @@ const Known KnownCommands[] = {
     {"standings", {"--week", "--period", "--if", "--output"}},
     {"pick-summary", {"--week", "--filter", "--hide-confidence", "--output"}},
     {"net-results", {"--week", "--output"}},
-    {"pick-sheets", {"--week", "--copies", "--one-for-each", "--output"}},
+    {"pick-sheets", {"--week", "--copies", "--one-for-each", "--links", "--output"}},
     {"tables", {"--week", "--output"}},
     {"playoff-seeds", {"--week", "--format", "--output"}},
     {"league-stats", {"--week", "--category", "--conference", "--vs-spread", "--output"}},

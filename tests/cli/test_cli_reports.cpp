@@ -4,6 +4,7 @@
 
 #include "cli_run.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +34,8 @@ private slots:
     void oneForEachWithoutPlayers();
     void confidenceRows();
     void halvesConverted();
+    void sheetsWithLinks_data();
+    void sheetsWithLinks();
 };
 
 void TestCliReports::golden_data()
@@ -135,6 +138,90 @@ void TestCliReports::halvesConverted()
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!r.out.contains(QChar(0x00BD)));
     QVERIFY2(r.out.contains(QStringLiteral("\nDetroit           37  Philadelphia+3.5   58\n")), qPrintable(r.out));
+}
+
+void TestCliReports::sheetsWithLinks_data()
+{
+    QTest::addColumn<QByteArray>("links");   // the links file beside the season; empty: none
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");      // what stderr holds
+
+    const QByteArray office = "baseUrl=https://192.168.1.20:8443\n1=ksRMEquLxNt_ejy43EbufSIk1sqgL5UsAOkn0xQrcfM\n";
+    QTest::newRow("links") << office << 0600 << QStringList{"--links"} << 0 << QString();
+    QTest::newRow("links, one for each said too") << office << 0600 << QStringList{"--links", "--one-for-each"} << 0
+                                                  << QString();
+    QTest::newRow("no pick page started yet") << QByteArray() << 0600 << QStringList{"--links"} << 1
+                                              << "the links have no address yet";
+    QTest::newRow("links file others may read") << office << 0644 << QStringList{"--links"} << 1
+                                                << "may be read or changed by others (mode 0644)";
+    QTest::newRow("copies with links") << office << 0600 << QStringList{"--links", "--copies", "2"} << 2
+                                       << "--copies and --links exclude each other";
+}
+
+// Each player's sheet with the player's link in words below the name, where
+// the sheet without links has an empty line; nothing else differs.
+void TestCliReports::sheetsWithLinks()
+{
+    QFETCH(QByteArray, links);
+    QFETCH(int, mode);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    const QString season = WriteSeason(dir, ReadText(Season1995).toUtf8());
+    QVERIFY(!season.isEmpty());
+    const QString linksFile = season + QStringLiteral(".pick-links");
+    if (!links.isEmpty()) {
+        QFile f(linksFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(links), links.size());
+        f.close();
+        QVERIFY(f.setPermissions(mode == 0600 ? QFile::ReadOwner | QFile::WriteOwner
+                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const CliRun r = RunCli(QStringList{"--season", season, "pick-sheets", "--week", "19"} + options);
+    QCOMPARE(r.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(r.err.contains(error), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        // Nothing was made for links that were not printed.
+        QCOMPARE(QFile::exists(linksFile), !links.isEmpty());
+        if (!links.isEmpty()) {
+            QFile f(linksFile);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), links);
+        }
+        return;
+    }
+    QCOMPARE(r.err, QString());
+
+    // Every named player (1 .. 12) has a link now, player 1 the one given.
+    QFile f(linksFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QMap<int, QString> secrets;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (const qsizetype eq = line.indexOf('='); eq > 0 && line.at(0) >= '0' && line.at(0) <= '9')
+            secrets[line.left(eq).toInt()] = QString::fromLatin1(line.mid(eq + 1));
+    QCOMPARE(secrets.keys(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    QCOMPARE(secrets[1], QString("ksRMEquLxNt_ejy43EbufSIk1sqgL5UsAOkn0xQrcfM"));
+    QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+
+    QString expected = ReadText(QStringLiteral(KESTREL_FIXTURES "/pool/pick_sheets_1995_week19_each.txt"));
+    qsizetype at = 0;
+    for (int player = 1; player <= 12; ++player) {
+        at = expected.indexOf(QStringLiteral("Pick Sheet for "), at);
+        QVERIFY(at >= 0);
+        at = expected.indexOf(u'\n', at) + 1;
+        QCOMPARE(expected.at(at), QChar(u'\n'));
+        const QString line = QStringLiteral(" https://192.168.1.20:8443/p/") + secrets[player];
+        expected.insert(at, line);
+        at += line.size();
+    }
+    QCOMPARE(r.out, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCliReports)

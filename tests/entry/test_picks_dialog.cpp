@@ -3,6 +3,7 @@
 #include "entry/picks_dialog.h"
 
 #include "dialog_test_kit.h"
+#include "season/merged_save.h"
 #include "season/spread_text.h"
 #include "window_test_kit.h"
 
@@ -176,6 +177,8 @@ private slots:
     void tieBreakNormalised();
     void failedSaveKeepsEdits();
     void externalEditsKept();
+    void savedBehindTheDialog_data();
+    void savedBehindTheDialog();
     void sameNamesShowNumbers();
     void keyboardPicksForThreePlayers();
     void pageKeysStepPlayers();
@@ -615,6 +618,88 @@ void TestPicks::externalEditsKept()
     QByteArray expected = outside;
     expected.replace("Week3=21222112122211244", "Week3=01222112122211244");
     QCOMPARE(ReadAll(f_.app.IniFile), expected);
+}
+
+void TestPicks::savedBehindTheDialog_data()
+{
+    QTest::addColumn<int>("player");       // whose week 3 the pick page saves
+    QTest::addColumn<QString>("saved");    // that record as it saves it
+    QTest::addColumn<int>("touched");      // the option the user clicks first; -1 none
+    QTest::addColumn<bool>("okAtOnce");    // OK before the dialog could notice by itself
+    QTest::addColumn<int>("answer");       // to the warning; -1 none is shown
+    QTest::addColumn<int>("checked");      // the option of game 1 then on show
+    QTest::addColumn<QString>("final");    // the record after OK
+
+    // Game 1's options: 0 the visitor, 1 the home team, 2 None.
+    QTest::newRow("untouched, refreshed in place")
+        << 1 << "11222112122211244" << -1 << false << -1 << 1 << "11222112122211244";
+    QTest::newRow("another player's, refreshed when shown")
+        << 5 << "21111111111111101" << -1 << false << -1 << 0 << "21111111111111101";
+    QTest::newRow("another game of a touched week, refreshed")
+        << 1 << "11222112122211244" << 5 << false << -1 << 1 << "10222112122211244";
+    QTest::newRow("touched, take the saved picks")
+        << 1 << "11222112122211244" << 2 << false << int(MsgAnswer::Yes) << 1 << "11222112122211244";
+    QTest::newRow("touched, OK at once: asked before the save")
+        << 1 << "11222112122211244" << 2 << true << int(MsgAnswer::Yes) << 1 << "11222112122211244";
+    // Kept, the save still stops at the conflict; keeping this window's wins.
+    QTest::newRow("touched, keep mine")
+        << 1 << "11222112122211244" << 2 << false << int(MsgAnswer::No) << 2 << "01222112122211244";
+}
+
+// The pick page saves a player's picks while Enter Picks is open.
+void TestPicks::savedBehindTheDialog()
+{
+    QFETCH(int, player);
+    QFETCH(QString, saved);
+    QFETCH(int, touched);
+    QFETCH(bool, okAtOnce);
+    QFETCH(int, answer);
+    QFETCH(int, checked);
+    QFETCH(QString, final);
+
+    frmPicks dialog(f_.app, f_.platform);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    if (touched >= 0)
+        click(option(dialog, touched));
+    const MergedSave outside = SaveMerged(
+        f_.app.IniFile,
+        [&](const IniFile& now) {
+            return ForcedChanges(now, {WriteEdit(QStringLiteral("PLAYER%1").arg(player), "Week3", saved)});
+        },
+        {}, true);
+    QCOMPARE(outside.status, MergedSave::Status::Saved);
+    const QString before = player == 1 ? "Week3=21222112122211244" : "Week3=11111111111111101";
+    const QString warning = QStringLiteral("Player %1's picks for week 3 were changed outside this window (the pick "
+                                           "page).\r\n\r\nKeep your changes, or take the saved picks?")
+                                .arg(player);
+    if (answer >= 0) {
+        f_.platform.answerNext(MsgAnswer(answer));
+        if (answer == int(MsgAnswer::No))
+            f_.platform.answerNext(MsgAnswer::Yes); // the save's conflict question: this window's
+        if (!okAtOnce) {
+            QTRY_COMPARE(f_.platform.messages.size(), std::size_t(1));
+            QCOMPARE(f_.platform.messages[0].text, warning);
+            QTRY_VERIFY(option(dialog, checked)->isChecked());
+        }
+    } else {
+        if (player != 1)
+            child<QComboBox>(dialog, "lbxPlayers")->setCurrentIndex(2);
+        QTRY_VERIFY(option(dialog, checked)->isChecked());
+        QVERIFY(f_.platform.messages.empty());
+    }
+    if (touched >= 0 && touched != 2)
+        QVERIFY(option(dialog, touched)->isChecked());
+
+    click(child<QPushButton>(dialog, "cmdOK"));
+    QVERIFY(!dialog.isVisible());
+    if (answer >= 0)
+        QCOMPARE(f_.platform.messages[0].text, warning);
+    QCOMPARE(f_.platform.messages.size(), std::size_t(answer < 0 ? 0 : answer == int(MsgAnswer::No) ? 2 : 1));
+    if (answer == int(MsgAnswer::No))
+        QVERIFY(f_.platform.messages[1].text.startsWith("Since this window opened"));
+    QCOMPARE(ReadAll(f_.app.IniFile), PlayersWith({{before.toLatin1().constData(),
+                                                    ("Week3=" + final).toLatin1().constData()}}));
 }
 
 // Two players of one name are told apart by their numbers; the rest keep their names.
