@@ -182,6 +182,8 @@ void TestDesktopConventions::everyWindow_helpKeyLettersAndNames_data()
     QTest::newRow("league stats") << "mnuViewNFLStats" << "frmStats" << "league.html#stats";
     QTest::newRow("team stats") << "mnuViewTeamStats" << "frmTeamStats" << "league.html#team";
     QTest::newRow("options") << "mnuToolsOptions" << "frmOptions" << "seasons.html#options";
+    QTest::newRow("pick page") << "mnuToolsPickPage" << "frmPickPage" << "pick-page.html#start";
+    QTest::newRow("player links") << "mnuToolsPlayerLinks" << "frmPlayerLinks" << "pick-page.html#links";
 }
 
 void TestDesktopConventions::everyWindow_helpKeyLettersAndNames()
