@@ -6,6 +6,7 @@
 #include "season/constants.h"
 #include "widgets/dialog_helpers.h"
 #include "widgets/helmet.h"
+#include "widgets/view_kit.h"
 #include "storage/ini_file.h"
 #include "season/loaders.h"
 #include "storage/program_files.h"
@@ -119,8 +120,15 @@ frmKestrel::frmKestrel(AppState& state, Platform& platform, QWidget* parent)
     connect(diskCheck_, &QTimer::timeout, this, [this] {
         // While a window is open the change waits: it may be that window's
         // own save, and the reload runs before the next window anyway.
-        if (commandsRunning_ > 0 || QApplication::activeModalWidget())
+        if (commandsRunning_ > 0 || QApplication::activeModalWidget()) {
+            // A view of the season alone, opened straight from here, shows
+            // what another writer (the pick page) saved while it is open.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (const auto refresh = SeasonChangeRefresh(modal); refresh && commandsRunning_ == 1
+                && modal->parentWidget() == this && CheckSeasonOnDisk())
+                refresh();
             return;
+        }
         CheckSeasonOnDisk();
     });
     resize(720, 470);

@@ -113,6 +113,8 @@ frmPickSummary::frmPickSummary(AppState& state, Platform& platform, const Window
     state_.PickSummaryFilter = filter;
     FitViewToScreen(*this, {cmdPrint, cmdOk});
     BeginOpening(*this, state_, platform_);
+    // Picks the pick page saves show as they arrive.
+    RefreshWhenSeasonChanges(*this, [this] { BuildMatrix(); });
     // Selecting the week builds the matrix.
     week_->Start();
 }

@@ -112,6 +112,15 @@ frmStandings::frmStandings(AppState& state, Platform& platform, const WindowLink
     // Centred once every caption that sizes the window is in place.
     FitViewToScreen(*this, {cmdPrint, cmdStillAlive, cmdOk});
     BeginOpening(*this, state_, platform_);
+    // Picks the pick page saves show as they arrive, on the line chosen.
+    RefreshWhenSeasonChanges(*this, [this] {
+        const QListWidgetItem* chosen = lbxStandings->currentItem();
+        const int key = chosen ? chosen->data(KeyRole).toInt() : 0;
+        fileSettings_ = ReadFileSettings(state_.IniFile);
+        ComputeStandings();
+        if (chosen)
+            SelectLineWithKey(*lbxStandings, key, KeyRole);
+    });
     // Selecting the week computes the standings.
     week_->Start();
 }

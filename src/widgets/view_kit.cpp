@@ -271,4 +271,36 @@ void AddOptionButtons(QButtonGroup& group, QWidget* parent, QBoxLayout& layout, 
     }
 }
 
+namespace {
+
+constexpr const char* RefreshHolderName = "kestrelSeasonRefresh";
+
+class SeasonRefreshHolder final : public QObject {
+public:
+    SeasonRefreshHolder(QObject* parent, std::function<void()> refresh)
+        : QObject(parent)
+        , refresh_(std::move(refresh))
+    {
+        setObjectName(QString::fromLatin1(RefreshHolderName));
+    }
+    std::function<void()> refresh_;
+};
+
+} // namespace
+
+void RefreshWhenSeasonChanges(QWidget& view, std::function<void()> refresh)
+{
+    new SeasonRefreshHolder(&view, std::move(refresh));
+}
+
+std::function<void()> SeasonChangeRefresh(const QWidget* window)
+{
+    if (!window)
+        return {};
+    for (QObject* child : window->children())
+        if (auto* holder = dynamic_cast<SeasonRefreshHolder*>(child))
+            return holder->refresh_;
+    return {};
+}
+
 } // namespace kestrel

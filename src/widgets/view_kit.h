@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -87,5 +88,13 @@ void FitViewToScreen(QWidget& view, std::initializer_list<QWidget*> keep);
 // under that index and in layout.
 void AddOptionButtons(QButtonGroup& group, QWidget* parent, QBoxLayout& layout, std::span<const QString> captions,
                       const QString& prefix, std::span<QRadioButton*> buttons);
+
+// A view that shows the season as the file holds it now: while it is open,
+// picks saved by the pick page (or any writer) are read in, and refresh is
+// called to show them. An editing dialog never asks for this, since the
+// season is what its working copies were taken from.
+void RefreshWhenSeasonChanges(QWidget& view, std::function<void()> refresh);
+// What window asked to be called with; empty when it did not ask.
+std::function<void()> SeasonChangeRefresh(const QWidget* window);
 
 } // namespace kestrel

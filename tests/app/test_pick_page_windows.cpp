@@ -8,6 +8,7 @@
 #include "window_test_kit.h"
 
 #include "print/report_date.h"
+#include "season/merged_save.h"
 #include "season/settings_access.h"
 
 #include <QAction>
@@ -121,6 +122,8 @@ private slots:
     void quitStopsThePage();
     void playerLinks_unusableFileTold_data();
     void playerLinks_unusableFileTold();
+    void openView_showsPicksAsTheyArrive_data();
+    void openView_showsPicksAsTheyArrive();
 
 private:
     QString season() const { return dir_->filePath("KESTREL.INI"); }
@@ -493,3 +496,38 @@ void TestPickPageWindows::playerLinks_unusableFileTold()
 
 KESTREL_TEST_MAIN(TestPickPageWindows)
 #include "test_pick_page_windows.moc"
+
+void TestPickPageWindows::openView_showsPicksAsTheyArrive_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("pool standings") << "mnuViewPoolStandings" << "lbxStandings";
+    QTest::newRow("pick summary") << "mnuViewPickSummary" << "lbxPicks";
+}
+
+// A view left open while players send their picks shows each one as it is
+// saved: what it shows then is what the same view opened afresh shows.
+void TestPickPageWindows::openView_showsPicksAsTheyArrive()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, list);
+    // Week 4: Buffalo (3) at Miami (16), played 20-17; Ann picked Miami.
+    WriteCrlf(season(), "[GENERAL]\nCurrentWeek=4\nMaxPlayers=3\n[SCHEDULES]\nWeek4=0316\n[RESULTS]\nWeek4=2017\n"
+                        "[PLAYER1]\nName=Ann\nWeek4=10000000000000000\n[PLAYER3]\nName=Cy\n");
+    start();
+    QStringList before, live, afresh;
+    run(item.toLatin1().constData(), [&](QWidget& view) {
+        before = ListTexts(*child<QListWidget>(view, list));
+        // Cy's picks come in from the pick page: Buffalo, guess 37.
+        const MergedSave saved = SaveMerged(
+            season(),
+            [](const IniFile& now) { return ForcedChanges(now, {WriteEdit("PLAYER3", "Week4", "20000000000000037")}); },
+            {}, true);
+        QCOMPARE(int(saved.status), int(MergedSave::Status::Saved));
+        QTRY_VERIFY_WITH_TIMEOUT(ListTexts(*child<QListWidget>(view, list)) != before, 5000);
+        live = ListTexts(*child<QListWidget>(view, list));
+    });
+    run(item.toLatin1().constData(), [&](QWidget& view) { afresh = ListTexts(*child<QListWidget>(view, list)); });
+    QCOMPARE(live, afresh);
+    QCOMPARE(state_.season.Picks[3][4][1], std::int16_t(2));
+}
