@@ -24,6 +24,7 @@
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -347,11 +348,10 @@ private:
     std::vector<std::thread> threads_;
 };
 
-size_t PoolThreads()
-{
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<size_t>(cores * 4, 16, 64);
-}
+// A thread for every connection let in: a phone's idle keep-alive
+// connection holds its thread, and a newcomer queued behind a few of them
+// would wait seconds for a page. Idle threads cost only their stacks.
+size_t PoolThreads() { return MaxConnections; }
 
 // httplib parses and answers; the connection itself (TLS, limits, timeouts,
 // keep-alive, closing) is ours, since httplib caps neither the number of
@@ -371,6 +371,11 @@ private:
             return false;
         }
         ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
+        // An answer leaves in several writes; without this each waits for
+        // the client's delayed acknowledgement of the last. A socket that
+        // refuses it still answers, only later.
+        const int one = 1;
+        (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         SSL* ssl = nullptr;
         if (ctx_ && !(ssl = Handshake(sock))) {
             ::close(sock);
