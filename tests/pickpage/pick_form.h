@@ -128,7 +128,7 @@ inline std::optional<PageForm> ReadForm(const QString& html)
 {
     static const QRegularExpression formOpen(QStringLiteral("<form\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression formClose(QStringLiteral("</form\\s*>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression control(QStringLiteral("<(input|select|textarea|button)\\b[^>]*>"),
+    static const QRegularExpression control(QStringLiteral("<(/?fieldset|input|select|textarea|button)\\b[^>]*>"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression option(QStringLiteral("<option\\b[^>]*>([^<]*)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression selectClose(QStringLiteral("</select\\s*>"), QRegularExpression::CaseInsensitiveOption);
@@ -147,10 +147,25 @@ inline std::optional<PageForm> ReadForm(const QString& html)
         const auto close = formClose.match(html, open.capturedEnd());
         const qsizetype end = close.hasMatch() ? close.capturedStart() : html.size();
         const QString inner = html.mid(open.capturedEnd(), end - open.capturedEnd());
+        std::vector<bool> fieldsets; // each open fieldset: disabled
         for (auto it = control.globalMatch(inner); it.hasNext();) {
             const auto m = it.next();
             FormField f;
             f.tag = m.captured(1).toLower();
+            if (f.tag == QLatin1String("fieldset")) {
+                bool disabled = false;
+                for (const auto& attribute : TagAttributes(m.captured()))
+                    disabled = disabled || attribute.first == QLatin1String("disabled");
+                fieldsets.push_back(disabled);
+                continue;
+            }
+            if (f.tag == QLatin1String("/fieldset")) {
+                if (!fieldsets.empty())
+                    fieldsets.pop_back();
+                continue;
+            }
+            // Inside a disabled fieldset every control is disabled.
+            f.disabled = std::find(fieldsets.begin(), fieldsets.end(), true) != fieldsets.end();
             bool hasValue = false;
             for (const auto& [n, v] : TagAttributes(m.captured())) {
                 if (n == QLatin1String("type"))
