@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace kestrel {
@@ -31,6 +32,10 @@ public:
     // on success; otherwise why not (port in use, bad address, unreadable
     // certificate, plain HTTP off loopback without insecureHttp).
     QString Start(const ServeOptions& options, PickPage& page);
+    // The same with any handler; stopping calls onStop (PickPage::Stop for
+    // the page) once no more requests are taken.
+    using Handler = std::function<PageResponse(const PageRequest&)>;
+    QString Start(const ServeOptions& options, Handler handler, std::function<void()> onStop = {});
     // Finishes the save in progress and stops; safe to call twice.
     void Stop();
     bool Running() const;
