@@ -819,6 +819,12 @@ QString PickServer::Start(const ServeOptions& options, Handler handler, std::fun
     return {};
 }
 
+QString PickServer::Start(const ServeOptions& options, PickPage& page)
+{
+    return Start(
+        options, [&page](const PageRequest& r) { return page.Handle(r); }, [&page] { page.Stop(); });
+}
+
 void PickServer::Stop()
 {
     std::lock_guard lock(impl_->stopMutex);

@@ -1,6 +1,10 @@
 // The server on real sockets: a raw client on 127.0.0.1 controls every byte
 // sent, so limits, timeouts and refusals are seen as a client sees them.
 
+#include "pick_fixture.h"
+
+#include "pickpage/pick_page.h"
+#include "pickpage/pick_secrets.h"
 #include "pickpage/pick_server.h"
 
 #include <QElapsedTimer>
@@ -263,6 +267,8 @@ private slots:
     void addresses();
     void madeCertificateServesHttpsAndIsKept();
     void stopLetsTheHandlerFinish();
+    void thePageBehindTheServer_data();
+    void thePageBehindTheServer();
 };
 
 void TestPickServer::requestsReachTheHandler_data()
@@ -718,6 +724,59 @@ void TestPickServer::stopLetsTheHandlerFinish()
     QVERIFY(!server.Running());
     QCOMPARE(Connect(port), -1);
     server.Stop(); // twice is harmless
+}
+
+void TestPickServer::thePageBehindTheServer_data()
+{
+    QTest::addColumn<QByteArray>("target"); // {1}: player 1's secret
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("personal");
+
+    QTest::newRow("a player's link") << QByteArray("/p/{1}") << 200 << true;
+    QTest::newRow("a wrong secret") << QByteArray("/p/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA") << 403 << false;
+    QTest::newRow("the season file by a way round") << QByteArray("/p/../KESTREL.INI") << 404 << false;
+    QTest::newRow("the links file by name") << QByteArray("/KESTREL.INI.pick-links") << 404 << false;
+}
+
+void TestPickServer::thePageBehindTheServer()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(int, status);
+    QFETCH(bool, personal);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString season = dir.filePath(QStringLiteral("KESTREL.INI"));
+    QFile f(season);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(test::FixtureSeason()) > 0);
+    f.close();
+    const SecretsResult secrets = UpdatePickSecrets(PickSecretsPath(season), {1, 2, 3, 4});
+    QVERIFY2(secrets.secrets, qPrintable(secrets.error));
+    target.replace("{1}", secrets.secrets->byPlayer.at(1));
+
+    PickPageOptions options;
+    options.seasonPath = season;
+    options.secretsPath = PickSecretsPath(season);
+    options.now = [] { return test::FixtureNow(); };
+    PickPage page(options);
+    PickServer server;
+    const QString error = server.Start(ServeOptions{QStringLiteral("127.0.0.1:0"), {}, {}, false}, page);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QByteArray answer = Exchange(PortOf(server.BaseUrl()),
+                                       "GET " + target + " HTTP/1.1\r\nHost: " + server.BaseUrl().mid(7).toLatin1()
+                                           + "\r\nConnection: close\r\n\r\n");
+    QCOMPARE(StatusOf(answer), status);
+    const QByteArray csp = HeaderOf(answer, "Content-Security-Policy");
+    QVERIFY2(csp.startsWith("default-src 'none'"), csp.constData());
+    QVERIFY(csp.contains("frame-ancestors 'none'"));
+    QVERIFY(!csp.contains("script-src"));
+    QCOMPARE(HeaderOf(answer, "X-Content-Type-Options"), QByteArray("nosniff"));
+    QCOMPARE(HeaderOf(answer, "Referrer-Policy"), QByteArray("no-referrer"));
+    if (personal) {
+        QCOMPARE(HeaderOf(answer, "Cache-Control"), QByteArray("no-store"));
+        QVERIFY(BodyOf(answer).contains(test::FixtureName(1).toUtf8()));
+    }
+    server.Stop();
 }
 
 QTEST_GUILESS_MAIN(TestPickServer)
