@@ -172,6 +172,51 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    std::vector<int> openGames;
+    for (int g = ClosedGame + 1; g <= WeekGames; ++g)
+        openGames.push_back(g);
+
+    // The handler alone, one player after another, without a socket: what
+    // the page itself costs, apart from the connection's.
+    std::vector<double> handleGetMs, handlePostMs;
+    {
+        QRandomGenerator rng(99);
+        for (int p = 1; p <= 200; ++p) {
+            PageRequest get;
+            get.method = "GET";
+            get.target = "/p/" + secrets.secrets->byPlayer.at(p);
+            get.host = origin.mid(7).toLatin1();
+            get.peer = QStringLiteral("127.0.0.1");
+            PageResponse shown;
+            handleGetMs.push_back(Ms([&] {
+                const auto t0 = std::chrono::steady_clock::now();
+                shown = page.Handle(get);
+                return std::chrono::steady_clock::now() - t0;
+            }()));
+            const auto form = ReadForm(QString::fromUtf8(shown.body));
+            if (!form) {
+                std::fprintf(stderr, "bench_pick_page: the page gave no form (%d)\n", shown.status);
+                return 1;
+            }
+            const WeekPicks w = Change(stored.at(p), rng);
+            PageRequest post = get;
+            post.method = "POST";
+            post.origin = origin.toLatin1();
+            post.contentType = "application/x-www-form-urlencoded";
+            post.body = form->Body(PickOverrides(w, openGames));
+            PageResponse answer;
+            handlePostMs.push_back(Ms([&] {
+                const auto t0 = std::chrono::steady_clock::now();
+                answer = page.Handle(post);
+                return std::chrono::steady_clock::now() - t0;
+            }()));
+            if (answer.status != 200) {
+                std::fprintf(stderr, "bench_pick_page: a submission was refused (%d)\n", answer.status);
+                return 1;
+            }
+            stored[p] = w;
+        }
+    }
 
     // The desktop saves another key every second, as the organiser typing a comment would.
     std::atomic<bool> running{true};
@@ -205,12 +250,9 @@ int main(int argc, char** argv)
 
     // Each client looks after its own players, so one player's submissions
     // follow each other and the last accepted one is well defined.
-    std::vector<int> openGames;
-    for (int g = ClosedGame + 1; g <= WeekGames; ++g)
-        openGames.push_back(g);
     std::atomic<int> left{submissions};
     std::mutex m;
-    std::vector<double> postMs, getMs;
+    std::vector<double> postMs, getMs, visitMs;
     std::map<int, WeekPicks> lastAccepted;
     int unanswered = 0, refused = 0;
     QString firstRefusal;
@@ -221,8 +263,10 @@ int main(int argc, char** argv)
             QRandomGenerator rng(static_cast<quint32>(c + 1));
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            // A phone's stack sends a small request at once, as does this one.
+            client.set_tcp_nodelay(true);
             client.set_read_timeout(30);
-            std::vector<double> myPost, myGet;
+            std::vector<double> myPost, myGet, myVisit;
             std::map<int, WeekPicks> myAccepted;
             int myUnanswered = 0, myRefused = 0;
             QString myRefusal;
@@ -245,7 +289,9 @@ int main(int argc, char** argv)
                 const WeekPicks w = Change(base, rng);
                 const auto t2 = std::chrono::steady_clock::now();
                 const Answer a = Post(client, origin, path, *form, PickOverrides(w, openGames));
-                myPost.push_back(Ms(std::chrono::steady_clock::now() - t2));
+                const auto t3 = std::chrono::steady_clock::now();
+                myPost.push_back(Ms(t3 - t2));
+                myVisit.push_back(Ms(t3 - t0));
                 if (a.status == 0)
                     ++myUnanswered;
                 else if (SavedReceipt(a))
@@ -256,6 +302,7 @@ int main(int argc, char** argv)
             const std::lock_guard lock(m);
             postMs.insert(postMs.end(), myPost.begin(), myPost.end());
             getMs.insert(getMs.end(), myGet.begin(), myGet.end());
+            visitMs.insert(visitMs.end(), myVisit.begin(), myVisit.end());
             for (const auto& [p, w] : myAccepted)
                 lastAccepted[p] = w;
             unanswered += myUnanswered;
@@ -284,6 +331,11 @@ int main(int argc, char** argv)
                 Percentile(postMs, 0.99), Percentile(postMs, 1.0));
     std::printf("  page (GET) latency:        p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", Percentile(getMs, 0.5),
                 Percentile(getMs, 0.99), Percentile(getMs, 1.0));
+    std::printf("  a visit (GET and POST):    p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", Percentile(visitMs, 0.5),
+                Percentile(visitMs, 0.99), Percentile(visitMs, 1.0));
+    std::printf("  the handler alone, one player at a time: page p50 %.2f ms p99 %.2f ms, submission p50 %.2f ms p99 %.2f ms\n",
+                Percentile(handleGetMs, 0.5), Percentile(handleGetMs, 0.99), Percentile(handlePostMs, 0.5),
+                Percentile(handlePostMs, 0.99));
     std::printf("  desktop saves meanwhile: %d (%d failed)\n", desktopSaves, desktopFailures);
     std::printf("  refused: %d, unanswered: %d\n", refused, unanswered);
     if (!firstRefusal.isEmpty())
