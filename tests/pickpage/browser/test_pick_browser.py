@@ -148,7 +148,14 @@ def set_guess(driver, By, value):
 
 
 def submit(driver, By):
+    """Sends the form and waits for the answer's page to replace this one."""
+    from selenium.webdriver.support import expected_conditions
+    from selenium.webdriver.support.ui import WebDriverWait
+    old = driver.find_element(By.TAG_NAME, "html")
     driver.find_element(By.CSS_SELECTOR, "form [type='submit']").click()
+    wait = WebDriverWait(driver, 20)
+    wait.until(expected_conditions.staleness_of(old))
+    wait.until(lambda d: d.execute_script("return document.readyState") == "complete")
 
 
 def page_text(driver, By):
