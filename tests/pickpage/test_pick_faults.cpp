@@ -223,7 +223,7 @@ void PickFaults::killDuringSubmission()
     }
     const QStringList untouched = LinesBesidesWeek(original_, OpenWeekOfFixture);
     QRandomGenerator rng(20261220);
-    int roundsThatSaved = 0;
+    int roundsThatSaved = 0, roundsCutShort = 0;
     constexpr int Rounds = 100;
     for (int round = 0; round < Rounds; ++round) {
         const QString dir = work_.filePath(QStringLiteral("kill%1").arg(round));
@@ -242,7 +242,7 @@ void PickFaults::killDuringSubmission()
         std::mutex m;
         std::map<int, std::vector<WeekPicks>> sent;
         std::map<int, int> accepted;
-        std::atomic<bool> posting{false};
+        std::atomic<bool> posting{false}, cutShort{false};
         std::vector<std::thread> clients;
         for (int p : players) {
             const quint32 seed = rng.generate();
@@ -250,6 +250,7 @@ void PickFaults::killDuringSubmission()
                 QRandomGenerator mine(seed);
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
                 client.set_connection_timeout(2);
                 client.set_read_timeout(5);
                 for (;;) {
@@ -266,8 +267,10 @@ void PickFaults::killDuringSubmission()
                     }
                     posting = true;
                     const Answer a = Post(client, origin, PagePath(secret_[p]), *form, PickOverrides(w, OpenGames()));
-                    if (a.status == 0)
+                    if (a.status == 0) {
+                        cutShort = true;
                         return;
+                    }
                     if (SavedReceipt(a)) {
                         const std::lock_guard lock(m);
                         accepted[p] = k;
@@ -277,7 +280,7 @@ void PickFaults::killDuringSubmission()
         }
         while (!posting && server.state() != QProcess::NotRunning)
             std::this_thread::sleep_for(100us);
-        std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(40000)));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(120000)));
         ::kill(static_cast<pid_t>(server.processId()), SIGKILL);
         QVERIFY(server.waitForFinished(10000));
         for (std::thread& t : clients)
@@ -310,6 +313,7 @@ void PickFaults::killDuringSubmission()
                                                               .arg(round).arg(p).arg(accepted[p]).arg(found)));
         }
         roundsThatSaved += saved;
+        roundsCutShort += cutShort;
 
         // The next writer saves as usual, and what the kill left behind goes.
         const MergedSave next = SaveMerged(
@@ -323,8 +327,10 @@ void PickFaults::killDuringSubmission()
         QCOMPARE(QDir(dir).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
         QDir(dir).removeRecursively();
     }
-    // Killed at random moments, some rounds must have caught saves.
+    // Killed at random moments, some rounds must have caught saves, and some a submission the page never answered.
+    qInfo("%d of %d rounds saved a submission before the kill, %d cut one short", roundsThatSaved, Rounds, roundsCutShort);
     QVERIFY2(roundsThatSaved > 0, "no round saved a submission before the kill");
+    QVERIFY2(roundsCutShort > 0, "no kill came during a submission");
 }
 
 void PickFaults::diskFull()
