@@ -19,6 +19,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -54,6 +56,47 @@ int FreePort()
     if (fd >= 0)
         ::close(fd);
     return port;
+}
+
+// The season's folder, watched for the temporary files saves write.
+struct Watch {
+    explicit Watch(const QString& dir)
+        : fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd >= 0 && ::inotify_add_watch(fd, QFile::encodeName(dir).constData(), IN_CREATE | IN_MODIFY | IN_MOVED_FROM) < 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~Watch()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    int fd;
+};
+
+// Returns once the temporary file of a save has seen event, after skip
+// such saves, or after some seconds without one.
+void KillInsideSave(const Watch& watch, std::uint32_t event, int skip)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    alignas(inotify_event) char buffer[4096];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{watch.fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        const ssize_t n = ::read(watch.fd, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            const QByteArray name = e->len ? QByteArray(e->name) : QByteArray();
+            if ((e->mask & event) && name.startsWith(".KESTREL.INI.") && name.endsWith(".tmp") && skip-- == 0)
+                return;
+        }
+    }
 }
 
 bool Answers(int port)
@@ -223,7 +266,7 @@ void PickFaults::killDuringSubmission()
     }
     const QStringList untouched = LinesBesidesWeek(original_, OpenWeekOfFixture);
     QRandomGenerator rng(20261220);
-    int roundsThatSaved = 0, roundsCutShort = 0;
+    int roundsThatSaved = 0, roundsCutShort = 0, roundsLeavingTemporary = 0;
     constexpr int Rounds = 100;
     for (int round = 0; round < Rounds; ++round) {
         const QString dir = work_.filePath(QStringLiteral("kill%1").arg(round));
@@ -236,6 +279,8 @@ void PickFaults::killDuringSubmission()
                                                    QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port)});
         QVERIFY2(WaitUntilServing(server, port), server.readAllStandardError().constData());
         const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        const Watch watch(dir);
+        QVERIFY(watch.fd >= 0);
 
         // Each player submits again and again; sent[p][k] is the k-th
         // submission, accepted[p] the last one the page said it saved.
@@ -278,9 +323,15 @@ void PickFaults::killDuringSubmission()
                 }
             });
         }
-        while (!posting && server.state() != QProcess::NotRunning)
-            std::this_thread::sleep_for(100us);
-        std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(120000)));
+        if (round % 2 == 0) {
+            while (!posting && server.state() != QProcess::NotRunning)
+                std::this_thread::sleep_for(100us);
+            std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(120000)));
+        } else {
+            // Inside a save: as its temporary file appears, as it is written, or as it is renamed.
+            const std::uint32_t events[] = {IN_CREATE, IN_MODIFY, IN_MOVED_FROM};
+            KillInsideSave(watch, events[rng.bounded(3)], static_cast<int>(rng.bounded(3)));
+        }
         ::kill(static_cast<pid_t>(server.processId()), SIGKILL);
         QVERIFY(server.waitForFinished(10000));
         for (std::thread& t : clients)
@@ -316,6 +367,7 @@ void PickFaults::killDuringSubmission()
         roundsCutShort += cutShort;
 
         // The next writer saves as usual, and what the kill left behind goes.
+        roundsLeavingTemporary += !QDir(dir).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).isEmpty();
         const MergedSave next = SaveMerged(
             path,
             [](const IniFile& now) {
@@ -327,10 +379,12 @@ void PickFaults::killDuringSubmission()
         QCOMPARE(QDir(dir).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
         QDir(dir).removeRecursively();
     }
-    // Killed at random moments, some rounds must have caught saves, and some a submission the page never answered.
-    qInfo("%d of %d rounds saved a submission before the kill, %d cut one short", roundsThatSaved, Rounds, roundsCutShort);
+    // Some kills must have come after saves, some before the page answered, some inside a save.
+    qInfo("%d of %d rounds saved a submission before the kill, %d cut one short, %d killed a save half-way",
+          roundsThatSaved, Rounds, roundsCutShort, roundsLeavingTemporary);
     QVERIFY2(roundsThatSaved > 0, "no round saved a submission before the kill");
     QVERIFY2(roundsCutShort > 0, "no kill came during a submission");
+    QVERIFY2(roundsLeavingTemporary > 0, "no kill came inside a save");
 }
 
 void PickFaults::diskFull()
