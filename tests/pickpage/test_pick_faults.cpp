@@ -333,9 +333,10 @@ void PickFaults::killDuringSubmission()
             KillInsideSave(watch, events[rng.bounded(3)], static_cast<int>(rng.bounded(3)));
         }
         ::kill(static_cast<pid_t>(server.processId()), SIGKILL);
-        QVERIFY(server.waitForFinished(10000));
+        const bool ended = server.waitForFinished(10000);
         for (std::thread& t : clients)
             t.join();
+        QVERIFY(ended);
         QCOMPARE(server.exitStatus(), QProcess::CrashExit);
 
         // Whole: it parses, nothing besides the week's records moved, and
