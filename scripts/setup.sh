@@ -7,7 +7,7 @@ set -eu
 
 PACKAGE="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev scdoc dpkg-dev libcpp-httplib-dev libssl-dev libqrencode-dev"
 BUILD="$PACKAGE libinih-dev libxcb1-dev fonts-liberation xdg-utils"
-TEST="clang openssl libclang-rt-14-dev xvfb xauth imagemagick poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf desktop-file-utils appstream shared-mime-info lintian tidy chromium"
+TEST="clang openssl libclang-rt-14-dev xvfb xauth imagemagick poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf desktop-file-utils appstream shared-mime-info lintian tidy chromium chromium-driver python3-selenium"
 
 case "${1:-}" in
     test) wanted="$BUILD $TEST" ;;
