@@ -10,7 +10,8 @@ twice are refused in words, and the file does not change.
 
   test_pick_browser.py KESTREL-CLI FIXTURE-SEASON SCREENSHOT-DIR
 
-Exits 77 (skipped) when chromium, its driver or selenium is missing.
+Exits 77 (skipped) when chromium, its driver or selenium is missing, or 1
+when CI is set, since CI installs them.
 """
 
 import base64
@@ -24,6 +25,8 @@ import tempfile
 import time
 
 SKIP = 77
+# CI installs everything the test needs: a missing piece there is a failure.
+MISSING = 1 if os.environ.get("CI") else SKIP
 CHROMEDRIVER = "/usr/bin/chromedriver"
 WEEK = 2          # the fixture's open week
 GAMES = 16
@@ -303,10 +306,10 @@ def main(argv):
         import selenium  # noqa: F401
     except ImportError:
         print("SKIP: python3-selenium is not installed")
-        return SKIP
+        return MISSING
     if not shutil.which("chromium") or not os.access(CHROMEDRIVER, os.X_OK):
         print("SKIP: chromium or chromium-driver is not installed")
-        return SKIP
+        return MISSING
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         try:
