@@ -358,8 +358,17 @@ struct PickPage::Impl {
     PickPageOptions options;
     QByteArray csrfKey = RandomKey();
 
+    // Hundreds of requests look at the snapshot at once: its lock is held
+    // only to copy the pointer, never while a new one is read.
     std::mutex snapMutex;
     std::shared_ptr<const Snapshot> snap;
+    std::mutex reloadMutex;
+
+    std::shared_ptr<const Snapshot> Latest()
+    {
+        std::lock_guard lock(snapMutex);
+        return snap;
+    }
     std::mutex secretsMutex;
     std::shared_ptr<const SecretsSnapshot> secrets;
 
@@ -391,11 +400,16 @@ struct PickPage::Impl {
     std::shared_ptr<const Snapshot> Current()
     {
         const Identity id = IdentityOf(options.seasonPath, true);
-        std::lock_guard lock(snapMutex);
-        if (snap && snap->id == id)
-            return snap;
+        if (auto known = Latest(); known && known->id == id)
+            return known;
+        std::lock_guard lock(reloadMutex);
+        // Looked at again: while this request waited, the thread before it
+        // may have read the very file it would read.
+        const Identity current = IdentityOf(options.seasonPath, true);
+        if (auto known = Latest(); known && known->id == current)
+            return known;
         auto next = std::make_shared<Snapshot>();
-        next->id = id;
+        next->id = current;
         auto doc = std::make_shared<IniFile>(IniFile::load(options.seasonPath));
         if (doc->loadState() != IniFile::LoadState::Read) {
             next->error = doc->loadState() == IniFile::LoadState::Missing
@@ -411,8 +425,10 @@ struct PickPage::Impl {
             next->seasonName = SeasonName(options.seasonPath, folder + QLatin1Char('/') + QLatin1String(DefaultIniName), sink);
             next->doc = std::move(doc);
         }
-        snap = std::move(next);
-        return snap;
+        std::shared_ptr<const Snapshot> made = std::move(next);
+        std::lock_guard lock2(snapMutex);
+        snap = made;
+        return made;
     }
 
     std::shared_ptr<const SecretsSnapshot> CurrentSecrets()
@@ -669,10 +685,15 @@ struct PickPage::Impl {
 
     bool SameOrigin(const PageRequest& req) const
     {
-        if (req.fetchSite.compare("cross-site", Qt::CaseInsensitive) == 0)
+        // A browser that says where the form came from is believed: the
+        // page's own referrer policy makes it send "Origin: null" with its
+        // own forms, and only Sec-Fetch-Site tells those from a stranger's.
+        if (!req.fetchSite.isEmpty() && req.fetchSite.compare("same-origin", Qt::CaseInsensitive) != 0)
             return false;
         if (req.origin.isEmpty())
             return true;
+        if (req.origin == "null")
+            return !req.fetchSite.isEmpty();
         if (req.host.isEmpty())
             return false;
         const QByteArray expected = (req.secure ? QByteArray("https://") : QByteArray("http://")) + req.host;
@@ -946,7 +967,11 @@ struct PickPage::Impl {
     // must wait for the next (a second submission of a player already in it).
     std::vector<std::shared_ptr<Job>> SaveBatch(const std::vector<std::shared_ptr<Job>>& batch)
     {
-        const auto sn = Current();
+        // The snapshot only stands in for a file the save cannot read; the
+        // plan reads what it needs under the season lock.
+        auto sn = Latest();
+        if (!sn)
+            sn = Current();
         std::vector<std::shared_ptr<Job>> later, accepted;
         std::vector<std::pair<std::shared_ptr<Job>, Outcome>> refused;
         bool planned = false;
@@ -955,13 +980,19 @@ struct PickPage::Impl {
                 job->answer.set_value({Outcome::Kind::Failed, sn->error, {}, {}, {}});
             return {};
         }
-        const Season& s = sn->league;
-        const bool confidence = UsesConfidence(s, sn->settings);
+        // What closes a game is read from the file as the save finds it,
+        // not from a snapshot that may be a moment old.
+        Season s = sn->league;
+        bool confidence = UsesConfidence(s, sn->settings);
         const MergePlan plan = [&](const IniFile& now) {
             planned = true;
             later.clear();
             accepted.clear();
             refused.clear();
+            SilentSink sink;
+            s = Season();
+            LoadLeagueSeason(s, now, true, sink);
+            confidence = UsesConfidence(s, ReadFileSettings(now));
             const ClosedWeeks closed = ReadClosedWeeks(now, s.MaxWeeks);
             const QDateTime t = Now();
             std::set<int> players;

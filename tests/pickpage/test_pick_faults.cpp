@@ -454,7 +454,7 @@ void PickFaults::diskFull()
     QVERIFY(!SavedReceipt(full));
     QCOMPARE(test::ReadAll(path), before);
     QCOMPARE(QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("fill"), Season, Links}));
+             (QStringList{QStringLiteral("fill"), Season, Links, Links + QStringLiteral(".lock")}));
 
     // With room again the same submission is saved: it was the disk.
     QVERIFY(::unlink(fillPath.constData()) == 0);

@@ -226,6 +226,11 @@ void TestPickPage::refusedRequests_data()
                                       << QByteArray("guess=44") << QByteArray("fetch:cross-site") << form << 403;
     QTest::newRow("null origin") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
                                  << QByteArray("null") << form << 403;
+    QTest::newRow("null origin, same-site fetch") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1")
+                                                  << QByteArray("guess=44") << QByteArray("null+fetch:same-site") << form
+                                                  << 403;
+    QTest::newRow("own origin, cross-site fetch") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1")
+                                                  << QByteArray("guess=44") << own + "+fetch:cross-site" << form << 403;
     QTest::newRow("not a form") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
                                 << own << QByteArray("text/plain") << 415;
     QTest::newRow("multipart") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
@@ -297,10 +302,11 @@ void TestPickPage::refusedRequests()
     r.method = method;
     r.target = target;
     r.host = "pool.local:8080";
-    if (origin.startsWith("fetch:"))
-        r.fetchSite = origin.mid(6);
-    else
-        r.origin = origin;
+    // "ORIGIN+fetch:SITE", "fetch:SITE" or "ORIGIN".
+    const qsizetype fetch = origin.indexOf("fetch:");
+    if (fetch >= 0)
+        r.fetchSite = origin.mid(fetch + 6);
+    r.origin = fetch >= 0 ? origin.left(std::max<qsizetype>(0, fetch - 1)) : origin;
     r.contentType = type;
     r.body = body;
     r.peer = QStringLiteral("10.0.0.3");
