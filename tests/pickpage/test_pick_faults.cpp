@@ -112,16 +112,20 @@ bool Answers(int port)
     return ok;
 }
 
-// Waits until the server takes connections; false when it quit or never did.
+// Waits until the server takes connections and has said it is ready (it
+// records its address in the links file after it starts listening); false
+// when it quit or never did.
 bool WaitUntilServing(QProcess& server, int port)
 {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
+    QByteArray said;
     while (std::chrono::steady_clock::now() < deadline) {
         if (server.state() == QProcess::NotRunning)
             return false;
-        if (Answers(port))
+        server.waitForReadyRead(2);
+        said += server.readAllStandardOutput();
+        if (said.contains("Press Ctrl+C to stop.") && Answers(port))
             return true;
-        std::this_thread::sleep_for(2ms);
     }
     return false;
 }
