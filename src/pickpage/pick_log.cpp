@@ -60,8 +60,16 @@ PickLog::PickLog(QString path) : path_(std::move(path)) {}
 
 bool PickLog::Submission(const QDateTime& when, int player, int week, const QString& changes, const QString& peer)
 {
-    return Append(QStringLiteral("%1 saved player %2 week %3: %4 from %5")
-                      .arg(Stamp(when)).arg(player).arg(week).arg(Clean(changes), Clean(peer)));
+    return Submissions({{when, player, week, changes, peer}});
+}
+
+bool PickLog::Submissions(const std::vector<SubmissionLine>& lines)
+{
+    QStringList text;
+    for (const SubmissionLine& l : lines)
+        text << QStringLiteral("%1 saved player %2 week %3: %4 from %5")
+                    .arg(Stamp(l.when)).arg(l.player).arg(l.week).arg(Clean(l.changes), Clean(l.peer));
+    return text.isEmpty() || Append(text.join(QLatin1Char('\n')));
 }
 
 bool PickLog::SlowDown(const QDateTime& when, const QString& peer, int wrongLinks)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <mutex>
+#include <vector>
 
 namespace kestrel {
 
@@ -19,6 +20,13 @@ public:
     explicit PickLog(QString path);
     // Appends one line; false, with error() saying why, when it could not.
     bool Submission(const QDateTime& when, int player, int week, const QString& changes, const QString& peer);
+    // Several at once, in one write: a save of many players' picks.
+    struct SubmissionLine {
+        QDateTime when;
+        int player = 0, week = 0;
+        QString changes, peer;
+    };
+    bool Submissions(const std::vector<SubmissionLine>& lines);
     bool SlowDown(const QDateTime& when, const QString& peer, int wrongLinks);
     QString path() const { return path_; }
     QString error() const;

@@ -13,11 +13,13 @@
 #include "site/season_site.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -481,7 +483,8 @@ struct PickPage::Impl {
             }
         }
         if (wrongLinks > 0 && options.log)
-            options.log->SlowDown(now, peer, wrongLinks);
+            if (!options.log->SlowDown(now, peer, wrongLinks))
+                WarnLogFailed();
     }
 
     // Drops the peers nothing is held against any more (peerMutex held).
@@ -1042,17 +1045,30 @@ struct PickPage::Impl {
         }
         if (!accepted.empty()) {
             const IniFile after = IniFile::load(options.seasonPath);
+            std::vector<PickLog::SubmissionLine> lines;
             for (const auto& job : accepted) {
                 Outcome o;
                 o.kind = Outcome::Kind::Saved;
                 o.stored = ReadWeek(after, s, job->player, job->week);
                 if (options.log)
-                    options.log->Submission(Now(), job->player, job->week,
-                                            ChangesText(job->before, o.stored, s.League.MaxGames, confidence), job->peer);
+                    lines.push_back({Now(), job->player, job->week,
+                                     ChangesText(job->before, o.stored, s.League.MaxGames, confidence), job->peer});
                 job->answer.set_value(std::move(o));
             }
+            // After the answers, in one write: the players do not wait for the log.
+            if (options.log && !options.log->Submissions(lines))
+                WarnLogFailed();
         }
         return later;
+    }
+
+    // Said once a run: the picks are saved all the same, only their record is not.
+    std::atomic<bool> logWarned{false};
+    void WarnLogFailed()
+    {
+        if (!logWarned.exchange(true))
+            qWarning().noquote() << QStringLiteral("The pick page's log could not be written; submissions are saved "
+                                                   "but not logged: %1").arg(options.log->error());
     }
 
     void Stop()

@@ -113,6 +113,7 @@ private slots:
     void goodSubmissionWritesExactlyItsRecords();
     void organiserChangeIsAConflict();
     void failedSaveIsNotSaved();
+    void unwritableLogSavesAndWarns();
     void organiserClosesTheWeek();
     void wrongLinksAreSlowedDown();
     void regeneratedLinkIsRefusedAtOnce();
@@ -705,3 +706,22 @@ void TestPickPage::stoppedPageTakesNoSubmission()
 
 QTEST_GUILESS_MAIN(TestPickPage)
 #include "test_pick_page.moc"
+
+// The log is a record of the saves, not a part of them: a log that cannot be
+// written leaves the picks saved, and the organiser is told once.
+void TestPickPage::unwritableLogSavesAndWarns()
+{
+    QVERIFY(QDir().mkpath(log_)); // a folder where the log would go
+    Form f = FormOf(Get(Link(1)).body);
+    f.set("g2", "V");
+    f.set("guess", "44");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The pick page's log could not be written; "
+                                                                         "submissions are saved but not logged: .*pick-page.log")));
+    const PageResponse r = Post(Link(1), f.body());
+    QCOMPARE(r.status, 200);
+    QVERIFY(Bytes(season_).contains("Week2=22"));
+    // Once: the next submission says nothing more.
+    f = FormOf(Get(Link(1)).body);
+    f.set("guess", "45");
+    QCOMPARE(Post(Link(1), f.body()).status, 200);
+}
