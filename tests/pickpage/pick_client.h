@@ -12,6 +12,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -21,6 +26,23 @@
 namespace kestrel::picktest {
 
 inline constexpr int WeekGames = 16; // a 32-team week
+
+// A port of the loopback nobody listens on now.
+inline int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
 
 // One player's picks of a week: [game 1 .. 16] 1 home, 2 visitor, 0 none;
 // confidence [game] 1 .. 16.
