@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "cli/history_command.h"
 #include "cli/league_commands.h"
+#include "cli/pick_page_commands.h"
 #include "cli/report_commands.h"
 #include "cli/standings_command.h"
 #include "cli/still_alive_command.h"
@@ -250,6 +251,53 @@ std::vector<CommandEntry> MakeTable()
                   {ExitUsage, S("bad arguments, or a table the import refuses (nothing is written)")},
                   {3, S("--skip-bad-rows left rows of the table out; they are listed on standard error")}},
                  RunImportCommand, false});
+
+    t.push_back({S("serve"), {}, 0, 0, -1, S("Serve the pick page, where players enter their own picks"),
+                 S("Serves the pick page until Ctrl+C (SIGINT) or SIGTERM stops it, after the save in progress. Each "
+                   "named player opens a personal link (see *pick-links*) to the open week's games and their stored "
+                   "picks, and enters picks there; they are saved into the season file, beside the organiser's "
+                   "changes, never over them. The page listens on 127.0.0.1:8080 unless told otherwise. Any other "
+                   "address is served over TLS: with the certificate and key given, or else with a self-signed "
+                   "certificate made once and kept in $XDG_STATE_HOME/kestrel/pick-page/, whose SHA-256 fingerprint "
+                   "is printed for the players to compare with what their browser shows. Plain HTTP on such an "
+                   "address is served only with *--insecure-http*, and warned about at every start. The address "
+                   "(recorded for *pick-links*), the fingerprint and \"Press Ctrl+C to stop.\" go to standard "
+                   "output, warnings to standard error; each submission is logged in "
+                   "$XDG_STATE_HOME/kestrel/pick-page.log."),
+                 {Value("--season", "PATH", "the season file to serve (the one named before the command when not given)",
+                        Complete::File),
+                  Value("--listen", "ADDR:PORT",
+                        "the address and port: an IPv4 address, [IPv6] or a host name (127.0.0.1:8080 when not given); "
+                        "0.0.0.0 is every address"),
+                  Value("--cert", "FILE", "the TLS certificate, in PEM form, followed by its chain", Complete::File),
+                  Value("--key", "FILE", "the certificate's private key, in PEM form, unencrypted", Complete::File),
+                  Flag("--insecure-http", "serve plain HTTP on an address other than loopback"),
+                  Flag("--publish-site", "also show anyone, at /site/, the published site of the weeks whose games "
+                                         "have all kicked off")},
+                 {{ExitOk, S("stopped by SIGINT or SIGTERM")},
+                  {ExitFailed, S("the address is in use or not this machine's, the certificate or key cannot be read "
+                                 "or do not belong together, no certificate could be made, the season file or the "
+                                 "links file cannot be read, or the links file cannot be saved")},
+                  {ExitUsage, S("bad arguments, or no season file")}},
+                 RunServeCommand, false});
+    t.push_back({S("pick-links"), {}, 0, 0, -1, S("Print each player's personal link to the pick page"),
+                 S("Prints a line for each named player, or for the one given with *--player*: the number, the name "
+                   "and the personal link, separated by tabs. A player without a link is given one. The links' "
+                   "secrets are kept in a file beside the season, named after it with .pick-links added, that only "
+                   "its owner may read: a file that others may read or write is refused. *--regenerate* makes the "
+                   "player's link anew (every player's, without *--player*); the old link opens nothing from then "
+                   "on. A link begins with *--url*, else with the address the last *serve* of the season was at, "
+                   "else with http://127.0.0.1:8080."),
+                 {Value("--season", "PATH", "the season file (the one named before the command when not given)",
+                        Complete::File),
+                  Value("--player", "N", "only this player"),
+                  Flag("--regenerate", "make the link anew, so the old one no longer opens the page"),
+                  Value("--url", "BASE", "what the links begin with, such as https://192.168.1.20:8443")},
+                 {{ExitOk, S("the links were printed")},
+                  {ExitFailed, S("the season file or the links file cannot be read, the links file is refused or "
+                                 "cannot be saved, or the links could not be written out")},
+                  {ExitUsage, S("bad arguments, no season file, or no such player")}},
+                 RunPickLinksCommand, false});
     return t;
 }
 
@@ -338,6 +386,14 @@ const std::vector<PlaceEntry>& Files()
         {S("/usr/share/kestrel/sample-1995/KESTREL.INI"),
          S("A sample season: the 1995 schedule and scores with a pool of twelve.")},
         {S("/usr/share/kestrel/help/"), S("The user guide.")},
+        {S("SEASON.pick-links"),
+         S("Beside a season file (KESTREL.INI.pick-links beside KESTREL.INI): the secrets of the players' links to "
+           "the pick page, and the address it was last served at. Only its owner may read or write it.")},
+        {S("$XDG_STATE_HOME/kestrel/pick-page/"),
+         S("The pick page's self-signed certificate (cert.pem) and its key (key.pem), made once and used again.")},
+        {S("$XDG_STATE_HOME/kestrel/pick-page.log"),
+         S("The pick page's log: each submission (time, player, week, what changed, address) and each slow-down of "
+           "wrong links; never a link's secret.")},
     };
     return files;
 }
@@ -347,7 +403,8 @@ const std::vector<PlaceEntry>& Environment()
     static const std::vector<PlaceEntry> env = {
         {S("XDG_DATA_HOME"), S("The user's data folder, ~/.local/share when not set: the current season lives in its "
                                "kestrel folder unless one lies beside the program.")},
-        {S("XDG_STATE_HOME"), S("The user's state folder, ~/.local/state when not set: the backups of seasons.")},
+        {S("XDG_STATE_HOME"), S("The user's state folder, ~/.local/state when not set: the backups of seasons, and the "
+                                "pick page's certificate and log.")},
         {S("XDG_CONFIG_HOME"), S("The user's settings folder, ~/.config when not set: what the desktop program "
                                  "remembers between runs.")},
         {S("HOME"), S("The user's home folder, the base of the folders above when they are not set.")},

@@ -43,13 +43,16 @@ constexpr int WrongLinkWindowSeconds = 60;
 constexpr std::size_t MostPeersTracked = 4096;
 
 // Which version of a file is on disk: a save replaces the file (a new
-// inode), an edit in place changes its size or time.
+// inode), an edit in place changes its size or time, a chmod its mode and
+// change time.
 struct Identity {
     bool exists = false;
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    mode_t mode = 0;
     bool operator==(const Identity&) const = default;
 };
 
@@ -59,7 +62,13 @@ Identity IdentityOf(const QString& path, bool follow)
     const QByteArray name = QFile::encodeName(path);
     if ((follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
         return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return {true,
+            st.st_dev,
+            st.st_ino,
+            st.st_size,
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+            st.st_mode};
 }
 
 struct Snapshot {
@@ -439,6 +448,10 @@ struct PickPage::Impl {
             std::lock_guard lock(peerMutex);
             if (peers.size() >= MostPeersTracked)
                 Forget(now);
+            // Addresses without end (a spray of IPv6 ones) must not fill the
+            // memory: the table stays bounded, whatever it then forgets.
+            while (peers.size() >= MostPeersTracked)
+                peers.erase(peers.begin());
             Peer& p = peers[peer];
             while (!p.wrong.empty() && p.wrong.front().secsTo(now) >= WrongLinkWindowSeconds)
                 p.wrong.pop_front();

@@ -1,6 +1,7 @@
 #include "pickpage/pick_page_html.h"
 
 #include "entry/picks.h"
+#include "print/report_forms.h"
 
 namespace kestrel::pickhtml {
 
@@ -83,12 +84,7 @@ QString Legend(const GameRow& g)
 
 QByteArray Style() { return QByteArray(PageStyle); }
 
-QString Escaped(const QString& text)
-{
-    QString out = text.toHtmlEscaped();
-    out.replace(QLatin1Char('\''), QLatin1String("&#39;"));
-    return out;
-}
+QString Escaped(const QString& text) { return HtmlEscaped(text); }
 
 QByteArray PlayerPageHtml(const PlayerPage& page)
 {
@@ -117,7 +113,7 @@ QByteArray PlayerPageHtml(const PlayerPage& page)
         if (g.closed) {
             h += QStringLiteral("<fieldset class=\"closed\" disabled>\n") + Legend(g) + GameInfo(g);
             h += QStringLiteral("<p><strong>Closed</strong>: your pick is ") + Escaped(PickName(g, g.pick));
-            if (page.usesConfidence)
+            if (page.usesConfidence && g.confidence > 0)
                 h += QStringLiteral(", confidence %1").arg(g.confidence);
             h += QStringLiteral(".</p>\n</fieldset>\n");
             continue;

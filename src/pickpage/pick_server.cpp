@@ -108,11 +108,11 @@ public:
 
     bool is_readable() const override
     {
-        return Buffered() > 0 || const_cast<GuardedStream*>(this)->WaitFor(POLLIN, ReadBy(), true) > 0;
+        return Buffered() > 0 || WaitFor(POLLIN, ReadBy(), true) > 0;
     }
     bool is_writable() const override
     {
-        return const_cast<GuardedStream*>(this)->WaitFor(POLLOUT, Clock::now() + WriteTimeout, false) > 0;
+        return WaitFor(POLLOUT, Clock::now() + WriteTimeout, false) > 0;
     }
 
     ssize_t read(char* ptr, size_t size) override
@@ -180,7 +180,7 @@ private:
     Clock::time_point ReadBy() const { return std::min(Clock::now() + ReadTimeout, deadline_); }
 
     // >0 ready, 0 timed out, <0 stopped or failed.
-    int WaitFor(short events, Clock::time_point by, bool stopEnds)
+    int WaitFor(short events, Clock::time_point by, bool stopEnds) const
     {
         for (;;) {
             const auto left = std::chrono::duration_cast<milliseconds>(by - Clock::now()).count();
@@ -246,7 +246,8 @@ private:
         for (; i < n && !headDone_; ++i) {
             ++headBytes_;
             tail_ = (tail_ << 8) | static_cast<unsigned char>(p[i]);
-            headDone_ = (tail_ & 0xffffffffu) == 0x0d0a0d0au || (tail_ & 0xffffu) == 0x0a0au;
+            // httplib ends a head only at a blank line ended by CR LF.
+            headDone_ = (tail_ & 0xffffffffu) == 0x0d0a0d0au;
         }
         if (headBytes_ > MaxHeadBytes) {
             limit_ = Limit::Head;
@@ -390,7 +391,10 @@ private:
             SSL_shutdown(ssl); // one close_notify, not waited for
             SSL_free(ssl);
         }
-        Linger(sock);
+        if (stream.Failed())
+            Linger(sock);
+        else
+            ::close(sock);
         return ok;
     }
 
@@ -419,9 +423,10 @@ private:
         }
     }
 
-    // Ends our side, then reads off what the client still sends for a
-    // moment: closing with unread bytes would reset the connection and could
-    // lose the answer just written (a 413 to a client still sending).
+    // After a refusal: ends our side, then reads off what the client still
+    // sends for a moment, since closing with unread bytes would reset the
+    // connection and could lose the answer just written (a 413 to a client
+    // still sending its body).
     static void Linger(int sock)
     {
         ::shutdown(sock, SHUT_WR);
@@ -571,11 +576,12 @@ QString LinkHost(const ListenAddress& a)
         }
         ::freeifaddrs(list);
     }
+    // [::] takes IPv4 clients too, and an IPv4 address is the easier to type.
     if (!v4.isEmpty())
         return v4;
     if (!v6.isEmpty() && a.address.ss_family == AF_INET6)
         return v6;
-    return a.address.ss_family == AF_INET6 && v4.isEmpty() && !v6.isEmpty() ? v6 : QStringLiteral("127.0.0.1");
+    return QStringLiteral("127.0.0.1");
 }
 
 struct CtxFree { void operator()(SSL_CTX* c) const { SSL_CTX_free(c); } };
@@ -673,6 +679,8 @@ void PickServer::Impl::Serve(const httplib::Request& req, httplib::Response& res
         res.set_header(name.toStdString(), value.toStdString());
     res.set_content(out.body.toStdString(), out.contentType.toStdString());
     BaselineHeaders(res);
+    // httplib would offer ranges, which are never served.
+    res.set_header("Accept-Ranges", "none");
 }
 
 // Before httplib routes the request (the object is httplib's own, not
@@ -744,8 +752,8 @@ QString PickServer::Start(const ServeOptions& options, Handler handler, std::fun
         certificate = std::move(kept.certificate);
         impl_->warnings.append(
             QStringLiteral("The pick page's certificate is self-signed: each player's browser warns about it once. "
-                           "Its SHA-256 fingerprint, for players to compare: %1")
-                .arg(certificate->fingerprint));
+                           "Players who compare its SHA-256 fingerprint with the one shown here know they reached "
+                           "this machine."));
     } else if (!address->loopback) {
         impl_->warnings.append(
             QStringLiteral("Plain HTTP on %1: anyone on the network can read the players' links and picks.")
@@ -808,10 +816,22 @@ QString PickServer::Start(const ServeOptions& options, Handler handler, std::fun
         res.body.clear();
     });
     server.Adopt(fd);
-    impl_->listener = std::thread([&server] { server.listen_after_bind(); });
+    auto listened = std::make_shared<std::atomic<bool>>(false);
+    impl_->listener = std::thread([&server, listened] {
+        server.listen_after_bind();
+        *listened = true;
+    });
     // stop() only acts on a running server: wait until it is.
-    while (!server.is_running())
+    while (!server.is_running() && !*listened)
         std::this_thread::sleep_for(milliseconds(1));
+    if (!server.is_running()) {
+        impl_->listener.join();
+        impl_->server.reset();
+        impl_->ctx.reset();
+        ::close(impl_->stopFd);
+        impl_->stopFd = -1;
+        return QStringLiteral("Cannot listen on %1: the server ended at once.").arg(options.listen);
+    }
 
     const QString scheme = impl_->ctx ? QStringLiteral("https") : QStringLiteral("http");
     const QString hostPart = linkHost.contains(u':') ? u'[' + linkHost + u']' : linkHost;

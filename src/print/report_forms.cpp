@@ -8,7 +8,7 @@ namespace {
 
 QString Escaped(const QString& text)
 {
-    return text.toHtmlEscaped();
+    return HtmlEscaped(text);
 }
 
 // Phones get the page at their own width; a wide table scrolls inside its
@@ -60,6 +60,11 @@ bool SameColumns(const FormBlock& a, const FormBlock& b)
 }
 
 } // namespace
+
+QString HtmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
 
 QStringList CutLine(const QString& line, const std::vector<int>& starts)
 {

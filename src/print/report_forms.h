@@ -54,6 +54,9 @@ QString PlaceValue(QString cell);
 // value escaped.
 QString ReportHtml(const ReportForms& forms);
 
+// Text as it is put into a page: the markup characters as entities.
+QString HtmlEscaped(const QString& text);
+
 // One header row and one row per line; RFC 4180 quoting, LF line ends. With
 // several blocks of the same columns the block's caption (under
 // BlockHeading) comes first in each

@@ -46,6 +46,8 @@ const Known KnownCommands[] = {
     {"still-alive", {"--week", "--period", "--output"}},
     {"history", {"--season-dir", "--season", "--output"}},
     {"import", {"--csv", "--year", "--season", "--no-spreads", "--no-results", "--skip-bad-rows"}},
+    {"serve", {"--season", "--listen", "--cert", "--key", "--insecure-http", "--publish-site"}},
+    {"pick-links", {"--season", "--player", "--regenerate", "--url"}},
 };
 
 QStringList Entries(const QString& folder)
@@ -346,8 +348,8 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("the commands") << QStringList{"kestrel-cli", ""}
                                       << QStringList{"export", "help", "history", "import", "ini", "league-stats", "net-results",
-                                                     "pick-sheets", "pick-summary", "playoff-seeds", "publish", "standings",
-                                                     "still-alive", "tables", "team-stats"};
+                                                     "pick-links", "pick-sheets", "pick-summary", "playoff-seeds", "publish",
+                                                     "serve", "standings", "still-alive", "tables", "team-stats"};
         QTest::newRow("after a season") << QStringList{"kestrel-cli", "--season", "K.INI", "st"}
                                         << QStringList{"standings", "still-alive"};
         QTest::newRow("the options before a command")
@@ -363,7 +365,7 @@ private slots:
         QTest::newRow("a conference") << QStringList{"kestrel-cli", "league-stats", "--conference", "a"} << QStringList{"afc"};
         QTest::newRow("no guess at a week") << QStringList{"kestrel-cli", "tables", "--week", ""} << QStringList{};
         QTest::newRow("help of a command") << QStringList{"kestrel-cli", "help", "pick"}
-                                           << QStringList{"pick-sheets", "pick-summary"};
+                                           << QStringList{"pick-links", "pick-sheets", "pick-summary"};
     }
     void completion()
     {

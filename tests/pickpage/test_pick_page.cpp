@@ -107,13 +107,16 @@ private slots:
     void refusedRequests();
     void playerPage();
     void markupInANameIsText();
+    void poolWithoutConfidence();
     void invalidSubmission_data();
     void invalidSubmission();
     void goodSubmissionWritesExactlyItsRecords();
     void organiserChangeIsAConflict();
     void failedSaveIsNotSaved();
+    void organiserClosesTheWeek();
     void wrongLinksAreSlowedDown();
     void regeneratedLinkIsRefusedAtOnce();
+    void linksFileOthersMayReadIsNotUsed();
     void manySubmissionsAtOnce();
     void publishedSiteShowsClosedWeeksOnly();
     void stoppedPageTakesNoSubmission();
@@ -219,6 +222,8 @@ void TestPickPage::refusedRequests_data()
                                   << QByteArray("csrf=AAAA") << own << form << 403;
     QTest::newRow("other origin") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
                                   << QByteArray("https://evil.example") << form << 403;
+    QTest::newRow("cross-site fetch") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1")
+                                      << QByteArray("guess=44") << QByteArray("fetch:cross-site") << form << 403;
     QTest::newRow("null origin") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
                                  << QByteArray("null") << form << 403;
     QTest::newRow("not a form") << QByteArray("POST") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
@@ -233,6 +238,8 @@ void TestPickPage::refusedRequests_data()
                                  << QByteArray("twice") << own << form << 400;
     QTest::newRow("other method") << QByteArray("PUT") << QByteArray("{1}") << QByteArray("1") << QByteArray("guess=44")
                                   << own << form << 405;
+    QTest::newRow("form sent to the front page") << QByteArray("POST") << QByteArray("/") << QByteArray("1")
+                                                 << QByteArray("guess=44") << own << form << 405;
     QTest::newRow("traversal") << QByteArray("GET") << QByteArray("/p/../KESTREL.INI") << QByteArray() << QByteArray()
                                << QByteArray() << QByteArray() << 404;
     QTest::newRow("site traversal") << QByteArray("GET") << QByteArray("/site/../../KESTREL.INI") << QByteArray()
@@ -290,7 +297,10 @@ void TestPickPage::refusedRequests()
     r.method = method;
     r.target = target;
     r.host = "pool.local:8080";
-    r.origin = origin;
+    if (origin.startsWith("fetch:"))
+        r.fetchSite = origin.mid(6);
+    else
+        r.origin = origin;
     r.contentType = type;
     r.body = body;
     r.peer = QStringLiteral("10.0.0.3");
@@ -355,6 +365,35 @@ void TestPickPage::markupInANameIsText()
     QCOMPARE(r.status, 200);
     QVERIFY(r.body.contains("&lt;b&gt;Bob&lt;/b&gt; &amp; &quot;Co&quot;"));
     QVERIFY(!r.body.contains("<b>Bob"));
+}
+
+void TestPickPage::poolWithoutConfidence()
+{
+    page_.reset();
+    QFile f(season_);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(FixtureSeason(4, false));
+    f.close();
+    PickPageOptions o;
+    o.seasonPath = season_;
+    o.secretsPath = links_;
+    o.now = [this] { return now_; };
+    page_ = std::make_unique<PickPage>(std::move(o));
+    const QByteArray before = Bytes(season_);
+
+    const PageResponse r = Get(Link(3));
+    QCOMPARE(r.status, 200);
+    QVERIFY(!r.body.contains("Confidence") && !r.body.contains("name=\"c2\""));
+    Form form = FormOf(r.body);
+    QVERIFY(form.value("basec").isEmpty());
+    form.set("g2", "V");
+    form.set("g16", "H");
+    form.set("guess", "7");
+    QCOMPARE(Post(Link(3), form.body()).status, 200);
+    // Player 3 had no records: now the week's picks, and still no confidence record.
+    QByteArray expected = before;
+    expected.replace("[PLAYER3]\r\nName=Player 3\r\n", "[PLAYER3]\r\nName=Player 3\r\nWeek2=020000000000000107\r\n");
+    QCOMPARE(Bytes(season_), expected);
 }
 
 void TestPickPage::invalidSubmission_data()
@@ -510,6 +549,30 @@ void TestPickPage::failedSaveIsNotSaved()
     QCOMPARE(Post(Link(1), f.body()).status, 200);
 }
 
+void TestPickPage::organiserClosesTheWeek()
+{
+    // After Monday night week 3 is open: its games have no kickoffs.
+    now_ = QDateTime(QDate(2024, 9, 17), QTime(9, 0), Eastern());
+    const PageResponse open = Get(Link(1));
+    QVERIFY(open.body.contains("Week 3 of the current season"));
+    Form f = FormOf(open.body);
+    QCOMPARE(f.value("week"), QByteArray("3"));
+    for (int g = 1; g <= 16; ++g)
+        f.set("c" + QByteArray::number(g), QByteArray::number(g));
+    f.set("g1", "H");
+
+    const MergedSave closed = SaveMerged(season_, [](const IniFile& now) { return ForcedChanges(now, {CloseWeekEdit(3)}); },
+                                         {}, true);
+    QCOMPARE(closed.status, MergedSave::Status::Saved);
+    const QByteArray before = Bytes(season_);
+    QVERIFY(before.contains("[PICKPAGE]\r\nClosed3=1\r\n"));
+    QVERIFY(Get(Link(1)).body.contains("No week is open for picks now."));
+    const PageResponse late = Post(Link(1), f.body());
+    QCOMPARE(late.status, 409);
+    QVERIFY(late.body.contains("Week 3 has closed since you opened this page; nothing was saved."));
+    QCOMPARE(Bytes(season_), before);
+}
+
 void TestPickPage::wrongLinksAreSlowedDown()
 {
     const QString peer = QStringLiteral("10.0.0.66");
@@ -541,6 +604,17 @@ void TestPickPage::regeneratedLinkIsRefusedAtOnce()
     QVERIFY(r.secrets);
     QCOMPARE(Get(old).status, 403);
     QCOMPARE(Get("/p/" + r.secrets->byPlayer.at(3)).status, 200);
+}
+
+void TestPickPage::linksFileOthersMayReadIsNotUsed()
+{
+    QCOMPARE(Get(Link(1)).status, 200);
+    QVERIFY(QFile::setPermissions(links_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const PageResponse r = Get(Link(1));
+    QCOMPARE(r.status, 503);
+    QVERIFY(!r.body.contains(secrets_.byPlayer.at(1)));
+    QVERIFY(QFile::setPermissions(links_, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(Get(Link(1)).status, 200);
 }
 
 void TestPickPage::manySubmissionsAtOnce()

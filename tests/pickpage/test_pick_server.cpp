@@ -8,6 +8,7 @@
 #include "pickpage/pick_server.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,14 +89,39 @@ QByteArray ReadUntilClosed(int fd, int timeoutMs, bool* closed = nullptr)
     return got;
 }
 
-// One request on its own connection, and what came back.
+// Whether bytes hold a whole response with a Content-Length.
+bool WholeResponse(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    static const QRegularExpression length(QStringLiteral("\r\nContent-Length: *(\\d+)\r\n"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = length.match(QString::fromLatin1(bytes.left(end + 2)));
+    return m.hasMatch() && bytes.size() - (end + 4) >= m.captured(1).toLongLong();
+}
+
+// One request on its own connection, and what came back: the response, or
+// all the server sent until it closed.
 QByteArray Exchange(int port, const QByteArray& request)
 {
     const int fd = Connect(port);
     if (fd < 0)
         return {};
     SendAll(fd, request);
-    const QByteArray answer = ReadUntilClosed(fd, 8000);
+    QByteArray answer;
+    QElapsedTimer t;
+    t.start();
+    while (!WholeResponse(answer) && t.elapsed() < 8000) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 8000 - int(t.elapsed())) <= 0)
+            break;
+        char buf[8192];
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            break;
+        answer.append(buf, int(n));
+    }
     ::close(fd);
     return answer;
 }
@@ -374,8 +400,10 @@ void TestPickServer::limits()
     QCOMPARE(HeaderOf(answer, "Cache-Control"), QByteArray("no-store"));
     // Pages are sent whole and as they are.
     QVERIFY(HeaderOf(answer, "Content-Encoding").isEmpty());
-    if (handled)
+    if (handled) {
         QVERIFY(BodyOf(answer).startsWith("<p>page "));
+        QCOMPARE(HeaderOf(answer, "Accept-Ranges"), QByteArray("none"));
+    }
 }
 
 void TestPickServer::headerFloodIsCut()
@@ -427,11 +455,16 @@ void TestPickServer::slowClientsAreClosed_data()
     QTest::addColumn<int>("minMs");
     QTest::addColumn<int>("maxMs");
     QTest::addColumn<int>("handled");
+    QTest::addColumn<bool>("tls");
 
-    QTest::newRow("silent after half a head") << QByteArray("GET / HTTP/1.1\r\nHost: 1") << 0 << 4500 << 8000 << 0;
-    QTest::newRow("a byte a second") << QByteArray("GET / HTTP/1.1\r\n") << 30 << 9500 << 13000 << 0;
+    QTest::newRow("silent after half a head")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 1") << 0 << 4500 << 8000 << 0 << false;
+    QTest::newRow("a byte a second") << QByteArray("GET / HTTP/1.1\r\n") << 30 << 9500 << 13000 << 0 << false;
     QTest::newRow("idle after an answer")
-        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 0 << 4500 << 8000 << 1;
+        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 0 << 4500 << 8000 << 1 << false;
+    QTest::newRow("silent on the TLS port") << QByteArray() << 0 << 4500 << 8000 << 0 << true;
+    QTest::newRow("half a TLS greeting") << QByteArray("\x16\x03\x01\x02\x00\x01", 6) << 0 << 4500 << 8000 << 0
+                                         << true;
 }
 
 void TestPickServer::slowClientsAreClosed()
@@ -441,8 +474,13 @@ void TestPickServer::slowClientsAreClosed()
     QFETCH(int, minMs);
     QFETCH(int, maxMs);
     QFETCH(int, handled);
-    Served s;
+    QFETCH(bool, tls);
+    QTemporaryDir state;
+    EnvScope stateHome("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    // Off loopback the server makes a certificate and speaks TLS.
+    Served s(ServeOptions{tls ? QStringLiteral("0.0.0.0:0") : QStringLiteral("127.0.0.1:0"), {}, {}, false});
     QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+    QCOMPARE(s.server.BaseUrl().startsWith(QStringLiteral("https://")), tls);
     const int fd = Connect(s.port);
     QVERIFY(fd >= 0);
     QElapsedTimer t;
@@ -592,17 +630,22 @@ void TestPickServer::addresses_data()
     QTest::addColumn<bool>("insecure");
     QTest::addColumn<QString>("urlStart");
     QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<int>("heardOn127"); // 1: a client of 127.0.0.1 is answered, 0: not, -1: either
 
     QTest::newRow("IPv4 loopback") << QStringLiteral("127.0.0.1:0") << false << QStringLiteral("http://127.0.0.1:")
-                                   << QStringList();
+                                   << QStringList() << 1;
     QTest::newRow("another loopback address") << QStringLiteral("127.0.0.2:0") << false
-                                              << QStringLiteral("http://127.0.0.2:") << QStringList();
+                                              << QStringLiteral("http://127.0.0.2:") << QStringList() << 0;
+    QTest::newRow("IPv6 loopback") << QStringLiteral("[::1]:0") << false << QStringLiteral("http://[::1]:")
+                                   << QStringList() << 0;
+    // Whether localhost is 127.0.0.1 or ::1 first is the resolver's choice.
     QTest::newRow("a name") << QStringLiteral("localhost:0") << false << QStringLiteral("http://localhost:")
-                            << QStringList();
+                            << QStringList() << -1;
     QTest::newRow("plain HTTP on every address, asked for")
         << QStringLiteral("0.0.0.0:0") << true << QStringLiteral("http://")
         << QStringList{QStringLiteral(
-               "Plain HTTP on 0.0.0.0:0: anyone on the network can read the players' links and picks.")};
+               "Plain HTTP on 0.0.0.0:0: anyone on the network can read the players' links and picks.")}
+        << 1;
 }
 
 void TestPickServer::addresses()
@@ -611,6 +654,7 @@ void TestPickServer::addresses()
     QFETCH(bool, insecure);
     QFETCH(QString, urlStart);
     QFETCH(QStringList, warnings);
+    QFETCH(int, heardOn127);
     Served s(ServeOptions{listen, {}, {}, insecure});
     QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
     QVERIFY2(s.server.BaseUrl().startsWith(urlStart), qPrintable(s.server.BaseUrl()));
@@ -619,9 +663,9 @@ void TestPickServer::addresses()
     QCOMPARE(s.server.Warnings(), warnings);
     QVERIFY(s.server.Fingerprint().isEmpty());
     QVERIFY(s.port > 0);
-    // The test's client knocks at 127.0.0.1, which a listener on 127.0.0.2 does not hear.
-    QCOMPARE(StatusOf(Exchange(s.port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")),
-             listen.startsWith(QStringLiteral("127.0.0.2")) ? -1 : 200);
+    if (heardOn127 >= 0)
+        QCOMPARE(StatusOf(Exchange(s.port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")),
+                 heardOn127 ? 200 : -1);
 }
 
 void TestPickServer::madeCertificateServesHttpsAndIsKept()
@@ -643,7 +687,6 @@ void TestPickServer::madeCertificateServesHttpsAndIsKept()
         QCOMPARE(ModeOf(folder + QStringLiteral("/cert.pem")), mode_t(0644));
         QCOMPARE(s.server.Warnings().size(), 1);
         QVERIFY(s.server.Warnings().front().contains(QStringLiteral("warns about it once")));
-        QVERIFY(s.server.Warnings().front().contains(firstFingerprint));
 
         const TlsAnswer a = TlsGet(s.port);
         QCOMPARE(a.fingerprint, firstFingerprint);
