@@ -112,16 +112,20 @@ bool Answers(int port)
     return ok;
 }
 
-// Waits until the server takes connections; false when it quit or never did.
+// Waits until the server takes connections and has said so (once it says
+// where it is, it has also recorded that beside the season); false when it
+// quit or never did.
 bool WaitUntilServing(QProcess& server, int port)
 {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
+    QByteArray said;
     while (std::chrono::steady_clock::now() < deadline) {
         if (server.state() == QProcess::NotRunning)
             return false;
-        if (Answers(port))
+        server.waitForReadyRead(20);
+        said += server.readAllStandardOutput();
+        if (said.contains("Press Ctrl+C to stop.") && Answers(port))
             return true;
-        std::this_thread::sleep_for(2ms);
     }
     return false;
 }
@@ -447,14 +451,15 @@ void PickFaults::diskFull()
     auto submit = [&] {
         const Answer page = Get(client, PagePath(secret_[1]));
         const auto form = ReadForm(page.body);
-        return form ? Post(client, origin, PagePath(secret_[1]), *form, PickOverrides(w, OpenGames())) : Answer{};
+        return form ? Post(client, origin, PagePath(secret_[1]), *form, PickOverrides(w, OpenGames())) : page;
     };
     const Answer full = submit();
-    QVERIFY2(full.body.contains(QLatin1String("Not saved, try again")), qPrintable(full.body));
+    QVERIFY2(full.body.contains(QLatin1String("Not saved, try again")),
+             qPrintable(QStringLiteral("%1 %2").arg(full.status).arg(full.body)));
     QVERIFY(!SavedReceipt(full));
     QCOMPARE(test::ReadAll(path), before);
     QCOMPARE(QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("fill"), Season, Links}));
+             (QStringList{QStringLiteral("fill"), Season, Links, Links + QStringLiteral(".lock")}));
 
     // With room again the same submission is saved: it was the disk.
     QVERIFY(::unlink(fillPath.constData()) == 0);
