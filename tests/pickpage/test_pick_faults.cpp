@@ -41,8 +41,6 @@ const QString Fixture = QStringLiteral(KESTREL_FIXTURES "/pickpage/KESTREL.INI")
 const QString Season = QStringLiteral("KESTREL.INI");
 const QString Links = QStringLiteral("KESTREL.INI.pick-links");
 
-// A loopback port nobody listens on at the moment.
-
 // The season's folder, watched for the temporary files saves write.
 struct Watch {
     explicit Watch(const QString& dir)
@@ -436,10 +434,11 @@ void PickFaults::diskFull()
     auto submit = [&] {
         const Answer page = Get(client, PagePath(secret_[1]));
         const auto form = ReadForm(page.body);
-        return form ? Post(client, origin, PagePath(secret_[1]), *form, PickOverrides(w, OpenGames())) : Answer{};
+        return form ? Post(client, origin, PagePath(secret_[1]), *form, PickOverrides(w, OpenGames())) : page;
     };
     const Answer full = submit();
-    QVERIFY2(full.body.contains(QLatin1String("Not saved, try again")), qPrintable(full.body));
+    QVERIFY2(full.body.contains(QLatin1String("Not saved, try again")),
+             qPrintable(QStringLiteral("%1 %2").arg(full.status).arg(full.body)));
     QVERIFY(!SavedReceipt(full));
     QCOMPARE(test::ReadAll(path), before);
     QCOMPARE(QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
