@@ -125,6 +125,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_pick_page: no folder or no fixture\n");
         return 1;
     }
+    // The saves' backups of a season thrown away go with it, not into the user's state.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
     std::map<int, WeekPicks> stored;
     const QString seasonPath = dir.filePath(QStringLiteral("KESTREL.INI"));
     {
