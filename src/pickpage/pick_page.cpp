@@ -970,23 +970,14 @@ struct PickPage::Impl {
     // must wait for the next (a second submission of a player already in it).
     std::vector<std::shared_ptr<Job>> SaveBatch(const std::vector<std::shared_ptr<Job>>& batch)
     {
-        // The snapshot only stands in for a file the save cannot read; the
-        // plan reads what it needs under the season lock.
-        auto sn = Latest();
-        if (!sn)
-            sn = Current();
         std::vector<std::shared_ptr<Job>> later, accepted;
         std::vector<std::pair<std::shared_ptr<Job>, Outcome>> refused;
         bool planned = false;
-        if (!sn->error.isEmpty()) {
-            for (const auto& job : batch)
-                job->answer.set_value({Outcome::Kind::Failed, sn->error, {}, {}, {}});
-            return {};
-        }
-        // What closes a game is read from the file as the save finds it,
-        // not from a snapshot that may be a moment old.
-        Season s = sn->league;
-        bool confidence = UsesConfidence(s, sn->settings);
+        // What closes a game is read from the file as the save finds it
+        // under the season lock, not from a snapshot that may be a moment
+        // old; a file the save cannot read fails the save below.
+        Season s;
+        bool confidence = false;
         const MergePlan plan = [&](const IniFile& now) {
             planned = true;
             later.clear();
@@ -1034,11 +1025,12 @@ struct PickPage::Impl {
             accepted = batch;
             later.clear();
         }
-        if (saved.status != MergedSave::Status::Saved) {
+        if (!planned || saved.status != MergedSave::Status::Saved) {
             QString why = saved.status == MergedSave::Status::FileGone ? QStringLiteral("The season file is not there.")
                           : saved.status == MergedSave::Status::Conflicts
                               ? QStringLiteral("Another program changed the same picks.")
-                              : saved.result.error;
+                          : saved.result.error.isEmpty() ? QStringLiteral("The season file could not be read.")
+                                                         : saved.result.error;
             for (const auto& job : accepted)
                 job->answer.set_value({Outcome::Kind::Failed, why, {}, {}, {}});
             return later;
