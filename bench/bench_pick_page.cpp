@@ -44,7 +44,6 @@ namespace {
 
 constexpr int Players = 1000;
 constexpr int Week = 2;
-constexpr int ClosedGame = 1;
 
 // The 32-team fixture's league and week 2 (its first game kicked off), with
 // a thousand players who have picked week 1 and week 2.
@@ -80,23 +79,6 @@ QByteArray MakeSeason(const QByteArray& fixture, std::map<int, WeekPicks>& store
     return out;
 }
 
-// New picks of the open games: the closed game keeps its pick and value.
-WeekPicks Change(const WeekPicks& stored, QRandomGenerator& rng)
-{
-    WeekPicks w = stored;
-    std::vector<int> values;
-    for (int v = 1; v <= WeekGames; ++v)
-        if (v != stored.confidence[ClosedGame])
-            values.push_back(v);
-    std::shuffle(values.begin(), values.end(), rng);
-    std::size_t i = 0;
-    for (int g = ClosedGame + 1; g <= WeekGames; ++g) {
-        w.pick[static_cast<std::size_t>(g)] = 1 + static_cast<int>(rng.bounded(2));
-        w.confidence[static_cast<std::size_t>(g)] = values[i++];
-    }
-    w.guess = static_cast<int>(rng.bounded(100));
-    return w;
-}
 
 
 double Percentile(std::vector<double> v, double q)
@@ -185,7 +167,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "bench_pick_page: the page gave no form (%d)\n", shown.status);
                 return 1;
             }
-            const WeekPicks w = Change(stored.at(p), rng);
+            const WeekPicks w = RandomPicks(stored.at(p), rng);
             PageRequest post = get;
             post.method = "POST";
             post.origin = origin.toLatin1();
@@ -273,7 +255,7 @@ int main(int argc, char** argv)
                     continue;
                 }
                 const WeekPicks& base = myAccepted.count(player) ? myAccepted[player] : stored.at(player);
-                const WeekPicks w = Change(base, rng);
+                const WeekPicks w = RandomPicks(base, rng);
                 const auto t2 = std::chrono::steady_clock::now();
                 const Answer a = Post(client, origin, path, *form, PickOverrides(w, openGames));
                 const auto t3 = std::chrono::steady_clock::now();

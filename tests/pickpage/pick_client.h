@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <arpa/inet.h>
@@ -17,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -69,6 +71,29 @@ struct WeekPicks {
         return r;
     }
 };
+
+// The fixture's open week: its first game has kicked off, the rest take picks.
+inline constexpr int ClosedGame = 1;
+
+// Random picks of the open games over what the player has stored: each
+// confidence value the closed game does not hold, once; the closed game
+// keeps its pick and value.
+inline WeekPicks RandomPicks(const WeekPicks& stored, QRandomGenerator& rng)
+{
+    WeekPicks w = stored;
+    std::vector<int> values;
+    for (int v = 1; v <= WeekGames; ++v)
+        if (v != stored.confidence[ClosedGame])
+            values.push_back(v);
+    std::shuffle(values.begin(), values.end(), rng);
+    std::size_t i = 0;
+    for (int g = ClosedGame + 1; g <= WeekGames; ++g) {
+        w.pick[static_cast<std::size_t>(g)] = 1 + static_cast<int>(rng.bounded(2));
+        w.confidence[static_cast<std::size_t>(g)] = values[i++];
+    }
+    w.guess = static_cast<int>(rng.bounded(100));
+    return w;
+}
 
 // Reads records back (the fixture's and the file's).
 inline std::optional<WeekPicks> ParseRecords(const QString& pickRecord, const QString& confidenceRecord)

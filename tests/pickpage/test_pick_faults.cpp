@@ -152,7 +152,6 @@ StoredWeek Stored(const IniFile& doc, int player, int week)
 // What the page's week and the fixture's players hold: week 2 takes picks,
 // its first game has kicked off.
 constexpr int OpenWeekOfFixture = 2;
-constexpr int ClosedGame = 1;
 
 std::vector<int> OpenGames()
 {
@@ -162,24 +161,6 @@ std::vector<int> OpenGames()
     return games;
 }
 
-// Random picks of the open games over what the player has stored: each
-// confidence value the closed game does not hold, once.
-WeekPicks RandomPicks(const WeekPicks& stored, QRandomGenerator& rng)
-{
-    WeekPicks w = stored;
-    std::vector<int> values;
-    for (int v = 1; v <= WeekGames; ++v)
-        if (v != stored.confidence[ClosedGame])
-            values.push_back(v);
-    std::shuffle(values.begin(), values.end(), rng);
-    std::size_t i = 0;
-    for (int g : OpenGames()) {
-        w.pick[static_cast<std::size_t>(g)] = 1 + static_cast<int>(rng.bounded(2));
-        w.confidence[static_cast<std::size_t>(g)] = values[i++];
-    }
-    w.guess = static_cast<int>(rng.bounded(100));
-    return w;
-}
 
 QString PagePath(const QByteArray& secret)
 {

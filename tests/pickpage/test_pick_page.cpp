@@ -1,5 +1,6 @@
 // The pick page driven request by request on a small season file.
 
+#include "file_bytes.h"
 #include "file_size_limit.h"
 #include "pick_fixture.h"
 
@@ -24,12 +25,6 @@ using namespace kestrel;
 using namespace kestrel::test;
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString Team(int number) { return QString::fromLatin1(BuiltInLocation(ModernLeague(), number)); }
 
@@ -275,7 +270,7 @@ void TestPickPage::refusedRequests()
     QFETCH(QByteArray, origin);
     QFETCH(QByteArray, type);
     QFETCH(int, status);
-    const QByteArray before = Bytes(season_);
+    const QByteArray before = ReadAll(season_);
     if (target == "{1}" || target == "{2}")
         target = Link(target.mid(1, 1).toInt());
     else
@@ -313,7 +308,7 @@ void TestPickPage::refusedRequests()
     r.peer = QStringLiteral("10.0.0.3");
     const PageResponse answer = page_->Handle(r);
     QCOMPARE(answer.status, status);
-    QCOMPARE(Bytes(season_), before);
+    QCOMPARE(ReadAll(season_), before);
     QVERIFY(!answer.body.contains(secrets_.byPlayer.at(2)) || form == "2");
 }
 
@@ -386,7 +381,7 @@ void TestPickPage::poolWithoutConfidence()
     o.secretsPath = links_;
     o.now = [this] { return now_; };
     page_ = std::make_unique<PickPage>(std::move(o));
-    const QByteArray before = Bytes(season_);
+    const QByteArray before = ReadAll(season_);
 
     const PageResponse r = Get(Link(3));
     QCOMPARE(r.status, 200);
@@ -400,7 +395,7 @@ void TestPickPage::poolWithoutConfidence()
     // Player 3 had no records: now the week's picks, and still no confidence record.
     QByteArray expected = before;
     expected.replace("[PLAYER3]\r\nName=Player 3\r\n", "[PLAYER3]\r\nName=Player 3\r\nWeek2=020000000000000107\r\n");
-    QCOMPARE(Bytes(season_), expected);
+    QCOMPARE(ReadAll(season_), expected);
 }
 
 void TestPickPage::invalidSubmission_data()
@@ -440,7 +435,7 @@ void TestPickPage::invalidSubmission()
     QFETCH(QByteArrayList, changes);
     QFETCH(QString, message);
     QFETCH(int, status);
-    const QByteArray before = Bytes(season_);
+    const QByteArray before = ReadAll(season_);
     Form f = FormOf(Get(Link(1)).body);
     f.set("g9", "V"); // a change that must not be saved either
     for (const QByteArray& c : changes) {
@@ -456,12 +451,12 @@ void TestPickPage::invalidSubmission()
     const QString html = QString::fromUtf8(r.body);
     QVERIFY(html.contains(QStringLiteral("Not saved")));
     QVERIFY2(html.contains(message.toHtmlEscaped()), qPrintable(html));
-    QCOMPARE(Bytes(season_), before);
+    QCOMPARE(ReadAll(season_), before);
 }
 
 void TestPickPage::goodSubmissionWritesExactlyItsRecords()
 {
-    const QByteArray before = Bytes(season_);
+    const QByteArray before = ReadAll(season_);
     Form f = FormOf(Get(Link(1)).body);
     // Visitor in the even games, home in the odd ones; confidence 16 down to 2
     // from game 2 on (game 1 is closed and keeps its 1); the guess 44.
@@ -480,7 +475,7 @@ void TestPickPage::goodSubmissionWritesExactlyItsRecords()
 
     // Only player 1's two records of week 2 changed, to exactly these.
     const QList<QByteArray> old = before.split('\n');
-    const QList<QByteArray> now = Bytes(season_).split('\n');
+    const QList<QByteArray> now = ReadAll(season_).split('\n');
     QCOMPARE(now.size(), old.size());
     for (qsizetype i = 0; i < old.size(); ++i) {
         if (old[i].startsWith("Week2=211111111111111131"))
@@ -491,7 +486,7 @@ void TestPickPage::goodSubmissionWritesExactlyItsRecords()
             QCOMPARE(now[i], old[i]);
     }
 
-    const QByteArray log = Bytes(log_);
+    const QByteArray log = ReadAll(log_);
     QVERIFY2(log.contains("player 1 week 2: game 2 pick H->V, conf 2->16, game 3 conf 3->15"), log);
     QVERIFY(!log.contains("game 3 pick"));
     QVERIFY(log.contains("guess 31->44 from 10.0.0.2"));
@@ -512,7 +507,7 @@ void TestPickPage::organiserChangeIsAConflict()
     desk.missing = QStringLiteral("000000000000000000");
     const MergedSave saved = SaveMerged(season_, [&](const IniFile&) { return std::vector<FieldChange>{desk}; }, {}, true);
     QCOMPARE(saved.status, MergedSave::Status::Saved);
-    const QByteArray afterDesk = Bytes(season_);
+    const QByteArray afterDesk = ReadAll(season_);
 
     // The player, on the page opened before, picks the visitor there.
     Form f = opened;
@@ -523,7 +518,7 @@ void TestPickPage::organiserChangeIsAConflict()
     QVERIFY2(r.body.contains("The organiser changed your pick of game 4 since you opened this page; here it is now: "
                              "check and send again."),
              r.body);
-    QCOMPARE(Bytes(season_), afterDesk);
+    QCOMPARE(ReadAll(season_), afterDesk);
     // The page shows the organiser's pick now, on a new base.
     const Form again = FormOf(r.body);
     QVERIFY(again.value("g4").isEmpty());
@@ -533,12 +528,12 @@ void TestPickPage::organiserChangeIsAConflict()
     Form other = opened;
     other.set("g5", "V");
     QCOMPARE(Post(Link(1), other.body()).status, 200);
-    QVERIFY(Bytes(season_).contains("Week2=211021111111111131\r\n"));
+    QVERIFY(ReadAll(season_).contains("Week2=211021111111111131\r\n"));
 }
 
 void TestPickPage::failedSaveIsNotSaved()
 {
-    const QByteArray before = Bytes(season_);
+    const QByteArray before = ReadAll(season_);
     Form f = FormOf(Get(Link(1)).body);
     f.set("g2", "V");
     PageResponse r;
@@ -551,7 +546,7 @@ void TestPickPage::failedSaveIsNotSaved()
     QCOMPARE(r.status, 503);
     QVERIFY2(r.body.contains("Not saved, try again. ("), r.body);
     QVERIFY2(r.body.contains("File too large"), r.body);
-    QCOMPARE(Bytes(season_), before);
+    QCOMPARE(ReadAll(season_), before);
     // Once there is room, the same form saves.
     QCOMPARE(Post(Link(1), f.body()).status, 200);
 }
@@ -571,13 +566,13 @@ void TestPickPage::organiserClosesTheWeek()
     const MergedSave closed = SaveMerged(season_, [](const IniFile& now) { return ForcedChanges(now, {CloseWeekEdit(3)}); },
                                          {}, true);
     QCOMPARE(closed.status, MergedSave::Status::Saved);
-    const QByteArray before = Bytes(season_);
+    const QByteArray before = ReadAll(season_);
     QVERIFY(before.contains("[PICKPAGE]\r\nClosed3=1\r\n"));
     QVERIFY(Get(Link(1)).body.contains("No week is open for picks now."));
     const PageResponse late = Post(Link(1), f.body());
     QCOMPARE(late.status, 409);
     QVERIFY(late.body.contains("Week 3 has closed since you opened this page; nothing was saved."));
-    QCOMPARE(Bytes(season_), before);
+    QCOMPARE(ReadAll(season_), before);
 }
 
 void TestPickPage::wrongLinksAreSlowedDown()
@@ -595,7 +590,7 @@ void TestPickPage::wrongLinksAreSlowedDown()
     // Even the right link waits from that address; another address is served.
     QCOMPARE(Get(Link(1), peer).status, 429);
     QCOMPARE(Get(Link(1), QStringLiteral("10.0.0.67")).status, 200);
-    const QByteArray log = Bytes(log_);
+    const QByteArray log = ReadAll(log_);
     QCOMPARE(log.count("slowed down"), 1);
     QVERIFY(log.contains("slowed down 10.0.0.66 after 5 wrong links"));
     // After the minute the address is served again.
@@ -668,7 +663,7 @@ void TestPickPage::manySubmissionsAtOnce()
         QCOMPARE(doc.value(PlayerSection(p), WeekKey(2)).value_or(QString()), expected);
         QCOMPARE(doc.value(PlayerSection(p), ConfidenceKey(2)).value_or(QString()), QStringLiteral("123456789ABCDEFG"));
     }
-    QCOMPARE(Bytes(log_).count("saved player"), Players * Rounds);
+    QCOMPARE(ReadAll(log_).count("saved player"), Players * Rounds);
 }
 
 void TestPickPage::publishedSiteShowsClosedWeeksOnly()
@@ -692,14 +687,14 @@ void TestPickPage::publishedSiteShowsClosedWeeksOnly()
 
 void TestPickPage::stoppedPageTakesNoSubmission()
 {
-    const QByteArray before = Bytes(season_);
+    const QByteArray before = ReadAll(season_);
     Form f = FormOf(Get(Link(1)).body);
     f.set("g2", "V");
     page_->Stop();
     const PageResponse r = Post(Link(1), f.body());
     QCOMPARE(r.status, 503);
     QVERIFY(r.body.contains("Not saved, try again."));
-    QCOMPARE(Bytes(season_), before);
+    QCOMPARE(ReadAll(season_), before);
     QCOMPARE(Get(Link(1)).status, 200);
     page_->Stop(); // twice is fine
 }
@@ -719,7 +714,7 @@ void TestPickPage::unwritableLogSavesAndWarns()
                                                                          "submissions are saved but not logged: .*pick-page.log")));
     const PageResponse r = Post(Link(1), f.body());
     QCOMPARE(r.status, 200);
-    QVERIFY(Bytes(season_).contains("Week2=22"));
+    QVERIFY(ReadAll(season_).contains("Week2=22"));
     // Once: the next submission says nothing more.
     f = FormOf(Get(Link(1)).body);
     f.set("guess", "45");

@@ -1,5 +1,6 @@
 // Personal links, when games close and the pick page's log.
 
+#include "file_bytes.h"
 #include "pick_fixture.h"
 
 #include "pickpage/pick_closing.h"
@@ -18,12 +19,6 @@ using namespace kestrel;
 using namespace kestrel::test;
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 Season FixtureLeague(const QByteArray& bytes)
 {
@@ -112,7 +107,7 @@ void TestPickRules::secretsFileRefused()
     const SecretsResult update = UpdatePickSecrets(path, {1, 2});
     QVERIFY(!update.secrets);
     if (kind == QLatin1String("file"))
-        QCOMPARE(Bytes(path), good);
+        QCOMPARE(ReadAll(path), good);
     QFile::remove(path);
     QDir(path).removeRecursively();
 }
@@ -304,7 +299,7 @@ void TestPickRules::logHoldsNoSecret()
     QVERIFY(log.Submission(when, 3, 2, QStringLiteral("game 3 pick H->V, conf 4->7, guess 31->44"),
                            QStringLiteral("10.0.0.9 /p/") + QString::fromLatin1(secret)));
     QVERIFY(log.SlowDown(when, QStringLiteral("10.0.0.9\nforged line"), 6));
-    const QByteArray text = Bytes(path);
+    const QByteArray text = ReadAll(path);
     QVERIFY(!text.contains(secret));
     QVERIFY(!text.contains(secret.left(20)));
     const QList<QByteArray> lines = text.split('\n');
